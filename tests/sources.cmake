@@ -1,0 +1,16 @@
+# Test support shared by every test executable, then one executable per folder.
+add_library(r14_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/support/test_main.cpp)
+target_link_libraries(r14_testmain PUBLIC Qt6::Widgets GTest::gtest)
+
+add_library(r14_testsupport STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.cpp)
+target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest)
+
+include(GoogleTest)
+file(GLOB _r14_test_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*/sources.cmake
+     ${CMAKE_CURRENT_LIST_DIR}/*/*/sources.cmake ${CMAKE_CURRENT_LIST_DIR}/*/*/*/sources.cmake)
+foreach(_list IN LISTS _r14_test_lists)
+  include(${_list})
+endforeach()

@@ -1,0 +1,4 @@
+# The r14 command-line program.
+set(R14_TOOL_SOURCES
+)
+list(TRANSFORM R14_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

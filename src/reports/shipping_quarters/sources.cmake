@@ -1,5 +1,6 @@
 # Files of this folder that go into r14_app.
 set(_here
+  shipping_quarters_sql.qrc
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})

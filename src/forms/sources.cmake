@@ -1,5 +1,16 @@
 # Files of this folder that go into r14_app.
 set(_here
+  silent_abort.h
+  error_display.h
+  error_display.cpp
+  num_edit.h
+  num_edit.cpp
+  global_form7.h
+  global_form7.cpp
+  global_form7.ui
+  print_form7.h
+  print_form7.cpp
+  print_form7.ui
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})

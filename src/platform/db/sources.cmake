@@ -1,4 +1,20 @@
 # Data-access layer: connections, statements, in-memory datasets, Oracle dialect on SQLite.
 set(R14_DB_SOURCES
+  db_error.h db_error.cpp
+  field_type.h field_type.cpp
+  connection_params.h connection_params.cpp
+  connection.h connection.cpp
+  query.h query.cpp
+  value_convert.h value_convert.cpp
+  sql_lexer.h sql_lexer.cpp
+  oracle_translator.h oracle_translator.cpp
+  oracle_format.h oracle_format.cpp
+  oracle_functions.h oracle_functions.cpp
+  sqlite_glue.h sqlite_glue.cpp
 )
 list(TRANSFORM R14_DB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# This layer links Qt Core and Sql only, so its precompiled header must not pull in the GUI
+# modules (the shared header list does). Applied once the target exists.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
+  set_property TARGET r14_db PROPERTY PRECOMPILE_HEADERS "<QtCore>;<QtSql>")

@@ -1,0 +1,231 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/oracle_functions.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite_glue.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUrl>
+
+namespace r14::db {
+
+namespace {
+
+QString sqlErrorText(const QSqlError& error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.driverText().trimmed() : db;
+}
+
+// Oracle's codes for a session that is gone (end-of-file on channel, not connected, ...).
+bool isOracleLostCode(const QString& nativeCode)
+{
+    static const QSet<QString> codes = {
+        QStringLiteral("28"),    QStringLiteral("1012"),  QStringLiteral("2396"),
+        QStringLiteral("3113"),  QStringLiteral("3114"),  QStringLiteral("3135"),
+        QStringLiteral("12152"), QStringLiteral("12153"), QStringLiteral("12537"),
+        QStringLiteral("12541"), QStringLiteral("12547"), QStringLiteral("12560"),
+        QStringLiteral("12570"), QStringLiteral("12571"),
+    };
+    QString code = nativeCode.trimmed();
+    if (code.startsWith(QLatin1String("ORA-")))
+        code = code.mid(4);
+    while (code.startsWith(u'0') && code.size() > 1)
+        code.remove(0, 1);
+    return codes.contains(code);
+}
+
+} // namespace
+
+Connection::Connection(QObject* parent)
+    : QObject(parent)
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("r14_db_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+Connection::~Connection()
+{
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setDriverId(const QString& driverId)
+{
+    if (driverId.compare(m_driverId, Qt::CaseInsensitive) == 0)
+        return;
+    close();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    m_driverId = driverId;
+}
+
+bool Connection::isSqlite() const
+{
+    return m_driverId.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+}
+
+QString Connection::userName() const
+{
+    return m_params.value(QStringLiteral("User_Name"));
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+sqlite3* Connection::sqliteHandle() const
+{
+    if (!m_open || !isSqlite())
+        return nullptr;
+    return r14::db::sqliteHandle(database());
+}
+
+FieldType Connection::deliveredType(SourceKind kind, int precision, int scale) const
+{
+    for (const MapRule& rule : m_mapRules) {
+        if (rule.matches(kind, precision, scale))
+            return rule.target;
+    }
+    return defaultFieldType(kind, precision, scale);
+}
+
+QString Connection::scrub(const QString& message) const
+{
+    const QString password = m_params.value(QStringLiteral("Password"));
+    if (password.isEmpty())
+        return message;
+    QString out = message;
+    out.replace(password, QStringLiteral("********"));
+    return out;
+}
+
+void Connection::fail(const QString& message) const
+{
+    throw DbError(scrub(message));
+}
+
+void Connection::open()
+{
+    if (m_open)
+        return;
+    try {
+        if (m_beforeConnect)
+            m_beforeConnect(*this);
+        openDriver();
+        m_open = true;
+        if (isSqlite()) {
+            sqlite3* handle = r14::db::sqliteHandle(database());
+            if (!handle || !registerOracleFunctions(handle))
+                fail(QStringLiteral("Cannot prepare the SQLite connection: the driver's handle is not usable"));
+            for (const SqliteInitializer& init : m_sqliteInitializers)
+                init(handle, *this);
+        }
+        if (m_afterConnect)
+            m_afterConnect(*this);
+    } catch (const DbError& e) {
+        m_open = false;
+        closeDriver();
+        throw DbError(scrub(e.message()));
+    } catch (...) {
+        m_open = false;
+        closeDriver();
+        throw;
+    }
+    emit connected();
+}
+
+void Connection::openDriver()
+{
+    if (isSqlite())
+        openSqlite();
+    else if (m_driverId.compare(QLatin1String("Ora"), Qt::CaseInsensitive) == 0)
+        openOracle();
+    else
+        fail(QStringLiteral("Unknown database driver id \"%1\" (known: Ora, SQLite)").arg(m_driverId));
+}
+
+void Connection::openSqlite()
+{
+    const QString path = m_params.value(QStringLiteral("Database"));
+    if (path.isEmpty())
+        fail(QStringLiteral("Cannot open the database: no database file given (parameter Database)"));
+    const QFileInfo info(path);
+    if (!info.isFile())
+        fail(QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(path));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        fail(QStringLiteral("Cannot open the database: the Qt SQLite driver (QSQLITE) is not installed"));
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+        ? QSqlDatabase::database(m_name, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    // mode=rw: open the existing file, never create one.
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        fail(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, sqlErrorText(db.lastError())));
+}
+
+void Connection::openOracle()
+{
+    const QString driver = QStringLiteral("QOCI");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        fail(QStringLiteral("Cannot connect: the Oracle database driver (Qt plugin QOCI) is not installed "
+                            "on this machine"));
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(driver, m_name);
+    db.setDatabaseName(m_params.value(QStringLiteral("Database")));
+    db.setUserName(m_params.value(QStringLiteral("User_Name")));
+    db.setPassword(m_params.value(QStringLiteral("Password")));
+    if (m_fetchSize > 0)
+        db.setConnectOptions(QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1").arg(m_fetchSize));
+    const bool ok = db.open();
+    db.setPassword(QString()); // no copy of it stays with the driver's settings
+    if (!ok)
+        fail(QStringLiteral("Cannot connect to \"%1\": %2")
+                 .arg(m_params.value(QStringLiteral("Database")), sqlErrorText(db.lastError())));
+}
+
+void Connection::closeDriver()
+{
+    // Statements die with their connection; close them first.
+    const QSet<Query*> queries = m_openQueries;
+    for (Query* q : queries)
+        q->close();
+    m_openQueries.clear();
+    if (QSqlDatabase::contains(m_name))
+        database().close();
+}
+
+void Connection::close()
+{
+    const bool wasOpen = m_open;
+    m_open = false;
+    closeDriver();
+    if (wasOpen)
+        emit disconnected();
+}
+
+bool Connection::isConnectionLost(const QSqlError& error) const
+{
+    if (!m_open)
+        return false;
+    if (!database().isOpen())
+        return true;
+    return !isSqlite() && isOracleLostCode(error.nativeErrorCode());
+}
+
+void Connection::reconnect()
+{
+    close();
+    open();
+}
+
+} // namespace r14::db

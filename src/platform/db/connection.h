@@ -1,0 +1,121 @@
+#pragma once
+// A database connection of the library, on Qt SQL.
+//
+// Drivers: "Ora" (Qt's QOCI driver, when the deployment provides it) and "SQLite" (QSQLITE on
+// an existing database file, speaking the library's Oracle SQL through the dialect of this
+// folder). Settings are name/value pairs: Database (for SQLite the file path; the file is
+// never created), User_Name, Password and any other the library needs ("DEFAULT COMPANY").
+//
+// Opening runs, in order: the before-connect hook, the driver's open, (SQLite) the dialect's
+// functions and every SQLite initializer, the after-connect hook. An exception from any of
+// them leaves the connection closed and reaches the caller. There is no login dialog.
+// With automatic reconnection on, a statement that fails because the connection was lost
+// reopens it once (hooks included) and runs again.
+// Every error message is free of the password.
+//
+// Recipe:
+//     Connection c;
+//     c.setDriverId("SQLite");
+//     c.params().setValue("Database", path);
+//     c.setAfterConnect([](Connection& c) { Query q(c); q.setText("..."); q.execute(); });
+//     c.open();
+
+#include "platform/db/connection_params.h"
+#include "platform/db/field_type.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+class QSqlDatabase;
+class QSqlError;
+struct sqlite3;
+
+namespace r14::db {
+
+class Query;
+
+class Connection : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Hook = std::function<void(Connection&)>;
+    using SqliteInitializer = std::function<void(sqlite3*, Connection&)>;
+
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    void setDriverId(const QString& driverId);
+    QString driverId() const { return m_driverId; }
+    bool isSqlite() const;
+
+    ConnectionParams& params() { return m_params; }
+    const ConnectionParams& params() const { return m_params; }
+    void setParams(const ConnectionParams& params) { m_params = params; }
+    // The connected user's name (User_Name).
+    QString userName() const;
+
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    void setBeforeConnect(Hook hook) { m_beforeConnect = std::move(hook); }
+    void setAfterConnect(Hook hook) { m_afterConnect = std::move(hook); }
+    void addSqliteInitializer(SqliteInitializer init) { m_sqliteInitializers.append(std::move(init)); }
+
+    void setAutoReconnect(bool on) { m_autoReconnect = on; }
+    bool autoReconnect() const { return m_autoReconnect; }
+
+    // Rows per round trip (Oracle's prefetch); SQLite reads row by row anyway.
+    void setFetchSize(int rows) { m_fetchSize = rows; }
+    int fetchSize() const { return m_fetchSize; }
+
+    void addMapRule(const MapRule& rule) { m_mapRules.append(rule); }
+    void clearMapRules() { m_mapRules.clear(); }
+    const QList<MapRule>& mapRules() const { return m_mapRules; }
+    // The delivered kind of a column: the first matching rule, else the column's own kind.
+    FieldType deliveredType(SourceKind kind, int precision, int scale) const;
+
+    // The name of the underlying QSqlDatabase connection (unique per Connection).
+    QString connectionName() const { return m_name; }
+    QSqlDatabase database() const;
+    // The raw handle while an SQLite connection is open, else null.
+    sqlite3* sqliteHandle() const;
+
+    // The message with every occurrence of the password masked.
+    QString scrub(const QString& message) const;
+
+signals:
+    void connected();
+    void disconnected();
+
+private:
+    friend class Query;
+
+    void openDriver();
+    void openSqlite();
+    void openOracle();
+    void closeDriver();
+    // A statement failed with `error`: was the connection lost underneath?
+    bool isConnectionLost(const QSqlError& error) const;
+    void reconnect();
+    [[noreturn]] void fail(const QString& message) const;
+
+    QString m_driverId = QStringLiteral("Ora");
+    QString m_name;
+    ConnectionParams m_params;
+    Hook m_beforeConnect;
+    Hook m_afterConnect;
+    QList<SqliteInitializer> m_sqliteInitializers;
+    QList<MapRule> m_mapRules;
+    QSet<Query*> m_openQueries;
+    int m_fetchSize = 50;
+    bool m_autoReconnect = false;
+    bool m_open = false;
+};
+
+} // namespace r14::db

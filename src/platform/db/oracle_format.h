@@ -1,0 +1,41 @@
+#pragma once
+// Oracle's conversions between numbers, dates and text, as the embedded database's functions
+// need them. Every failure throws DbError with Oracle's message ("ORA-01722: invalid number").
+//
+// Date formats: YYYY, YY, MM, DD, HH24, HH12/HH, MI, SS, with any punctuation, blanks and
+// "quoted text" between them; letters are matched without regard to case. Number formats:
+// 0 and 9 digit positions, '.'/D and ','/G separators, an optional FM prefix; the result keeps
+// one leading position for the sign, blank for positive numbers (TO_CHAR(123, '0000') is
+// " 0123"), and is all '#' when the number does not fit.
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace r14::db {
+
+// Dates live in the embedded database as text "YYYY-MM-DD HH:MM:SS".
+QString storageDateText(const QDateTime& value);
+// Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with a 'T'; invalid QDateTime otherwise.
+QDateTime parseStorageDate(const QString& text);
+// True for exactly "YYYY-MM-DD HH:MM:SS" (the shape dates are stored in).
+bool looksLikeStorageDate(const QString& text);
+
+// Oracle's text for a number without a format: no trailing zeros, no leading zero before the
+// decimal point (0.5 -> ".5").
+QString oracleNumberText(double value);
+QString oracleNumberText(qint64 value);
+
+// Oracle's implicit text-to-number conversion (blanks around allowed, '.' as decimal point).
+// Returns a qlonglong when the number is integral and fits, a double otherwise.
+QVariant parseOracleNumber(const QString& text);
+
+QString formatOracleNumber(double value, const QString& format);
+QString formatOracleDate(const QDateTime& value, const QString& format);
+// Text to date with a format; an empty format accepts "DD/MM/YYYY[ HH24:MI:SS]" and the
+// storage shape.
+QDateTime parseOracleDate(const QString& text, const QString& format);
+// True when the format has date elements (so TO_CHAR formats a date rather than a number).
+bool isDateFormat(const QString& format);
+
+} // namespace r14::db

@@ -1,0 +1,415 @@
+#include "platform/db/query.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/oracle_format.h"
+#include "platform/db/oracle_translator.h"
+#include "platform/db/sql_lexer.h"
+#include "platform/db/sqlite_glue.h"
+#include "platform/db/value_convert.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace r14::db {
+
+// --- Param ------------------------------------------------------------------------------------
+
+void Param::setValue(const QVariant& value)
+{
+    m_value = value;
+    m_type = fieldTypeOf(value.metaType());
+    m_bound = true;
+}
+
+void Param::setAsFloat(double value)
+{
+    setValue(QVariant(value));
+}
+
+void Param::setAsInteger(qint64 value)
+{
+    setValue(QVariant(qlonglong(value)));
+}
+
+void Param::setAsString(const QString& value)
+{
+    setValue(QVariant(value));
+}
+
+void Param::setAsDate(const QDate& value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDate>()));
+}
+
+void Param::setAsDateTime(const QDateTime& value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<QDateTime>()));
+}
+
+void Param::clear(FieldType typeForNull)
+{
+    m_value = QVariant(metaTypeOf(typeForNull));
+    m_type = typeForNull;
+    m_bound = true;
+}
+
+void Param::unbind()
+{
+    m_value = QVariant();
+    m_type = FieldType::Unknown;
+    m_bound = false;
+}
+
+// --- Query: text and parameters ---------------------------------------------------------------
+
+Query::Query(Connection& connection)
+    : m_connection(&connection)
+{
+}
+
+Query::~Query()
+{
+    close();
+}
+
+Connection& Query::connection() const
+{
+    if (!m_connection)
+        throw DbError(QStringLiteral("The statement's connection no longer exists"));
+    return *m_connection;
+}
+
+void Query::setLines(const QStringList& lines)
+{
+    m_lines = lines;
+    textChanged();
+}
+
+void Query::setText(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setLines(normalized.isEmpty() ? QStringList() : normalized.split(u'\n'));
+}
+
+void Query::addLine(const QString& line)
+{
+    m_lines.append(line);
+    textChanged();
+}
+
+void Query::setLine(int index, const QString& line)
+{
+    if (index < 0 || index >= m_lines.size())
+        throw DbError(QStringLiteral("Line %1 is out of range (the text has %2 lines)")
+                          .arg(index)
+                          .arg(m_lines.size()));
+    m_lines[index] = line;
+    textChanged();
+}
+
+void Query::clear()
+{
+    setLines({});
+}
+
+void Query::textChanged()
+{
+    close();
+    std::vector<std::unique_ptr<Param>> rebuilt;
+    for (const SqlToken& tok : tokenizeSql(text())) {
+        if (tok.kind != SqlToken::Param)
+            continue;
+        const QString name = tok.paramName();
+        const bool seen = std::any_of(rebuilt.begin(), rebuilt.end(), [&](const auto& p) {
+            return p->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (seen)
+            continue;
+        auto old = std::find_if(m_params.begin(), m_params.end(), [&](const auto& p) {
+            return p && p->name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (old != m_params.end()) {
+            rebuilt.push_back(std::move(*old));
+            rebuilt.back()->m_name = name;
+        } else {
+            rebuilt.push_back(std::make_unique<Param>(name));
+        }
+    }
+    m_params = std::move(rebuilt);
+}
+
+QList<Param*> Query::params() const
+{
+    QList<Param*> out;
+    out.reserve(qsizetype(m_params.size()));
+    for (const auto& p : m_params)
+        out.append(p.get());
+    return out;
+}
+
+Param* Query::findParam(const QString& name) const
+{
+    QString bare = name.startsWith(u':') ? name.mid(1) : name;
+    for (const auto& p : m_params) {
+        if (p->name().compare(bare, Qt::CaseInsensitive) == 0)
+            return p.get();
+    }
+    return nullptr;
+}
+
+Param& Query::param(const QString& name)
+{
+    if (Param* p = findParam(name))
+        return *p;
+    throw DbError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void Query::clearParams()
+{
+    for (auto& p : m_params)
+        p->unbind();
+}
+
+// --- Query: running ---------------------------------------------------------------------------
+
+QString Query::preparedText(QStringList& bindOrder) const
+{
+    SqlTokens tokens = tokenizeSql(text());
+    const Connection& c = connection();
+    if (c.isSqlite())
+        tokens = translateOracleToSqlite(tokens, c.userName());
+    QString sql;
+    for (const SqlToken& tok : tokens) {
+        if (tok.kind == SqlToken::Param) {
+            bindOrder.append(tok.paramName());
+            sql += u'?';
+        } else {
+            sql += tok.text;
+        }
+    }
+    return sql;
+}
+
+QVariant Query::bindValue(const Param& p) const
+{
+    const QVariant& v = p.value();
+    const bool sqlite = connection().isSqlite();
+    if (v.isNull())
+        return v.isValid() ? v : QVariant(QMetaType::fromType<QString>());
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        // Oracle keeps no empty strings: '' is NULL.
+        return v.toString().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : v;
+    case QMetaType::QDate:
+        return sqlite ? QVariant(storageDateText(v.toDate().startOfDay())) : v;
+    case QMetaType::QDateTime:
+        return sqlite ? QVariant(storageDateText(v.toDateTime())) : v;
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    default:
+        return v;
+    }
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+void Query::execute()
+{
+    run(false);
+}
+
+void Query::run(bool wantRows)
+{
+    close();
+    for (const auto& p : m_params) {
+        if (!p->isBound())
+            throw DbError(QStringLiteral("Parameter '%1' has no value").arg(p->name()));
+    }
+    Connection& c = connection();
+    c.open();
+    runOnce(wantRows);
+    if (wantRows)
+        c.m_openQueries.insert(this);
+}
+
+void Query::runOnce(bool wantRows)
+{
+    Connection& c = connection();
+    auto attempt = [&]() -> QSqlError {
+        QSqlDatabase db = c.database();
+        if (!db.isOpen())
+            return QSqlError(QStringLiteral("ORA-03114: not connected to ORACLE"), QString(),
+                             QSqlError::ConnectionError);
+        m_query = std::make_unique<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        QStringList order;
+        if (!m_query->prepare(preparedText(order)))
+            return m_query->lastError();
+        for (const QString& name : order)
+            m_query->addBindValue(bindValue(*findParam(name)));
+        if (!m_query->exec())
+            return m_query->lastError();
+        return QSqlError();
+    };
+
+    QSqlError error;
+    try {
+        error = attempt();
+        if (error.isValid() && c.autoReconnect() && c.isConnectionLost(error)) {
+            m_query.reset();
+            c.reconnect();
+            error = attempt();
+        }
+    } catch (...) {
+        m_query.reset();
+        throw;
+    }
+    if (error.isValid()) {
+        m_query.reset();
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty())
+            text = error.driverText().trimmed();
+        if (c.isSqlite())
+            text = oracleMessageFromSqlite(text);
+        throw DbError(c.scrub(text));
+    }
+    if (!wantRows) {
+        m_rowsAffected = m_query->numRowsAffected();
+        m_query.reset();
+        return;
+    }
+    if (m_query->record().isEmpty()) {
+        m_query.reset();
+        throw DbError(QStringLiteral("The statement returns no rows; run it with execute()"));
+    }
+    describeFields();
+    m_eof = !m_query->next();
+    checkRowError();
+}
+
+void Query::describeFields()
+{
+    const Connection& c = connection();
+    const QSqlRecord record = m_query->record();
+    sqlite3_stmt* stmt = c.isSqlite() ? sqliteStatement(*m_query) : nullptr;
+    m_fields.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        ColumnKind kind;
+        if (stmt) {
+            const char* declared = sqlite3_column_decltype(stmt, i);
+            kind = columnKindFromDeclaredType(declared ? QString::fromUtf8(declared) : QString());
+        } else {
+            kind = columnKindFromQtField(field);
+        }
+        const FieldType type = kind.kind == SourceKind::Unknown
+            ? FieldType::Unknown
+            : c.deliveredType(kind.kind, kind.precision, kind.scale);
+        m_fields.append({field.name(), type});
+    }
+}
+
+void Query::checkRowError()
+{
+    if (m_eof && m_query && m_query->lastError().isValid()) {
+        const QSqlError error = m_query->lastError();
+        Connection& c = connection();
+        QString text = error.databaseText().trimmed();
+        if (text.isEmpty())
+            text = error.driverText().trimmed();
+        if (c.isSqlite())
+            text = oracleMessageFromSqlite(text);
+        close();
+        throw DbError(c.scrub(text));
+    }
+}
+
+void Query::close()
+{
+    if (m_connection)
+        m_connection->m_openQueries.remove(this);
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+    m_fields.clear();
+    m_eof = true;
+}
+
+void Query::next()
+{
+    if (!m_query)
+        throw DbError(QStringLiteral("The statement is not open"));
+    if (m_eof)
+        return;
+    m_eof = !m_query->next();
+    checkRowError();
+}
+
+// --- Query: reading ---------------------------------------------------------------------------
+
+QString Query::fieldName(int index) const
+{
+    return index >= 0 && index < m_fields.size() ? m_fields[index].name : QString();
+}
+
+FieldType Query::fieldType(int index) const
+{
+    if (index < 0 || index >= m_fields.size())
+        return FieldType::Unknown;
+    if (m_fields[index].type != FieldType::Unknown)
+        return m_fields[index].type;
+    // An expression column: the kind of the current value.
+    return m_eof ? FieldType::Unknown : fieldTypeOf(value(index).metaType());
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Query::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+QVariant Query::value(int index) const
+{
+    if (!m_query || m_eof || index < 0 || index >= m_fields.size())
+        return {};
+    return deliverValue(m_query->value(index), m_fields[index].type);
+}
+
+QVariant Query::value(const QString& name) const
+{
+    return value(requireField(name));
+}
+
+QString Query::asString(const QString& name) const
+{
+    return valueText(value(name));
+}
+
+QDateTime Query::asDateTime(const QString& name) const
+{
+    return toDateTime(value(name));
+}
+
+} // namespace r14::db

@@ -1,0 +1,137 @@
+#pragma once
+// A statement on a Connection, its text kept as a list of lines (sent joined by line breaks).
+//
+// Parameters come from the text: every :NAME outside string literals, quoted identifiers and
+// comments is one, names match without regard to case, ":=" is not one. The list is rebuilt
+// whenever the text changes; a value stays bound while its name is still in the text.
+// Every parameter must be bound (a value, or clear(type) for NULL) before the statement runs.
+// The empty text binds as NULL, as Oracle has no empty string.
+//
+// open() gives a forward-only row set: after open() the first row is current (eof() when
+// there is none), next() moves on. execute() runs a statement without rows (DML, PL/SQL
+// procedure-call blocks, SET ROLE). A connection that is not open is opened first.
+// The destructor releases everything; so does close(), and closing the connection.
+
+#include "platform/db/field_type.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace r14::db {
+
+class Connection;
+
+class Param
+{
+public:
+    explicit Param(const QString& name) : m_name(name) {}
+
+    QString name() const { return m_name; }
+    void setValue(const QVariant& value);
+    void setAsFloat(double value);
+    void setAsInteger(qint64 value);
+    void setAsString(const QString& value);
+    void setAsDate(const QDate& value);
+    void setAsDateTime(const QDateTime& value);
+    // NULL of the given type.
+    void clear(FieldType typeForNull = FieldType::Unknown);
+    // Back to "no value bound".
+    void unbind();
+
+    QVariant value() const { return m_value; }
+    FieldType type() const { return m_type; }
+    bool isNull() const { return m_value.isNull(); }
+    bool isBound() const { return m_bound; }
+
+private:
+    friend class Query;
+    QString m_name;
+    QVariant m_value;
+    FieldType m_type = FieldType::Unknown;
+    bool m_bound = false;
+};
+
+class Query
+{
+public:
+    explicit Query(Connection& connection);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Connection& connection() const;
+
+    // --- Text -------------------------------------------------------------------------------
+    QStringList lines() const { return m_lines; }
+    void setLines(const QStringList& lines);
+    void setText(const QString& text);
+    QString text() const { return m_lines.join(u'\n'); }
+    void addLine(const QString& line);
+    void setLine(int index, const QString& line);
+    int lineCount() const { return int(m_lines.size()); }
+    void clear();
+
+    // --- Parameters -------------------------------------------------------------------------
+    // In order of first appearance in the text.
+    QList<Param*> params() const;
+    int paramCount() const { return int(m_params.size()); }
+    // Throws DbError when the text has no such parameter.
+    Param& param(const QString& name);
+    Param* findParam(const QString& name) const;
+    // Unbinds every parameter (the list itself follows the text).
+    void clearParams();
+
+    // --- Running ----------------------------------------------------------------------------
+    void open();
+    void execute();
+    void close();
+    bool isOpen() const { return m_query != nullptr; }
+    int rowsAffected() const { return m_rowsAffected; }
+
+    // --- Reading the row set ----------------------------------------------------------------
+    bool eof() const { return m_eof; }
+    void next();
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int index) const;
+    FieldType fieldType(int index) const;
+    int fieldIndex(const QString& name) const; // -1 when absent
+    // The value delivered in the field's type; a null QVariant for NULL.
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    QString asString(const QString& name) const;
+    QDateTime asDateTime(const QString& name) const;
+
+private:
+    struct FieldInfo
+    {
+        QString name;
+        FieldType type = FieldType::Unknown; // Unknown: each value keeps its own kind
+    };
+
+    void textChanged();
+    void run(bool wantRows);
+    void runOnce(bool wantRows);
+    QString preparedText(QStringList& bindOrder) const;
+    QVariant bindValue(const Param& p) const;
+    void describeFields();
+    void checkRowError();
+    int requireField(const QString& name) const;
+
+    QPointer<Connection> m_connection;
+    QStringList m_lines;
+    std::vector<std::unique_ptr<Param>> m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    QList<FieldInfo> m_fields;
+    bool m_eof = true;
+    int m_rowsAffected = -1;
+};
+
+} // namespace r14::db

@@ -1,0 +1,89 @@
+#include "platform/db/sqlite_glue.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QVariant>
+
+namespace r14::db {
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    if (!db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
+{
+    if (!query.result())
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+ColumnKind columnKindFromDeclaredType(const QString& declared)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(declared);
+    if (declared.trimmed().isEmpty() || !m.hasMatch())
+        return {};
+    const QString name = m.captured(1).toUpper();
+    const bool hasPrecision = !m.captured(2).isEmpty();
+    const int precision = m.captured(2).toInt();
+    const int scale = m.captured(3).toInt();
+    if (name == QLatin1String("NUMBER") || name == QLatin1String("NUMERIC")
+        || name == QLatin1String("DECIMAL")) {
+        if (!hasPrecision)
+            return {SourceKind::FmtBcd, 0, 0};
+        if (scale == 0 && precision <= 18)
+            return {SourceKind::Bcd, precision, 0};
+        return {SourceKind::FmtBcd, precision, scale};
+    }
+    if (name.contains(QLatin1String("INT")))
+        return {SourceKind::Integer, 0, 0};
+    if (name == QLatin1String("DATE") || name.startsWith(QLatin1String("DATETIME"))
+        || name.startsWith(QLatin1String("TIMESTAMP")))
+        return {SourceKind::DateTime, 0, 0};
+    if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("CLOB"))
+        || name.contains(QLatin1String("TEXT")))
+        return {SourceKind::String, precision, 0};
+    if (name.contains(QLatin1String("BLOB")) || name == QLatin1String("RAW")
+        || name == QLatin1String("LONG RAW"))
+        return {SourceKind::Blob, 0, 0};
+    if (name.contains(QLatin1String("REAL")) || name.contains(QLatin1String("FLOA"))
+        || name.contains(QLatin1String("DOUB")))
+        return {SourceKind::Float, 0, 0};
+    return {};
+}
+
+QString oracleMessageFromSqlite(const QString& message)
+{
+    const QString text = message.trimmed();
+    if (text.startsWith(QLatin1String("ORA-")))
+        return text;
+    static const QRegularExpression noColumn(QStringLiteral("^no such (?:column|function): (.+)$"));
+    if (const auto m = noColumn.match(text); m.hasMatch()) {
+        QString name = m.captured(1).toUpper();
+        return QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(name);
+    }
+    if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("not authorized")))
+        return QStringLiteral("ORA-00942: table or view does not exist");
+    if (text.contains(QLatin1String("syntax error")) || text.startsWith(QLatin1String("incomplete input")))
+        return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);
+    if (text.startsWith(QLatin1String("wrong number of arguments to function")))
+        return QStringLiteral("ORA-00909: invalid number of arguments");
+    if (text.startsWith(QLatin1String("UNIQUE constraint failed")))
+        return QStringLiteral("ORA-00001: unique constraint violated (%1)").arg(text);
+    return text;
+}
+
+} // namespace r14::db

@@ -1,0 +1,34 @@
+#pragma once
+// What the layer needs to reach below Qt's SQLite driver: the raw handles (Debian's QSQLITE
+// links the system libsqlite3), the declared kinds of result columns, and SQLite's error
+// texts in Oracle's words.
+
+#include "platform/db/field_type.h"
+
+#include <QString>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace r14::db {
+
+sqlite3* sqliteHandle(const QSqlDatabase& db);
+sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
+
+struct ColumnKind
+{
+    SourceKind kind = SourceKind::Unknown; // Unknown: an expression without a declared type
+    int precision = 0;
+    int scale = 0;
+};
+
+// Reads a declared column type such as "NUMBER(10,2)", "VARCHAR2(40)", "DATE".
+ColumnKind columnKindFromDeclaredType(const QString& declared);
+
+// "no such table: X" -> "ORA-00942: table or view does not exist", etc. A message that already
+// starts with "ORA-" (raised by one of our functions) is kept.
+QString oracleMessageFromSqlite(const QString& message);
+
+} // namespace r14::db

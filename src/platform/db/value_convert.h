@@ -1,0 +1,32 @@
+#pragma once
+// Conversions of single values between what the drivers hand over and what the library reads.
+
+#include "platform/db/field_type.h"
+#include "platform/db/sqlite_glue.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+class QSqlField;
+
+namespace r14::db {
+
+// A raw driver value as the field type delivers it. Unknown keeps the value's own kind, except
+// that a text in the date storage shape becomes a QDateTime (expressions such as SYSDATE or
+// MAX(date) lose their declared type in SQLite). NULL gives a null QVariant of the type.
+QVariant deliverValue(const QVariant& raw, FieldType type);
+
+// Coerces a value to a field type (used when a program sets a field); throws DbError when the
+// value cannot be converted.
+QVariant coerceValue(const QVariant& value, FieldType type);
+
+// Plain text of a value: NULL -> "", numbers as Oracle writes them, dates in storage shape.
+QString valueText(const QVariant& value);
+
+// A date-time from a QDateTime, QDate or storage text; invalid for NULL.
+QDateTime toDateTime(const QVariant& value);
+
+// The source kind of a column as a Qt driver other than SQLite describes it.
+ColumnKind columnKindFromQtField(const QSqlField& field);
+
+} // namespace r14::db

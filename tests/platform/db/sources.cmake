@@ -1,0 +1,7 @@
+r14_add_test(tst_db
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/db_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/db_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_dialect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_params.cpp
+  DEPS r14_db SQLite::SQLite3)

@@ -1,0 +1,164 @@
+// The Oracle dialect on SQLite: translation of the library's SQL, and the functions' results
+// compared with what Oracle gives for the same expressions.
+
+#include "db_fixture.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/oracle_translator.h"
+
+namespace r14::db::test {
+
+namespace {
+
+struct Translation
+{
+    const char* why;
+    const char* oracle;
+    const char* sqlite;
+};
+
+const Translation translations[] = {
+    {"host-schema table in any case becomes the quoted upper-case name",
+     "select * from qorva_ven.Pedido p", "select * from \"QORVA_VEN.PEDIDO\" p"},
+    {"three-part stored function without parentheses gets an empty argument list",
+     "WHERE x = QORVA.PKG_QORVA.Get_Empresa AND y = 1",
+     "WHERE x = QORVA__PKG_QORVA__GET_EMPRESA() AND y = 1"},
+    {"two-part name followed by ( is a function call",
+     "QORVA.PERMISSAO_EMPRESA( e.codigo_empresa) = 1", "QORVA__PERMISSAO_EMPRESA( e.codigo_empresa) = 1"},
+    {"names inside literals, quoted identifiers and comments are untouched",
+     "SELECT 'qorva_ven.pedido SYSDATE', \"qorva_ven.pedido\" -- qorva_ven.pedido USER\n/* DUAL || */ FROM t",
+     "SELECT 'qorva_ven.pedido SYSDATE', \"qorva_ven.pedido\" -- qorva_ven.pedido USER\n/* DUAL || */ FROM t"},
+    {"SYSDATE, DUAL and USER", "SELECT SYSDATE \"Data\", TRIM(USER) FROM DUAL",
+     "SELECT SYSDATE() \"Data\", TRIM('SCOTT') FROM (SELECT 'X' AS DUMMY)"},
+    {"a column named like a keyword after a dot stays a column", "SELECT t.user, t.sysdate FROM t",
+     "SELECT t.user, t.sysdate FROM t"},
+    {"procedure-call block with arguments", "BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;",
+     "SELECT QORVA__PKG_QORVA__SET_EMPRESA(:empresa)"},
+    {"procedure-call block without arguments", "BEGIN QORVA.SET_NLS_PARAMETERS; END;",
+     "SELECT QORVA__SET_NLS_PARAMETERS()"},
+    {"role statement", "SET ROLE QORVA_USER IDENTIFIED BY ABC123",
+     "SELECT ORA_SET_ROLE('QORVA_USER', 'ABC123')"},
+    {"concatenation chain of calls, literals and columns",
+     "SELECT TRIM(TO_CHAR(r.sif,'0000') || '-' || r.lote || f(a, b)) X",
+     "SELECT TRIM(ORA_CONCAT(TO_CHAR(r.sif,'0000'), '-', r.lote, f(a, b))) X"},
+    {"concatenation inside parentheses and of a CASE",
+     "(a || b) || CASE WHEN c THEN 1 END", "ORA_CONCAT((ORA_CONCAT(a, b)), CASE WHEN c THEN 1 END)"},
+    {"the empty literal is NULL", "WHERE x = '' OR y = 'a'", "WHERE x = NULL OR y = 'a'"},
+    {"parameters stay for the statement to bind", "WHERE a = :A AND b := 1",
+     "WHERE a = :A AND b := 1"},
+};
+
+} // namespace
+
+TEST(DialectTranslation, RewritesOracleTextForSqlite)
+{
+    for (const Translation& t : translations) {
+        EXPECT_EQ(translateOracleToSqlite(QString::fromUtf8(t.oracle), QStringLiteral("scott")),
+                  QString::fromUtf8(t.sqlite))
+            << t.why;
+    }
+}
+
+TEST(DialectTranslation, RejectsBlocksThatAreNotProcedureCalls)
+{
+    EXPECT_THROW(translateOracleToSqlite(QStringLiteral("BEGIN x := 1; END;"), {}), DbError);
+    EXPECT_THROW(translateOracleToSqlite(QStringLiteral("DECLARE n NUMBER; BEGIN NULL; END;"), {}), DbError);
+}
+
+using DialectFunctions = DbFixture;
+
+TEST_F(DialectFunctions, GiveOraclesResults)
+{
+    const struct
+    {
+        const char* expr;
+        const char* expected;
+    } cases[] = {
+        {"DECODE(NULL, NULL, 'null matches null', 'no')", "null matches null"},
+        {"DECODE('0', 0, 'zero', 'other')", "zero"},
+        {"DECODE(5, 0, 'zero', 'other')", "other"},
+        {"DECODE(1, 2, 'two')", "<NULL>"},
+        {"DECODE(2, 1, 'A', 2, 5)", "5"},
+        {"NVL(NULL, 'x')", "x"},
+        {"NVL('', 5)", "5"},
+        {"NVL(3, 5)", "3"},
+        {"TO_CHAR(123, '0000')", " 0123"},
+        {"TO_CHAR(-5, '0000')", "-0005"},
+        {"TO_CHAR(12345, '0000')", "#####"},
+        {"TO_CHAR(0.5)", ".5"},
+        {"TO_CHAR(TO_DATE('05/03/2019', 'DD/MM/YYYY'), 'DD/MM/YYYY')", "05/03/2019"},
+        {"TO_CHAR(DATA_PEDIDO, 'HH24:MI:SS')", "14:07:09"},
+        {"TO_CHAR(DATA_PEDIDO, 'YYYYMMDDHH24MISS')", "20190306140709"},
+        {"TO_NUMBER(TO_CHAR(DATA_PEDIDO, 'DDMMYYYYHH24MISS'))", "6032019140709"},
+        {"TO_NUMBER(' 12 ')", "12"},
+        {"TO_DATE(DATA_PEDIDO)", "2019-03-06 14:07:09"},
+        {"TRIM('')", "<NULL>"},
+        {"TRIM('  a b  ')", "a b"},
+        {"SUBSTR('abcdef', 0, 2)", "ab"},
+        {"SUBSTR('abcdef', -2)", "ef"},
+        {"SUBSTR('abc', 5)", "<NULL>"},
+        {"'a' || NULL || 'b'", "ab"},
+        {"NULL || NULL", "<NULL>"},
+        {"'x' || 1.5 || CLIENTE", "x1.5"},
+        {"TRIM(TO_CHAR(123,'0000') || '-' || TO_CHAR(DATA_PEDIDO,'DD/MM/YYYY') || '-ØØ-Ø-Ø')",
+         "0123-06/03/2019-ØØ-Ø-Ø"},
+        {"USER", "SCOTT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2")
+                             .arg(QString::fromUtf8(c.expr))),
+                  QString::fromUtf8(c.expected))
+            << c.expr;
+    }
+}
+
+TEST_F(DialectFunctions, RaiseOracleErrors)
+{
+    const struct
+    {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT DECODE('abc', 0, 'zero', 'other') FROM DUAL", "ORA-01722: invalid number"},
+        {"SELECT TO_NUMBER('1x') FROM DUAL", "ORA-01722: invalid number"},
+        {"SELECT * FROM QORVA_VEN.NADA", "ORA-00942: table or view does not exist"},
+        {"SELECT NADA FROM DUAL", "ORA-00904: \"NADA\": invalid identifier"},
+        {"SELECT QORVA.PKG_QORVA.GET_EMPRESA FROM DUAL",
+         "ORA-00904: \"QORVA__PKG_QORVA__GET_EMPRESA\": invalid identifier"},
+        {"SELECT TO_DATE('31/02/2019', 'DD/MM/YYYY') FROM DUAL",
+         "ORA-01847: day of month must be between 1 and last day of month"},
+    };
+    for (const auto& c : cases) {
+        try {
+            scalar(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << c.sql << " did not fail";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.sql;
+        }
+    }
+}
+
+TEST_F(DialectFunctions, ErrorOnALaterRowIsRaised)
+{
+    // DECODE fails only on the row whose text is not a number; the row set must not just end.
+    Query q(*conn);
+    q.setText(QStringLiteral("SELECT DECODE(NVL(CLIENTE, '0'), 0, 1, 2) FROM QORVA_VEN.PEDIDO "
+                             "ORDER BY ROWID DESC"));
+    q.open();
+    EXPECT_FALSE(q.eof());
+    EXPECT_THROW(q.next(), DbError);
+    EXPECT_FALSE(q.isOpen());
+}
+
+TEST_F(DialectFunctions, SysdateIsALocalDateTimeInWholeSeconds)
+{
+    Query q(*conn);
+    q.setText(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q.open();
+    const QDateTime now = q.asDateTime(QStringLiteral("Data"));
+    ASSERT_TRUE(now.isValid());
+    EXPECT_EQ(now.time().msec(), 0);
+    EXPECT_LE(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+} // namespace r14::db::test

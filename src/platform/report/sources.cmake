@@ -1,4 +1,18 @@
 # Banded report engine, viewer widget and output devices.
 set(R14_REPORT_SOURCES
+  units.h
+  data_pipeline.h data_pipeline.cpp
+  display_format.h display_format.cpp
+  element.h element.cpp
+  band.h band.cpp
+  report.h report.cpp
+  template_loader.h template_loader.cpp
+  display_list.h
+  font_table.h font_table.cpp
+  calc_set.h calc_set.cpp
+  paginator.h paginator.cpp
+  report_document.h report_document.cpp
+  page_painter.h page_painter.cpp
+  report_output.h report_output.cpp
 )
 list(TRANSFORM R14_REPORT_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

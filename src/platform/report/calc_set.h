@@ -1,0 +1,36 @@
+#pragma once
+// Running totals of one report's DB calcs during a production.
+
+#include "platform/report/report.h"
+
+#include <QHash>
+#include <vector>
+
+namespace r14::report {
+
+class CalcSet
+{
+public:
+    // Collects every DB calc of the report (not of its sub-reports) and resolves its field
+    // and reset group.
+    void collect(const Report& report);
+    // Adds one detail record to every total.
+    void accumulate(const DataPipeline* data, int row);
+    // Starts again every total reset by the group at this nesting level.
+    void resetGroupLevel(int level);
+    // The current value: a count as a whole number, a sum as a double.
+    QVariant value(const DbCalc* calc) const;
+
+private:
+    struct State
+    {
+        const DbCalc* calc;
+        int column;
+        int resetLevel; // -1: never reset
+        double value;
+    };
+    std::vector<State> m_states;
+    QHash<const DbCalc*, int> m_index;
+};
+
+} // namespace r14::report

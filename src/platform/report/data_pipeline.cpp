@@ -1,0 +1,40 @@
+#include "platform/report/data_pipeline.h"
+
+namespace r14::report {
+
+DataPipeline::~DataPipeline() = default;
+
+MemoryPipeline::MemoryPipeline(QStringList columns)
+    : m_columns(std::move(columns))
+{
+}
+
+void MemoryPipeline::setColumns(const QStringList& columns)
+{
+    m_columns = columns;
+    m_rows.clear();
+}
+
+void MemoryPipeline::addRow(QVariantList values)
+{
+    m_rows.push_back(std::move(values));
+}
+
+int MemoryPipeline::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant MemoryPipeline::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0)
+        return {};
+    const QVariantList& r = m_rows[size_t(row)];
+    return column < r.size() ? r.at(column) : QVariant();
+}
+
+} // namespace r14::report

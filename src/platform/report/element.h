@@ -1,0 +1,308 @@
+#pragma once
+// Elements of a report band. Every element has a name unique in its report (sub-reports
+// included), so code finds it with Report::element<T>(name) and changes it before or while the
+// report prints. Geometry is relative to the band's top-left corner, stored in thousandths of
+// a millimetre and read or written in inches or millimetres; a negative value is stored as 0.
+//
+// Supported kinds: Label, DbText, DbMemo, DbCalc, Shape, Line, Image, Region, SubReport,
+// SystemVariable. Text elements print one line clipped to their box (whole characters), except
+// an auto-sizing DB text, which grows to fit its text (a right-aligned one grows leftwards), and
+// a DB memo, which wraps at any character and may stretch its band.
+
+#include "platform/report/units.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace r14::report {
+
+class Band;
+class Region;
+class Report;
+
+enum class ElementKind { Label, DbText, DbMemo, DbCalc, Shape, Line, Image, Region, SubReport, SystemVariable };
+enum class TextAlign { Left, Center, Right };
+
+struct FontSpec
+{
+    QString family = QStringLiteral("Arial");
+    double size = 8; // points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+class Element
+{
+public:
+    Element(ElementKind kind, const QString& name);
+    virtual ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    ElementKind kind() const { return m_kind; }
+    const QString& name() const { return m_name; }
+
+    Micro left() const { return m_left; }
+    Micro top() const { return m_top; }
+    Micro width() const { return m_width; }
+    Micro height() const { return m_height; }
+    void setLeft(Micro v) { m_left = qMax(0, v); }
+    void setTop(Micro v) { m_top = qMax(0, v); }
+    void setWidth(Micro v) { m_width = qMax(0, v); }
+    void setHeight(Micro v) { m_height = qMax(0, v); }
+    void setGeometryMm(double left, double top, double width, double height);
+
+    double leftInches() const { return inchesFromMicro(m_left); }
+    double topInches() const { return inchesFromMicro(m_top); }
+    double widthInches() const { return inchesFromMicro(m_width); }
+    double heightInches() const { return inchesFromMicro(m_height); }
+    void setLeftInches(double v) { setLeft(microFromInches(v)); }
+    void setTopInches(double v) { setTop(microFromInches(v)); }
+    void setWidthInches(double v) { setWidth(microFromInches(v)); }
+    void setHeightInches(double v) { setHeight(microFromInches(v)); }
+    double leftMm() const { return mmFromMicro(m_left); }
+    double widthMm() const { return mmFromMicro(m_width); }
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    // Own visibility and that of every enclosing region.
+    bool isShown() const;
+
+    // A free integer for code (e.g. a one-shot mark).
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    Region* region() const { return m_region; }
+    Band* band() const { return m_band; }
+
+private:
+    friend class Band;
+    friend class Region;
+    ElementKind m_kind;
+    QString m_name;
+    Micro m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    bool m_visible = true;
+    int m_tag = 0;
+    Region* m_region = nullptr;
+    Band* m_band = nullptr;
+};
+
+class TextElement : public Element
+{
+public:
+    using Element::Element;
+    const FontSpec& font() const { return m_font; }
+    void setFont(const FontSpec& font) { m_font = font; }
+    TextAlign alignment() const { return m_align; }
+    void setAlignment(TextAlign a) { m_align = a; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor& c) { m_color = c; }
+    // An opaque text element paints its box in backgroundColor() first.
+    bool isTransparent() const { return m_transparent; }
+    void setTransparent(bool t) { m_transparent = t; }
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& c) { m_background = c; }
+    // Grows to fit the text instead of clipping it; right-aligned text grows leftwards.
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool a) { m_autoSize = a; }
+    const QString& displayFormat() const { return m_format; }
+    void setDisplayFormat(const QString& f) { m_format = f; }
+    bool blankWhenZero() const { return m_blankWhenZero; }
+    void setBlankWhenZero(bool b) { m_blankWhenZero = b; }
+
+private:
+    FontSpec m_font;
+    TextAlign m_align = TextAlign::Left;
+    QColor m_color = Qt::black;
+    QColor m_background = Qt::white;
+    bool m_transparent = true;
+    bool m_autoSize = false;
+    bool m_blankWhenZero = false;
+    QString m_format;
+};
+
+class Label : public TextElement
+{
+public:
+    explicit Label(const QString& name) : TextElement(ElementKind::Label, name) {}
+    const QString& caption() const { return m_caption; }
+    void setCaption(const QString& c) { m_caption = c; }
+
+private:
+    QString m_caption;
+};
+
+class DbText : public TextElement
+{
+public:
+    explicit DbText(const QString& name) : TextElement(ElementKind::DbText, name) {}
+    const QString& field() const { return m_field; }
+    void setField(const QString& f) { m_field = f; }
+
+protected:
+    DbText(ElementKind kind, const QString& name) : TextElement(kind, name) {}
+
+private:
+    QString m_field;
+};
+
+// Multi-line field text wrapped at any character (explicit line breaks are kept).
+class DbMemo : public DbText
+{
+public:
+    explicit DbMemo(const QString& name) : DbText(ElementKind::DbMemo, name) {}
+    // Grows its own height, and its band's, to hold every line.
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool s) { m_stretch = s; }
+
+private:
+    bool m_stretch = true;
+};
+
+enum class CalcKind { Sum, Count };
+
+// Sum or count of a field over the detail records traversed since its reset group last broke
+// (or since the start, without a reset group). A count counts records whatever their value; a
+// missing value adds zero to a sum.
+class DbCalc : public TextElement
+{
+public:
+    explicit DbCalc(const QString& name) : TextElement(ElementKind::DbCalc, name) {}
+    const QString& field() const { return m_field; }
+    void setField(const QString& f) { m_field = f; }
+    CalcKind calcKind() const { return m_calc; }
+    void setCalcKind(CalcKind k) { m_calc = k; }
+    // Name of the group whose break resets the total; empty for none.
+    const QString& resetGroup() const { return m_resetGroup; }
+    void setResetGroup(const QString& g) { m_resetGroup = g; }
+
+private:
+    QString m_field;
+    QString m_resetGroup;
+    CalcKind m_calc = CalcKind::Sum;
+};
+
+enum class SystemVariableKind { PrintDateTime, PageNumber, PageCount, PageNofM };
+
+// Date-time of printing (with a date format), the page number, the page count, or both in the
+// engine's wording "Página N de M".
+class SystemVariable : public TextElement
+{
+public:
+    explicit SystemVariable(const QString& name) : TextElement(ElementKind::SystemVariable, name) {}
+    SystemVariableKind variable() const { return m_var; }
+    void setVariable(SystemVariableKind v) { m_var = v; }
+    bool needsPageCount() const
+    {
+        return m_var == SystemVariableKind::PageCount || m_var == SystemVariableKind::PageNofM;
+    }
+
+private:
+    SystemVariableKind m_var = SystemVariableKind::PrintDateTime;
+};
+
+// A rectangle: a cell frame (pen, white fill), a filled box (no pen) or an outline (no fill).
+// It may span the band's full width and/or height, and stretch with the band.
+class Shape : public Element
+{
+public:
+    explicit Shape(const QString& name) : Element(ElementKind::Shape, name) {}
+    QColor fillColor() const { return m_fill; } // invalid: no fill
+    void setFillColor(const QColor& c) { m_fill = c; }
+    double penWidth() const { return m_penWidth; } // points; 0: no pen
+    void setPenWidth(double w) { m_penWidth = qMax(0.0, w); }
+    QColor penColor() const { return m_penColor; }
+    void setPenColor(const QColor& c) { m_penColor = c; }
+    bool fullWidth() const { return m_fullWidth; }
+    void setFullWidth(bool b) { m_fullWidth = b; }
+    bool fullHeight() const { return m_fullHeight; }
+    void setFullHeight(bool b) { m_fullHeight = b; }
+    // Keeps its bottom at the same distance from the band's bottom when the band grows.
+    bool stretchWithBand() const { return m_stretch; }
+    void setStretchWithBand(bool b) { m_stretch = b; }
+
+private:
+    QColor m_fill = Qt::white;
+    QColor m_penColor = Qt::black;
+    double m_penWidth = 0.5;
+    bool m_fullWidth = false;
+    bool m_fullHeight = false;
+    bool m_stretch = false;
+};
+
+enum class LinePosition { Top, Bottom, Left, Right };
+
+// A line along one edge of its box.
+class Line : public Element
+{
+public:
+    explicit Line(const QString& name) : Element(ElementKind::Line, name) {}
+    LinePosition position() const { return m_pos; }
+    void setPosition(LinePosition p) { m_pos = p; }
+    double weight() const { return m_weight; } // points
+    void setWeight(double w) { m_weight = qMax(0.0, w); }
+    QColor color() const { return m_color; }
+    void setColor(const QColor& c) { m_color = c; }
+    bool fullWidth() const { return m_fullWidth; }
+    void setFullWidth(bool b) { m_fullWidth = b; }
+    bool fullHeight() const { return m_fullHeight; }
+    void setFullHeight(bool b) { m_fullHeight = b; }
+    bool stretchWithBand() const { return m_stretch; }
+    void setStretchWithBand(bool b) { m_stretch = b; }
+
+private:
+    LinePosition m_pos = LinePosition::Top;
+    QColor m_color = Qt::black;
+    double m_weight = 0.75;
+    bool m_fullWidth = false;
+    bool m_fullHeight = false;
+    bool m_stretch = false;
+};
+
+// A picture scaled into its box with its aspect ratio kept, centred.
+class Image : public Element
+{
+public:
+    explicit Image(const QString& name) : Element(ElementKind::Image, name) {}
+    const QImage& picture() const { return m_picture; }
+    void setPicture(const QImage& p) { m_picture = p; }
+
+private:
+    QImage m_picture;
+};
+
+// An invisible container: hiding it hides every child.
+class Region : public Element
+{
+public:
+    explicit Region(const QString& name) : Element(ElementKind::Region, name) {}
+    const std::vector<Element*>& children() const { return m_children; }
+    void addChild(Element* e);
+
+private:
+    std::vector<Element*> m_children;
+};
+
+// A child report with its own pipeline and its title, detail and summary bands, printed
+// inside the band that holds it and in the same print job. When keepTogether is set and it
+// does not fit on the rest of the page, it starts a new page as a whole.
+class SubReport : public Element
+{
+public:
+    explicit SubReport(const QString& name);
+    ~SubReport() override;
+    Report& report() { return *m_report; }
+    const Report& report() const { return *m_report; }
+    bool keepTogether() const { return m_keepTogether; }
+    void setKeepTogether(bool k) { m_keepTogether = k; }
+
+private:
+    std::unique_ptr<Report> m_report;
+    bool m_keepTogether = true;
+};
+
+} // namespace r14::report

@@ -1,0 +1,183 @@
+#include "platform/report/font_table.h"
+
+#include "platform/report/display_list.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+
+namespace r14::report {
+
+namespace {
+
+constexpr int kTableSize = 0x250; // Latin-1 and Latin Extended-A/B cover the report's texts
+
+const QPaintDevice* device72()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+        img.setDotsPerMeterX(2835); // 72 dpi
+        img.setDotsPerMeterY(2835);
+        return img;
+    }();
+    return &image;
+}
+
+} // namespace
+
+struct FontTable::Entry
+{
+    explicit Entry(const FontSpec& s)
+        : spec(s)
+        , font(FontTable::makeFont(s))
+        , metrics(font, device72())
+    {
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+        lineHeight = metrics.height();
+        advances.fill(NAN);
+    }
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent = 0, descent = 0, lineHeight = 0;
+    mutable std::array<float, kTableSize> advances;
+    mutable QHash<char16_t, float> others;
+};
+
+FontTable::FontTable() = default;
+const FontSpec& FontTable::spec(int index) const { return m_fonts[size_t(index)]->spec; }
+const QFont& FontTable::font(int index) const { return m_fonts[size_t(index)]->font; }
+double FontTable::ascent(int index) const { return m_fonts[size_t(index)]->ascent; }
+double FontTable::descent(int index) const { return m_fonts[size_t(index)]->descent; }
+double FontTable::lineHeight(int index) const { return m_fonts[size_t(index)]->lineHeight; }
+FontTable::~FontTable() = default;
+
+QFont FontTable::makeFont(const FontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size > 0 ? spec.size : 8);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+int FontTable::indexOf(const FontSpec& spec)
+{
+    for (size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i]->spec == spec)
+            return int(i);
+    }
+    m_fonts.push_back(std::make_unique<Entry>(spec));
+    return int(m_fonts.size() - 1);
+}
+
+double FontTable::advance(int index, QChar c) const
+{
+    const Entry& e = *m_fonts[size_t(index)];
+    const char16_t u = c.unicode();
+    if (u < kTableSize) {
+        float& a = e.advances[u];
+        if (std::isnan(a))
+            a = float(e.metrics.horizontalAdvance(c));
+        return a;
+    }
+    auto it = e.others.constFind(u);
+    if (it != e.others.constEnd())
+        return *it;
+    const float a = float(e.metrics.horizontalAdvance(c));
+    e.others.insert(u, a);
+    return a;
+}
+
+double FontTable::textWidth(int index, QStringView text) const
+{
+    double w = 0;
+    for (QChar c : text)
+        w += advance(index, c);
+    return w;
+}
+
+qsizetype FontTable::fitCount(int index, QStringView text, double width) const
+{
+    double w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        w += advance(index, text[i]);
+        if (w > width + 1e-6)
+            return i;
+    }
+    return text.size();
+}
+
+QStringList FontTable::wrap(int index, const QString& text, double width) const
+{
+    QStringList lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype end = all.indexOf(u'\n', start);
+        if (end < 0)
+            end = all.size();
+        QStringView para = all.mid(start, end - start);
+        if (para.endsWith(u'\r'))
+            para.chop(1);
+        if (para.isEmpty())
+            lines << QString();
+        while (!para.isEmpty()) {
+            const qsizetype n = qMax<qsizetype>(1, fitCount(index, para, width));
+            lines << para.left(n).toString();
+            para = para.mid(n);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+int FontTable::wrappedLineCount(int index, QStringView text, double width) const
+{
+    int lines = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView para = text.mid(start, end - start);
+        if (para.endsWith(u'\r'))
+            para.chop(1);
+        if (para.isEmpty())
+            ++lines;
+        while (!para.isEmpty()) {
+            para = para.mid(qMax<qsizetype>(1, fitCount(index, para, width)));
+            ++lines;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+size_t PageDisplayList::approximateBytes() const
+{
+    size_t bytes = sizeof(*this) + boxes.capacity() * sizeof(BoxItem)
+        + lines.capacity() * sizeof(LineItem) + images.capacity() * sizeof(ImageItem)
+        + texts.capacity() * sizeof(TextRun) + pageVariables.capacity() * sizeof(PageVariableItem);
+    for (const TextRun& t : texts)
+        bytes += size_t(t.text.capacity()) * 2;
+    return bytes;
+}
+
+QString pageVariableText(PageVariableItem::Kind kind, int page, int pageCount)
+{
+    switch (kind) {
+    case PageVariableItem::PageNumber:
+        return QString::number(page);
+    case PageVariableItem::PageCount:
+        return QString::number(pageCount);
+    case PageVariableItem::PageNofM:
+        break;
+    }
+    return QStringLiteral("Página %1 de %2").arg(page).arg(pageCount);
+}
+
+} // namespace r14::report

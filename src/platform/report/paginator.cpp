@@ -1,0 +1,480 @@
+#include "platform/report/paginator.h"
+
+#include "platform/report/display_format.h"
+
+namespace r14::report {
+
+namespace {
+
+constexpr double kEpsilon = 0.01; // points: rounding of millimetre geometry
+
+double pt(Micro m) { return pointsFromMicro(m); }
+
+QRgb rgbaOrNone(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
+
+} // namespace
+
+Paginator::Paginator(Report& report, FontTable& fonts, bool emitPages, const QDateTime& printTime)
+    : m_report(report)
+    , m_fonts(fonts)
+    , m_emit(emitPages)
+    , m_printTime(printTime)
+{
+    m_pageW = pt(report.pageWidth());
+    m_pageH = pt(report.pageHeight());
+    const QMarginsF margins = report.marginsMm();
+    m_left = pt(microFromMm(margins.left()));
+    m_top = pt(microFromMm(margins.top()));
+    m_bottom = m_pageH - pt(microFromMm(margins.bottom()));
+    m_bandWidth = pt(report.printableWidth());
+    initFlow(m_flow, report, m_left);
+}
+
+Paginator::~Paginator() = default;
+
+void Paginator::initFlow(Flow& flow, Report& report, double xOffset)
+{
+    flow.report = &report;
+    flow.data = report.pipeline();
+    flow.rows = flow.data ? flow.data->rowCount() : 0;
+    flow.row = 0;
+    flow.lastRow = -1;
+    flow.xOffset = xOffset;
+    flow.calcs.collect(report);
+    flow.groupColumns.clear();
+    for (const auto& g : report.groups())
+        flow.groupColumns.push_back(flow.data ? flow.data->columnIndex(g->breakField()) : -1);
+    flow.keys.assign(report.groups().size(), QVariant());
+    flow.columns.clear();
+}
+
+std::vector<std::unique_ptr<PageDisplayList>> Paginator::takePages()
+{
+    return std::exchange(m_done, {});
+}
+
+bool Paginator::step()
+{
+    switch (m_phase) {
+    case Phase::Start:
+        startPage(0);
+        placeBand(m_flow, m_report.title(), 0, 0);
+        m_phase = Phase::Rows;
+        return true;
+    case Phase::Rows:
+        if (m_flow.row >= m_flow.rows) {
+            m_phase = Phase::End;
+            return true;
+        }
+        processRow(m_flow, m_flow.row, true);
+        ++m_flow.row;
+        return true;
+    case Phase::End:
+        if (m_flow.rows > 0)
+            closeGroups(m_flow, 0, m_flow.rows - 1, true);
+        placeBand(m_flow, m_report.summary(), qMax(0, m_flow.rows - 1), 0);
+        finishPage();
+        m_phase = Phase::Done;
+        return false;
+    case Phase::Done:
+        break;
+    }
+    return false;
+}
+
+void Paginator::processRow(Flow& flow, int row, bool reprintMain)
+{
+    const auto& groups = flow.report->groups();
+    const int count = int(groups.size());
+    int level = count;
+    if (row == 0 || flow.lastRow < 0) {
+        level = 0;
+    } else {
+        for (int g = 0; g < count; ++g) {
+            if (flow.data->value(row, flow.groupColumns[size_t(g)]) != flow.keys[size_t(g)]) {
+                level = g;
+                break;
+            }
+        }
+    }
+    if (level < count && flow.lastRow >= 0)
+        closeGroups(flow, level, flow.lastRow, reprintMain);
+
+    if (level < count && flow.lastRow >= 0 && m_pageHasBody) {
+        for (int g = level; g < count; ++g) {
+            if (groups[size_t(g)]->newPage()) {
+                newPage(reprintMain ? level : 0);
+                break;
+            }
+        }
+    }
+    for (int g = level; g < count; ++g) {
+        const Group& group = *groups[size_t(g)];
+        flow.keys[size_t(g)] = flow.data->value(row, flow.groupColumns[size_t(g)]);
+        if (group.keepTogether() && m_pageHasBody) {
+            const double h = groupHeight(flow, g, row);
+            if (m_y + h > m_bodyBottom + kEpsilon && h <= m_bodyBottom - m_bodyTop + kEpsilon)
+                newPage(reprintMain ? g : 0);
+        }
+        placeBand(flow, group.header(), row, reprintMain ? g : 0);
+    }
+    flow.calcs.accumulate(flow.data, row);
+    placeBand(flow, flow.report->detail(), row, reprintMain ? count : 0);
+    flow.lastRow = row;
+}
+
+void Paginator::closeGroups(Flow& flow, int fromLevel, int row, bool reprintMain)
+{
+    const auto& groups = flow.report->groups();
+    for (int g = int(groups.size()) - 1; g >= fromLevel; --g) {
+        placeBand(flow, groups[size_t(g)]->footer(), row, reprintMain ? g + 1 : 0);
+        flow.calcs.resetGroupLevel(g);
+    }
+}
+
+void Paginator::runWholeFlow(Flow& flow)
+{
+    placeBand(flow, flow.report->title(), 0, 0);
+    for (int row = 0; row < flow.rows; ++row)
+        processRow(flow, row, false);
+    if (flow.rows > 0)
+        closeGroups(flow, 0, flow.rows - 1, false);
+    placeBand(flow, flow.report->summary(), qMax(0, flow.rows - 1), 0);
+}
+
+void Paginator::placeBand(Flow& flow, const Band& band, int row, int reprint)
+{
+    band.fireBeforePrint();
+    if (!band.isVisible())
+        return;
+    for (const auto& e : band.elements()) {
+        if (e->kind() == ElementKind::SubReport && e->isShown()) {
+            placeBandWithSubReport(flow, band, static_cast<const SubReport&>(*e), row, reprint);
+            return;
+        }
+    }
+    std::vector<MemoText> memos;
+    const double h = bandHeight(flow, band, row, m_emit ? &memos : nullptr);
+    if (h <= 0)
+        return;
+    if (m_y + h > m_bodyBottom + kEpsilon && m_pageHasBody && !m_inPageFrame)
+        newPage(reprint);
+    emitBand(flow, band, row, m_y, h, memos);
+    m_y += h;
+    if (!m_inPageFrame)
+        m_pageHasBody = true;
+}
+
+void Paginator::placeBandWithSubReport(Flow& flow, const Band& band, const SubReport& sub, int row,
+                                       int reprint)
+{
+    Report& child = const_cast<SubReport&>(sub).report();
+    child.fireBeforePrint();
+    std::vector<MemoText> memos;
+    const double own = bandHeight(flow, band, row, m_emit ? &memos : nullptr);
+    const double total = qMax(own, pt(sub.top()) + subReportHeight(sub));
+    if (m_y + total > m_bodyBottom + kEpsilon && m_pageHasBody
+        && (sub.keepTogether() || m_y + own > m_bodyBottom + kEpsilon))
+        newPage(reprint);
+    const double top = m_y;
+    emitBand(flow, band, row, top, own, memos);
+    m_pageHasBody = true;
+
+    Flow childFlow;
+    initFlow(childFlow, child, flow.xOffset + pt(sub.left()));
+    m_y = top + pt(sub.top());
+    runWholeFlow(childFlow);
+    m_y = qMax(m_y, top + own);
+}
+
+double Paginator::subReportHeight(const SubReport& sub)
+{
+    Report& child = const_cast<SubReport&>(sub).report();
+    Flow flow;
+    initFlow(flow, child, 0);
+    const Band* title = &child.title();
+    double h = title->isVisible() ? bandHeight(flow, *title, 0, nullptr) : 0;
+    h += groupHeight(flow, -1, 0);
+    if (child.summary().isVisible())
+        h += bandHeight(flow, child.summary(), qMax(0, flow.rows - 1), nullptr);
+    return h;
+}
+
+double Paginator::groupHeight(Flow& flow, int level, int row)
+{
+    const auto& groups = flow.report->groups();
+    const int count = int(groups.size());
+    const double limit = (m_bodyBottom - m_bodyTop) + 1;
+    auto heightOf = [&](const Band& b, int r) { return b.isVisible() ? bandHeight(flow, b, r, nullptr) : 0.0; };
+
+    // level -1 measures every record of the flow.
+    if (row >= flow.rows)
+        return 0;
+    double h = 0;
+    for (int g = qMax(level, 0); g < count; ++g)
+        h += heightOf(groups[size_t(g)]->header(), row);
+    int r = row;
+    for (; r < flow.rows; ++r) {
+        if (r > row) {
+            int brk = count;
+            for (int g = 0; g < count; ++g) {
+                if (flow.data->value(r, flow.groupColumns[size_t(g)])
+                    != flow.data->value(r - 1, flow.groupColumns[size_t(g)])) {
+                    brk = g;
+                    break;
+                }
+            }
+            if (brk <= level)
+                break;
+            if (brk < count) {
+                for (int g = count - 1; g >= brk; --g)
+                    h += heightOf(groups[size_t(g)]->footer(), r - 1);
+                for (int g = brk; g < count; ++g)
+                    h += heightOf(groups[size_t(g)]->header(), r);
+            }
+        }
+        h += heightOf(flow.report->detail(), r);
+        if (h > limit)
+            return h;
+    }
+    for (int g = count - 1; g >= qMax(level, 0); --g)
+        h += heightOf(groups[size_t(g)]->footer(), qMax(row, r - 1));
+    return h;
+}
+
+QVariant Paginator::fieldValue(Flow& flow, const Element& e, const QString& field, int row)
+{
+    if (!flow.data)
+        return {};
+    auto it = flow.columns.constFind(&e);
+    if (it == flow.columns.constEnd())
+        it = flow.columns.insert(&e, flow.data->columnIndex(field));
+    return flow.data->value(row, *it);
+}
+
+double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos)
+{
+    double h = pt(band.height());
+    for (const auto& e : band.elements()) {
+        if (e->kind() != ElementKind::DbMemo || !e->isShown())
+            continue;
+        const auto& memo = static_cast<const DbMemo&>(*e);
+        const QString text = formatValue(fieldValue(flow, memo, memo.field(), row), memo.displayFormat(),
+                                         memo.blankWhenZero());
+        const int font = fontIndex(memo.font());
+        const double width = pt(memo.width());
+        int lines = 0;
+        if (memos) {
+            QStringList wrapped = text.isEmpty() ? QStringList() : m_fonts.wrap(font, text, width);
+            lines = int(wrapped.size());
+            memos->push_back({&memo, std::move(wrapped)});
+        } else if (!text.isEmpty()) {
+            lines = m_fonts.wrappedLineCount(font, text, width);
+        }
+        if (memo.stretch() || band.stretch()) {
+            const double content = lines * m_fonts.lineHeight(font);
+            h = qMax(h, pt(memo.top()) + qMax(pt(memo.height()), content));
+        }
+    }
+    return h;
+}
+
+int Paginator::fontIndex(const FontSpec& spec)
+{
+    return m_fonts.indexOf(spec);
+}
+
+void Paginator::emitText(const TextElement& e, const QString& text, double x, double y, double w, bool clip)
+{
+    if (text.isEmpty())
+        return;
+    const int font = fontIndex(e.font());
+    QString shown = text;
+    if (clip) {
+        const qsizetype n = m_fonts.fitCount(font, text, w);
+        if (n <= 0)
+            return;
+        if (n < text.size())
+            shown = text.left(n);
+    }
+    const double tw = m_fonts.textWidth(font, shown);
+    double tx = x;
+    if (e.alignment() == TextAlign::Right)
+        tx = x + w - tw;
+    else if (e.alignment() == TextAlign::Center)
+        tx = x + (w - tw) / 2;
+    TextRun run;
+    run.baseline = QPointF(tx, y + m_fonts.ascent(font));
+    run.width = float(tw);
+    run.font = quint16(font);
+    run.color = e.color().rgba();
+    run.text = std::move(shown);
+    m_page->texts.push_back(std::move(run));
+}
+
+void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double height,
+                         const std::vector<MemoText>& memos)
+{
+    if (!m_emit)
+        return;
+    const double grow = height - pt(band.height());
+    const double bandLeft = flow.xOffset;
+    for (const auto& owned : band.elements()) {
+        const Element& e = *owned;
+        if (!e.isShown())
+            continue;
+        const double x = bandLeft + pt(e.left());
+        const double top = y + pt(e.top());
+        const double w = pt(e.width());
+        const double h = pt(e.height());
+        switch (e.kind()) {
+        case ElementKind::Label:
+        case ElementKind::DbText:
+        case ElementKind::DbCalc:
+        case ElementKind::SystemVariable: {
+            const auto& te = static_cast<const TextElement&>(e);
+            if (!te.isTransparent())
+                m_page->boxes.push_back({QRectF(x, top, w, h), te.backgroundColor().rgba(), 0, 0});
+            QString text;
+            if (e.kind() == ElementKind::Label) {
+                text = static_cast<const Label&>(e).caption();
+            } else if (e.kind() == ElementKind::DbText) {
+                const auto& t = static_cast<const DbText&>(e);
+                text = formatValue(fieldValue(flow, t, t.field(), row), t.displayFormat(), t.blankWhenZero());
+            } else if (e.kind() == ElementKind::DbCalc) {
+                const auto& c = static_cast<const DbCalc&>(e);
+                text = formatValue(flow.calcs.value(&c), c.displayFormat(), c.blankWhenZero());
+            } else {
+                const auto& v = static_cast<const SystemVariable&>(e);
+                if (v.variable() == SystemVariableKind::PrintDateTime) {
+                    text = formatDateTime(m_printTime, v.displayFormat().isEmpty()
+                                                           ? QStringLiteral("dd/mm/yyyy hh:mm")
+                                                           : v.displayFormat());
+                } else {
+                    PageVariableItem item;
+                    item.box = QRectF(x, top, w, h);
+                    item.font = quint16(fontIndex(v.font()));
+                    item.align = quint8(v.alignment());
+                    item.kind = v.variable() == SystemVariableKind::PageNumber ? PageVariableItem::PageNumber
+                        : v.variable() == SystemVariableKind::PageCount        ? PageVariableItem::PageCount
+                                                                               : PageVariableItem::PageNofM;
+                    item.color = v.color().rgba();
+                    m_page->pageVariables.push_back(item);
+                    break;
+                }
+            }
+            emitText(te, text, x, top, w, !te.autoSize());
+            break;
+        }
+        case ElementKind::DbMemo: {
+            const auto& memo = static_cast<const DbMemo&>(e);
+            const int font = fontIndex(memo.font());
+            const double lh = m_fonts.lineHeight(font);
+            for (const MemoText& m : memos) {
+                if (m.memo != &memo)
+                    continue;
+                double ly = top;
+                for (const QString& line : m.lines) {
+                    emitText(memo, line, x, ly, w, true);
+                    ly += lh;
+                }
+            }
+            break;
+        }
+        case ElementKind::Shape: {
+            const auto& s = static_cast<const Shape&>(e);
+            const double sx = s.fullWidth() ? bandLeft : x;
+            const double sw = s.fullWidth() ? m_bandWidth - (bandLeft - m_left) : w;
+            const double sy = s.fullHeight() ? y : top;
+            const double sh = s.fullHeight() ? height : h + (s.stretchWithBand() ? grow : 0);
+            BoxItem box{QRectF(sx, sy, sw, sh), rgbaOrNone(s.fillColor()),
+                        s.penWidth() > 0 ? rgbaOrNone(s.penColor()) : 0u, float(s.penWidth())};
+            if (qAlpha(box.fill) || qAlpha(box.pen))
+                m_page->boxes.push_back(box);
+            break;
+        }
+        case ElementKind::Line: {
+            const auto& l = static_cast<const Line&>(e);
+            const double lx = l.fullWidth() ? bandLeft : x;
+            const double lw = l.fullWidth() ? m_bandWidth - (bandLeft - m_left) : w;
+            const double ly = l.fullHeight() ? y : top;
+            const double lh = l.fullHeight() ? height : h + (l.stretchWithBand() ? grow : 0);
+            const double half = l.weight() / 2;
+            LineItem item;
+            item.width = float(l.weight());
+            item.color = l.color().rgba();
+            switch (l.position()) {
+            case LinePosition::Top: item.from = {lx, ly + half}; item.to = {lx + lw, ly + half}; break;
+            case LinePosition::Bottom: item.from = {lx, ly + lh - half}; item.to = {lx + lw, ly + lh - half}; break;
+            case LinePosition::Left: item.from = {lx + half, ly}; item.to = {lx + half, ly + lh}; break;
+            case LinePosition::Right: item.from = {lx + lw - half, ly}; item.to = {lx + lw - half, ly + lh}; break;
+            }
+            if (l.weight() > 0)
+                m_page->lines.push_back(item);
+            break;
+        }
+        case ElementKind::Image: {
+            const QImage& pic = static_cast<const Image&>(e).picture();
+            if (pic.isNull() || w <= 0 || h <= 0)
+                break;
+            const QSizeF scaled = QSizeF(pic.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+            m_page->images.push_back({QRectF(x + (w - scaled.width()) / 2, top + (h - scaled.height()) / 2,
+                                             scaled.width(), scaled.height()),
+                                      pic});
+            break;
+        }
+        case ElementKind::Region:
+        case ElementKind::SubReport:
+            break;
+        }
+    }
+}
+
+void Paginator::startPage(int reprint)
+{
+    if (m_emit) {
+        m_page = std::make_unique<PageDisplayList>();
+        m_page->size = QSizeF(m_pageW, m_pageH);
+        m_page->pageNumber = m_pagesCompleted + 1;
+    }
+    m_y = m_top;
+    m_pageHasBody = false;
+    const Band& footer = m_report.pageFooter();
+    m_bodyBottom = m_bottom - (footer.isVisible() ? pt(footer.height()) : 0);
+
+    m_inPageFrame = true;
+    const int row = qMax(0, m_flow.row < m_flow.rows ? m_flow.row : m_flow.lastRow);
+    placeBand(m_flow, m_report.pageHeader(), row, 0);
+    m_bodyTop = m_y;
+    const auto& groups = m_report.groups();
+    for (int g = 0; g < reprint && g < int(groups.size()); ++g) {
+        if (groups[size_t(g)]->reprintHeader())
+            placeBand(m_flow, groups[size_t(g)]->header(), row, 0);
+    }
+    m_inPageFrame = false;
+}
+
+void Paginator::finishPage()
+{
+    m_inPageFrame = true;
+    const Band& footer = m_report.pageFooter();
+    footer.fireBeforePrint();
+    if (footer.isVisible()) {
+        std::vector<MemoText> memos;
+        const int row = qMax(0, m_flow.lastRow);
+        const double h = bandHeight(m_flow, footer, row, m_emit ? &memos : nullptr);
+        emitBand(m_flow, footer, row, m_bottom - h, h, memos);
+    }
+    m_inPageFrame = false;
+    ++m_pagesCompleted;
+    if (m_emit)
+        m_done.push_back(std::move(m_page));
+}
+
+void Paginator::newPage(int reprint)
+{
+    finishPage();
+    startPage(reprint);
+}
+
+} // namespace r14::report

@@ -1,0 +1,103 @@
+#pragma once
+// Lays a report out into pages, one record at a time, so a caller can stop as soon as the
+// page it needs exists (the viewer shows page 1 while the rest is still being laid out).
+//
+// What it does: page header and footer on every page; title first; nested groups with header
+// and footer per break, keep-together, new page per break and headers reprinted on
+// continuation pages; detail bands grown by wrapping memos with their frames stretched;
+// totals; the summary, and sub-reports inside bands (kept together on one page when they fit).
+// Band before-print handlers run each time their band is about to print. A band taller than
+// a whole page is printed anyway and runs off the page rather than looping.
+//
+// With emitPages off it only counts pages (no texts are formatted except the memos that decide
+// heights): the first pass of a report that prints "page N of M".
+
+#include "platform/report/calc_set.h"
+#include "platform/report/display_list.h"
+#include "platform/report/font_table.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace r14::report {
+
+class Paginator
+{
+public:
+    Paginator(Report& report, FontTable& fonts, bool emitPages, const QDateTime& printTime);
+    ~Paginator();
+
+    // Lays out the next record (or the start, or the end). Returns false once the report is
+    // complete. Handlers' exceptions pass through.
+    bool step();
+    bool isDone() const { return m_phase == Phase::Done; }
+    // Pages completed so far, including those already taken.
+    int pagesCompleted() const { return m_pagesCompleted; }
+    // Hands over the pages completed since the last call (empty when not emitting).
+    std::vector<std::unique_ptr<PageDisplayList>> takePages();
+    int rowsDone() const { return m_flow.row; }
+    int rowCount() const { return m_flow.rows; }
+
+private:
+    struct Flow
+    {
+        Report* report = nullptr;
+        const DataPipeline* data = nullptr;
+        int rows = 0;
+        int row = 0;      // next record to lay out
+        int lastRow = -1; // last record laid out
+        double xOffset = 0;
+        CalcSet calcs;
+        std::vector<int> groupColumns;
+        std::vector<QVariant> keys;
+        QHash<const Element*, int> columns;
+    };
+    struct MemoText
+    {
+        const DbMemo* memo;
+        QStringList lines;
+    };
+    enum class Phase { Start, Rows, End, Done };
+
+    void initFlow(Flow& flow, Report& report, double xOffset);
+    void processRow(Flow& flow, int row, bool reprintMain);
+    void closeGroups(Flow& flow, int fromLevel, int row, bool reprintMain);
+    void runWholeFlow(Flow& flow);
+    // Fires the band's handler and prints it at the cursor, starting a new page first when it
+    // does not fit; reprint is how many outer groups of the main report reprint their headers.
+    void placeBand(Flow& flow, const Band& band, int row, int reprint);
+    void placeBandWithSubReport(Flow& flow, const Band& band, const SubReport& sub, int row, int reprint);
+    double bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos);
+    double subReportHeight(const SubReport& sub);
+    double groupHeight(Flow& flow, int level, int row);
+    void emitBand(Flow& flow, const Band& band, int row, double y, double height,
+                  const std::vector<MemoText>& memos);
+    void emitText(const TextElement& e, const QString& text, double x, double y, double w, bool clip);
+    void startPage(int reprint);
+    void finishPage();
+    void newPage(int reprint);
+    QVariant fieldValue(Flow& flow, const Element& e, const QString& field, int row);
+    int fontIndex(const FontSpec& spec);
+
+    Report& m_report;
+    FontTable& m_fonts;
+    bool m_emit;
+    QDateTime m_printTime;
+    Phase m_phase = Phase::Start;
+    Flow m_flow;
+
+    double m_pageW = 0, m_pageH = 0, m_left = 0, m_top = 0, m_bottom = 0, m_bandWidth = 0;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+    bool m_pageHasBody = false;
+    bool m_inPageFrame = false; // printing the page header, footer or reprinted headers
+    int m_pagesCompleted = 0;
+    std::unique_ptr<PageDisplayList> m_page;
+    std::vector<std::unique_ptr<PageDisplayList>> m_done;
+    QHash<const TextElement*, quint16> m_fontOf;
+};
+
+} // namespace r14::report

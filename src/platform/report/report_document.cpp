@@ -1,0 +1,115 @@
+#include "platform/report/report_document.h"
+
+#include <stdexcept>
+
+namespace r14::report {
+
+ReportDocument::ReportDocument(Report& report)
+    : m_report(report)
+{
+}
+
+ReportDocument::~ReportDocument() = default;
+
+void ReportDocument::start(const ProgressCallback& progress)
+{
+    m_paginator.reset();
+    m_pages.clear();
+    m_knownCount = 0;
+    m_printTime = QDateTime::currentDateTime();
+    m_report.fireBeforePrint();
+    if (m_report.usesPageCount()) {
+        Paginator counter(m_report, m_fonts, false, m_printTime);
+        int steps = 0;
+        while (counter.step()) {
+            if (progress && ++steps % 4096 == 0)
+                progress(counter.pagesCompleted(), 0);
+        }
+        m_knownCount = counter.pagesCompleted();
+    }
+    m_paginator = std::make_unique<Paginator>(m_report, m_fonts, true, m_printTime);
+}
+
+void ReportDocument::collect()
+{
+    for (auto& p : m_paginator->takePages())
+        m_pages.push_back(std::move(p));
+}
+
+bool ReportDocument::ensurePage(int index)
+{
+    if (!m_paginator)
+        start();
+    while (index >= int(m_pages.size()) && !m_paginator->isDone()) {
+        m_paginator->step();
+        collect();
+    }
+    return index >= 0 && index < int(m_pages.size());
+}
+
+bool ReportDocument::layoutMore(int maxPages)
+{
+    if (!m_paginator)
+        start();
+    const int target = int(m_pages.size()) + qMax(1, maxPages);
+    while (int(m_pages.size()) < target && !m_paginator->isDone()) {
+        m_paginator->step();
+        collect();
+    }
+    return !m_paginator->isDone();
+}
+
+void ReportDocument::layoutAll(const ProgressCallback& progress)
+{
+    while (layoutMore(64)) {
+        if (progress)
+            progress(pagesLaidOut(), m_knownCount);
+    }
+    if (progress)
+        progress(pagesLaidOut(), pageCount());
+}
+
+int ReportDocument::pageCount() const
+{
+    if (isComplete())
+        return int(m_pages.size());
+    return m_knownCount > 0 ? m_knownCount : int(m_pages.size());
+}
+
+double ReportDocument::progress() const
+{
+    if (!m_paginator)
+        return 0;
+    if (m_paginator->isDone())
+        return 1;
+    return m_paginator->rowCount() > 0 ? double(m_paginator->rowsDone()) / m_paginator->rowCount() : 0;
+}
+
+const PageDisplayList& ReportDocument::page(int index)
+{
+    if (index < 0 || index >= int(m_pages.size()))
+        throw std::out_of_range("report page not laid out");
+    if (!m_pages[size_t(index)]) {
+        // Released earlier: lay the production out again up to that page.
+        throw std::logic_error("report page was released");
+    }
+    return *m_pages[size_t(index)];
+}
+
+void ReportDocument::releasePage(int index)
+{
+    if (index >= 0 && index < int(m_pages.size()))
+        m_pages[size_t(index)].reset();
+}
+
+size_t ReportDocument::approximateBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& p : m_pages) {
+        if (p)
+            bytes += p->approximateBytes();
+    }
+    return bytes;
+}
+
+} // namespace r14::report

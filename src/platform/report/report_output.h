@@ -1,0 +1,26 @@
+#pragma once
+// Output devices of a report besides the screen: a PDF file (fonts embedded, text
+// extractable) and the printer through the platform print dialog (printer, copies, page
+// range, print to a PDF file). Every device works at 72 dpi so text measures as laid out.
+
+#include "platform/report/report_document.h"
+
+class QPrinter;
+class QWidget;
+
+namespace r14::report {
+
+// Writes the whole report to a PDF file; throws std::runtime_error when the file cannot be
+// written. Pages are painted as they are laid out and then dropped, so memory stays flat.
+void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {});
+// Writes an already started production (pages laid out as needed, kept ones reused).
+void renderToPdf(ReportDocument& document, const QString& path, const ProgressCallback& progress = {});
+
+// Prints on a configured printer: the page range the printer holds (all when none) and its
+// copies. Throws std::runtime_error when the printer cannot be opened.
+void printDocument(ReportDocument& document, QPrinter& printer, const ProgressCallback& progress = {});
+// Shows the print dialog, then prints; false when the user cancels. The job's name is the
+// report's document name.
+bool printWithDialog(ReportDocument& document, QWidget* parent = nullptr);
+
+} // namespace r14::report

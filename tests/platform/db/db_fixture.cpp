@@ -26,11 +26,17 @@ void DbFixture::SetUp()
         " VALOR NUMBER(12,2), QTD NUMBER(3), DATA_PEDIDO DATE);"
         "INSERT INTO \"QORVA_VEN.PEDIDO\" VALUES (1, 'Frigo Sul', 10.5, 3, '2019-03-05 00:00:00');"
         "INSERT INTO \"QORVA_VEN.PEDIDO\" VALUES (2, NULL, 7, 12, '2019-03-06 14:07:09');"));
-    conn = std::make_unique<Connection>();
-    conn->setDriverId(QStringLiteral("SQLite"));
-    conn->params().setValue(QStringLiteral("Database"), file);
-    conn->params().setValue(QStringLiteral("User_Name"), QStringLiteral("scott"));
-    conn->params().setValue(QStringLiteral("Password"), QStringLiteral("s3cret-pw"));
+    conn = newConnection();
+}
+
+std::unique_ptr<Connection> DbFixture::newConnection() const
+{
+    auto c = std::make_unique<Connection>();
+    c->setDriverId(QStringLiteral("SQLite"));
+    c->params().setValue(QStringLiteral("Database"), file);
+    c->params().setValue(QStringLiteral("User_Name"), QStringLiteral("scott"));
+    c->params().setValue(QStringLiteral("Password"), QStringLiteral("s3cret-pw"));
+    return c;
 }
 
 QString DbFixture::scalar(const QString& sql)

@@ -18,6 +18,8 @@ class DbFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // A closed connection on the scratch file, as user "scott".
+    std::unique_ptr<Connection> newConnection() const;
 
     // Text of a single-value SELECT: "<NULL>" for NULL, else the value's plain text.
     QString scalar(const QString& sql);

@@ -1,5 +1,12 @@
 # Files of this folder that go into r14_app.
 set(_here
+  library_error.h
+  daily_log.h
+  daily_log.cpp
+  date_format.h
+  date_format.cpp
+  text_routines.h
+  text_routines.cpp
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})

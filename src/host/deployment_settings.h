@@ -1,0 +1,33 @@
+#pragma once
+// Deployment settings of the library: which database driver to use and the password of the
+// host's application role. They belong to whoever installs the library, not to the host's
+// settings text, and the role password is a secret: it is never logged, shown or put into an
+// exception text.
+//
+// Sources, later ones overriding earlier ones:
+//   1. the file r14quartos.conf beside the library (or the file named by R14_CONFIG),
+//      "key = value" lines, '#' comments, keys `driver` (oracle | sqlite) and `role_password`;
+//      the file must be readable by its owner only, otherwise it is refused;
+//   2. the environment variables R14_DRIVER and R14_ROLE_PASSWORD.
+// A missing default file is fine; a missing file named by R14_CONFIG is an error.
+
+#include <QString>
+
+namespace r14::host {
+
+struct DeploymentSettings
+{
+    QString driverId = QStringLiteral("Ora"); // "Ora" or "SQLite", as the connection names them
+    QString rolePassword;                      // empty when no source supplies it
+
+    // Reads the sources above. Throws r14::session::LibraryError for an unreadable, unsafe or
+    // malformed file or an unknown driver name.
+    static DeploymentSettings load();
+    // The same from an explicit file (empty: no file) and without the environment.
+    static DeploymentSettings fromFile(const QString& path);
+
+    // The file the library looks for when R14_CONFIG is not set: beside the library's own file.
+    static QString defaultConfigPath();
+};
+
+} // namespace r14::host

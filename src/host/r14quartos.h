@@ -1,0 +1,29 @@
+/* The host interface of libr14quartos.so: four functions with C linkage and no result.
+ * Call them on the host's user-interface thread, in this order: DBSyncXE, SetEmpresa
+ * (optional, repeatable), Ex_F_RMapeamentoExpedicaoQuatosV6 (once or more), LibExit.
+ * A failure leaves a function as a C++ exception derived from std::exception; what() holds
+ * the database's or the library's message (never a password). */
+#ifndef R14QUARTOS_H
+#define R14QUARTOS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Applies the NAME=VALUE settings text ("SERVER NAME", "USER NAME", "PASSWORD",
+ * "DEFAULT COMPANY"; 8-bit locale encoding, NUL-terminated, may be null) and connects. */
+void DBSyncXE(int32_t ignored1, int32_t ignored2, const char* settings);
+/* Sets the current company of the open database session. */
+void SetEmpresa(double company);
+/* Opens a report window; modal != 0 blocks until it closes. */
+void Ex_F_RMapeamentoExpedicaoQuatosV6(int32_t ignored, uint8_t modal);
+/* Frees the lookup dialogs and the session module; a second call frees nothing. */
+void LibExit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,273 @@
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+
+#include "reports/shipping_quarters/shipping_quarters_columns.h"
+#include "reports/shipping_quarters/shipping_quarters_error.h"
+#include "session/shared_routines.h"
+
+#include <QFile>
+
+// Resources of a static library are registered only when something refers to them.
+static void initShippingQuartersSqlResources()
+{
+    Q_INIT_RESOURCE(shipping_quarters_sql);
+}
+
+namespace r14::reports {
+
+using db::FieldType;
+
+const QString ShippingQuartersData::MarkerDataAbate = QStringLiteral("/*FILTRODATAABATE*/");
+const QString ShippingQuartersData::MarkerDataCarregamento =
+    QStringLiteral("/*FILTRODATACARREGAMENTO*/");
+const QString ShippingQuartersData::MarkerRomaneio = QStringLiteral("/*FILTRARROMANEIO*/");
+
+namespace {
+
+const QString kClauseDataAbate =
+    QStringLiteral("AND R.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL");
+const QString kClauseDataCarregamento =
+    QStringLiteral("AND IPL.DATA_MOVIMENTACAO BETWEEN :DATA_CARREGA_INI AND :DATA_CARREGA_FIM");
+const QString kClauseRomaneio = QStringLiteral("AND  P.SEQUENCIAL_ROMANEIO   = :SEQUENCIAL_ROMANEIO");
+
+QString designText(const char* name)
+{
+    initShippingQuartersSqlResources();
+    QFile file(QStringLiteral(":/shipping_quarters/sql/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw ShippingQuartersError(QStringLiteral("Recurso SQL ausente: %1").arg(QLatin1String(name)));
+    // A trailing line break would only add an empty line to the query's text.
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+void declareTypes(db::MemDataset& dataset, std::span<const ShippingQuartersColumn> columns)
+{
+    for (const ShippingQuartersColumn& column : columns)
+        dataset.setFieldType(QString(column.name), column.type);
+}
+
+} // namespace
+
+QString ShippingQuartersData::noDataMessage()
+{
+    return QStringLiteral("Não foi encontrado dados para a impressão do relatório!");
+}
+
+ShippingQuartersData::ShippingQuartersData(db::Connection& connection)
+    : m_connection(connection)
+    , m_qLinhaProducao(connection)
+    , m_qFamilia(connection)
+    , m_qRelatorio(connection)
+    , m_qLegenda(connection)
+{
+    m_qLinhaProducao.setText(designText("q_linha_producao.sql"));
+    m_qFamilia.setText(designText("q_familia.sql"));
+    m_qRelatorio.setText(designText("q_relatorio.sql"));
+    m_qLegenda.setText(designText("q_legenda.sql"));
+    declareTypes(m_cdsRelatorio, reportColumns());
+    declareTypes(m_cdsLegenda, legendColumns());
+}
+
+ShippingQuartersData::~ShippingQuartersData() = default;
+
+void ShippingQuartersData::openLookups()
+{
+    m_cdsLinhaProducao.close();
+    m_cdsLinhaProducao.open(m_qLinhaProducao);
+    m_cdsFamilia.close();
+    m_cdsFamilia.open(m_qFamilia);
+}
+
+void ShippingQuartersData::saveQueryTexts()
+{
+    SQL_QRelatorio = m_qRelatorio.text();
+    SQL_QLegenda = m_qLegenda.text();
+}
+
+void ShippingQuartersData::resolveQuarterGroup(const ShippingQuartersFilter& filter)
+{
+    if (filter.family == 0) {
+        referencia_rastreabilidade = 0;
+        return;
+    }
+    const QVariant group = session::BuscarValor(
+        QStringLiteral("qorva_pcp.familia"), QStringLiteral("referencia_rastreabilidade"),
+        QStringLiteral("codigo_familia"), QString(), QVariant(filter.family));
+    if (group.isNull() || !group.isValid())
+        return; // no such family: the group of the previous run stays in force
+    bool ok = false;
+    const qint32 code = group.toString().trimmed().toInt(&ok);
+    if (!ok) {
+        throw ShippingQuartersError(
+            QStringLiteral("A família %1 não possui grupo de rastreabilidade válido (\"%2\")!")
+                .arg(QString::number(filter.family, 'f', 0), group.toString()));
+    }
+    referencia_rastreabilidade = code;
+}
+
+ShippingQuartersData::OpenResult
+ShippingQuartersData::prepareAndOpen(const ShippingQuartersFilter& filter)
+{
+    checkDates(filter);
+    resetQueries();
+    bindReportParameters(filter);
+    applySlaughterDateFilter(filter);
+    applyLoadingDateFilter(filter);
+    applyPackingListFilter(filter);
+    prepareLegend(filter);
+    if (openReport() == OpenResult::NoData)
+        return OpenResult::NoData;
+    readEmissionDateFlag(filter);
+    return OpenResult::Opened;
+}
+
+void ShippingQuartersData::checkDates(const ShippingQuartersFilter& filter)
+{
+    if (filter.slaughterDateFilter) {
+        if (!filter.slaughterFrom.isValid())
+            throw ShippingQuartersError(QStringLiteral("Informe a Data do Abate!"));
+        if (!filter.slaughterTo.isValid())
+            throw ShippingQuartersError(QStringLiteral("Informe a Data do Abate Final!"));
+    }
+    if (filter.loadingDateFilter) {
+        if (!filter.loadingFrom.isValid())
+            throw ShippingQuartersError(QStringLiteral("Informe a Data Inicial do Carregamento!"));
+        if (!filter.loadingTo.isValid())
+            throw ShippingQuartersError(QStringLiteral("Informe a Data Final do Carregamento!"));
+    }
+}
+
+void ShippingQuartersData::resetQueries()
+{
+    if (SQL_QRelatorio.isEmpty() || SQL_QLegenda.isEmpty())
+        throw ShippingQuartersError(
+            QStringLiteral("Os textos das consultas do relatório não foram guardados."));
+    for (auto [query, text] : {std::pair{&m_qRelatorio, &SQL_QRelatorio},
+                               std::pair{&m_qLegenda, &SQL_QLegenda}}) {
+        query->close();
+        query->clear();
+        query->clearParams();
+        query->setText(*text);
+    }
+    m_cdsRelatorio.close();
+    m_cdsLegenda.close();
+}
+
+void ShippingQuartersData::bindReportParameters(const ShippingQuartersFilter& filter)
+{
+    db::Query& q = m_qRelatorio;
+    q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
+    q.param(QStringLiteral("REFERENCIA_RASTREABILIDADE")).setAsInteger(referencia_rastreabilidade);
+    q.param(QStringLiteral("ID_DESTINO_ABATE")).setAsFloat(filter.qualification);
+    q.param(QStringLiteral("ORDEM")).setAsFloat(static_cast<int>(filter.ordering));
+    q.param(QStringLiteral("codigo_sif")).setAsString(filter.sif);
+    q.param(QStringLiteral("listarConformePara")).setAsInteger(filter.showChamber ? 1 : 0);
+    q.param(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(filter.order);
+
+    const QVariant weightConfig = session::BuscarConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE"));
+    const bool loadedWeight =
+        !weightConfig.isNull() && weightConfig.toString() == QLatin1String("P");
+    q.param(QStringLiteral("PESO_FINAL_EXPEDICAO")).setAsFloat(loadedWeight ? 1 : 0);
+}
+
+void ShippingQuartersData::applySlaughterDateFilter(const ShippingQuartersFilter& filter)
+{
+    db::Query& q = m_qRelatorio;
+    if (filter.slaughterDateFilter) {
+        session::SubstituirMarcadorSQL(q, MarkerDataAbate, kClauseDataAbate);
+        q.param(QStringLiteral("DATA_ABATE_INICIAL")).setAsDate(filter.slaughterFrom);
+        q.param(QStringLiteral("DATA_ABATE")).setAsDate(filter.slaughterFrom);
+        q.param(QStringLiteral("DATA_ABATE_FINAL")).setAsDate(filter.slaughterTo);
+    } else {
+        q.param(QStringLiteral("DATA_ABATE")).clear(FieldType::String);
+    }
+}
+
+void ShippingQuartersData::applyLoadingDateFilter(const ShippingQuartersFilter& filter)
+{
+    if (!filter.loadingDateFilter)
+        return;
+    db::Query& q = m_qRelatorio;
+    session::SubstituirMarcadorSQL(q, MarkerDataCarregamento, kClauseDataCarregamento);
+    q.param(QStringLiteral("DATA_CARREGA_INI")).setAsDateTime(filter.loadingFrom);
+    q.param(QStringLiteral("DATA_CARREGA_FIM")).setAsDateTime(filter.loadingTo);
+}
+
+void ShippingQuartersData::applyPackingListFilter(const ShippingQuartersFilter& filter)
+{
+    if (filter.packingList <= 0)
+        return;
+    session::SubstituirMarcadorSQL(m_qRelatorio, MarkerRomaneio, kClauseRomaneio);
+    m_qRelatorio.param(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(filter.packingList);
+}
+
+void ShippingQuartersData::prepareLegend(const ShippingQuartersFilter& filter)
+{
+    db::Query& q = m_qLegenda;
+    q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
+    q.param(QStringLiteral("REFERENCIA_RASTREABILIDADE")).setAsInteger(referencia_rastreabilidade);
+    q.param(QStringLiteral("ID_DESTINO_ABATE")).setAsFloat(filter.qualification);
+    q.param(QStringLiteral("codigo_sif")).setAsString(filter.sif);
+    q.param(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(filter.order);
+    if (filter.slaughterDateFilter) {
+        session::SubstituirMarcadorSQL(q, MarkerDataAbate, kClauseDataAbate + QLatin1Char(' '));
+        q.param(QStringLiteral("DATA_ABATE_INICIAL")).setAsDate(filter.slaughterFrom);
+        q.param(QStringLiteral("DATA_ABATE_FINAL")).setAsDate(filter.slaughterTo);
+    }
+    if (filter.loadingDateFilter) {
+        session::SubstituirMarcadorSQL(q, MarkerDataCarregamento, kClauseDataCarregamento);
+        q.param(QStringLiteral("DATA_CARREGA_INI")).setAsDateTime(filter.loadingFrom);
+        q.param(QStringLiteral("DATA_CARREGA_FIM")).setAsDateTime(filter.loadingTo);
+    }
+    if (filter.packingList > 0) {
+        session::SubstituirMarcadorSQL(q, MarkerRomaneio, kClauseRomaneio);
+        q.param(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(filter.packingList);
+    }
+}
+
+ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
+{
+    m_qRelatorio.close();
+    m_qLegenda.close();
+    m_cdsRelatorio.close();
+    m_cdsLegenda.close();
+    m_cdsRelatorio.open(m_qRelatorio);
+    return m_cdsRelatorio.isEmpty() ? OpenResult::NoData : OpenResult::Opened;
+}
+
+void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)
+{
+    ImprimiDataEmissao = false;
+    db::Query query(m_connection);
+    query.setLines({QStringLiteral("select data_emissao_relatorio"),
+                    QStringLiteral("  from qorva_pec.parametros"),
+                    QStringLiteral("  where codigo_empresa = :codigo_empresa")});
+    // The company is that of the selected line's row in the line list.
+    db::Param& company = query.param(QStringLiteral("CODIGO_EMPRESA"));
+    if (m_cdsLinhaProducao.isOpen()
+        && m_cdsLinhaProducao.locate(QStringLiteral("ID_LINHA_PRODUCAO"), filter.productionLine)) {
+        const QVariant code = m_cdsLinhaProducao.value(QStringLiteral("CODIGO_EMPRESA"));
+        if (code.isNull())
+            company.clear(FieldType::Float);
+        else
+            company.setAsFloat(code.toDouble());
+    } else {
+        company.clear(FieldType::Float);
+    }
+    query.open();
+    if (!query.eof()) {
+        const QVariant flag = query.value(0);
+        ImprimiDataEmissao = !flag.isNull() && flag.toDouble() == 1.0;
+    }
+}
+
+bool ShippingQuartersData::openLegend(const ShippingQuartersFilter& filter)
+{
+    if (!filter.showLegend)
+        return false;
+    m_cdsLegenda.close();
+    m_qLegenda.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
+    m_cdsLegenda.open(m_qLegenda);
+    return !m_cdsLegenda.isEmpty();
+}
+
+} // namespace r14::reports

@@ -1,0 +1,115 @@
+#pragma once
+// The data side of the shipping-quarters report, shared by the report window and the r14
+// program: the four query chains (query -> in-memory dataset), the saved design texts of the
+// two report queries, the quarter group of the chosen family and the emission-date flag.
+//
+// Supported, in the order a run calls them:
+//   openLookups()              production lines (current company first) and families
+//   saveQueryTexts()           keep the design texts with their markers (once per showing)
+//   resolveQuarterGroup(f)     quarter group of the chosen family -> referencia_rastreabilidade
+//   prepareAndOpen(f)          reset both queries from the saved texts, bind every parameter,
+//                              fill the markers of the active filters, open the report rows,
+//                              read the emission-date flag; NoData when no row qualifies
+//   openLegend(f)              legend rows, run while the report prints (legend box ticked)
+// The steps inside prepareAndOpen() are public too, for a caller that interleaves its own
+// work (the window arranges the layout between the reset and the binding).
+//
+// Not supported: editing rows; the datasets are read-only results. Nothing here shows a
+// message: "no data" is an outcome (noDataMessage() holds the text the caller shows) and
+// bad filter values raise ShippingQuartersError; database errors arrive as db::DbError.
+//
+// Recipe:
+//   ShippingQuartersData data(connection);
+//   data.openLookups();
+//   data.saveQueryTexts();
+//   data.resolveQuarterGroup(filter);
+//   if (data.prepareAndOpen(filter) == ShippingQuartersData::OpenResult::NoData)
+//       show(ShippingQuartersData::noDataMessage());
+//   else use(data.cds_Relatorio()), and data.openLegend(filter) for the summary.
+
+#include "platform/db/connection.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/db/query.h"
+#include "reports/shipping_quarters/shipping_quarters_filter.h"
+
+#include <QString>
+
+namespace r14::reports {
+
+class ShippingQuartersData
+{
+public:
+    enum class OpenResult { Opened, NoData };
+
+    // The markers the run replaces, once in each branch of both report queries.
+    static const QString MarkerDataAbate;
+    static const QString MarkerDataCarregamento;
+    static const QString MarkerRomaneio;
+
+    static QString noDataMessage();
+
+    explicit ShippingQuartersData(db::Connection& connection);
+    ~ShippingQuartersData();
+    ShippingQuartersData(const ShippingQuartersData&) = delete;
+    ShippingQuartersData& operator=(const ShippingQuartersData&) = delete;
+
+    // Opens cds_LinhaProducao and cds_Familia (they stay open).
+    void openLookups();
+
+    // Keeps the current texts of Q_Relatorio and Q_Legenda in SQL_QRelatorio / SQL_QLegenda.
+    void saveQueryTexts();
+
+    // referencia_rastreabilidade from the family of filter.family: 0 for family 0; the
+    // family's group when the family exists; unchanged when it does not. A group that is
+    // empty or not a number raises ShippingQuartersError.
+    void resolveQuarterGroup(const ShippingQuartersFilter& filter);
+
+    // Every step of a run below, in order; the emission flag is read only when rows exist.
+    OpenResult prepareAndOpen(const ShippingQuartersFilter& filter);
+
+    // An empty date while its filter is on raises ShippingQuartersError.
+    static void checkDates(const ShippingQuartersFilter& filter);
+    void resetQueries();
+    void bindReportParameters(const ShippingQuartersFilter& filter);
+    void applySlaughterDateFilter(const ShippingQuartersFilter& filter);
+    void applyLoadingDateFilter(const ShippingQuartersFilter& filter);
+    void applyPackingListFilter(const ShippingQuartersFilter& filter);
+    void prepareLegend(const ShippingQuartersFilter& filter);
+    OpenResult openReport();
+    void readEmissionDateFlag(const ShippingQuartersFilter& filter);
+
+    // Opens the legend rows with the text and parameters prepared by the last run; returns
+    // whether the legend has rows. With the legend box unticked it runs nothing and
+    // returns false.
+    bool openLegend(const ShippingQuartersFilter& filter);
+
+    db::Query& Q_LinhaProducao() { return m_qLinhaProducao; }
+    db::Query& Q_Familia() { return m_qFamilia; }
+    db::Query& Q_Relatorio() { return m_qRelatorio; }
+    db::Query& Q_Legenda() { return m_qLegenda; }
+    db::MemDataset& cds_LinhaProducao() { return m_cdsLinhaProducao; }
+    db::MemDataset& cds_Familia() { return m_cdsFamilia; }
+    db::MemDataset& cds_Relatorio() { return m_cdsRelatorio; }
+    db::MemDataset& cdsLegenda() { return m_cdsLegenda; }
+
+    // The design texts, saved by saveQueryTexts().
+    QString SQL_QRelatorio;
+    QString SQL_QLegenda;
+    // Quarter group of the chosen family; 0 = every group.
+    qint32 referencia_rastreabilidade = 0;
+    // Whether the report header prints the emission date.
+    bool ImprimiDataEmissao = false;
+
+private:
+    db::Connection& m_connection;
+    db::Query m_qLinhaProducao;
+    db::Query m_qFamilia;
+    db::Query m_qRelatorio;
+    db::Query m_qLegenda;
+    db::MemDataset m_cdsLinhaProducao;
+    db::MemDataset m_cdsFamilia;
+    db::MemDataset m_cdsRelatorio;
+    db::MemDataset m_cdsLegenda;
+};
+
+} // namespace r14::reports

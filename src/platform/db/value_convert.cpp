@@ -14,7 +14,16 @@ QDateTime toDateTime(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: return value.toDateTime();
     case QMetaType::QDate: return value.toDate().startOfDay();
-    case QMetaType::QString: return parseStorageDate(value.toString());
+    case QMetaType::QString: {
+        const QDateTime stored = parseStorageDate(value.toString());
+        if (stored.isValid())
+            return stored;
+        try {
+            return parseOracleDate(value.toString(), QString()); // "dd/mm/yyyy[ hh:mi:ss]"
+        } catch (const DbError&) {
+            return {};
+        }
+    }
     default: return {};
     }
 }

@@ -23,7 +23,8 @@ QVariant coerceValue(const QVariant& value, FieldType type);
 // Plain text of a value: NULL -> "", numbers as Oracle writes them, dates in storage shape.
 QString valueText(const QVariant& value);
 
-// A date-time from a QDateTime, QDate or storage text; invalid for NULL.
+// A date-time from a QDateTime, QDate, storage text or "dd/mm/yyyy[ hh:mi:ss]" text;
+// invalid for NULL and for anything else.
 QDateTime toDateTime(const QVariant& value);
 
 // The source kind of a column as a Qt driver other than SQLite describes it.

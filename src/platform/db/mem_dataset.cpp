@@ -1,0 +1,468 @@
+#include "platform/db/mem_dataset.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+#include "platform/db/value_convert.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace r14::db {
+
+namespace {
+
+const QVariant& nullVariant()
+{
+    static const QVariant null;
+    return null;
+}
+
+// Order of two values of one column: NULL first, then by the value's own kind.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return int(!a.isNull()) - int(!b.isNull());
+    switch (a.typeId()) {
+    case QMetaType::QString: return a.toString().compare(b.toString());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Int) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        [[fallthrough]];
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    default: {
+        const QPartialOrdering order = QVariant::compare(a, b);
+        return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
+    }
+    }
+}
+
+} // namespace
+
+// --- MemField ---------------------------------------------------------------------------------
+
+QVariant MemField::value() const
+{
+    return m_dataset->value(m_index);
+}
+
+QString MemField::asString() const
+{
+    return valueText(value());
+}
+
+void MemField::setValue(const QVariant& value)
+{
+    m_dataset->setValue(m_index, value);
+}
+
+// --- MemDataset: loading ----------------------------------------------------------------------
+
+MemDataset::MemDataset(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MemDataset::~MemDataset() = default;
+
+void MemDataset::setFieldType(const QString& name, FieldType type)
+{
+    m_declaredTypes.insert(name.toUpper(), type);
+}
+
+void MemDataset::open(Query& query)
+{
+    close();
+    if (!query.isOpen())
+        query.open();
+    emit aboutToReset();
+    const int count = query.fieldCount();
+    std::vector<FieldType> declared(count, FieldType::Unknown);
+    for (int i = 0; i < count; ++i) {
+        auto f = std::make_unique<MemField>();
+        f->m_dataset = this;
+        f->m_name = query.fieldName(i);
+        f->m_index = i;
+        declared[i] = m_declaredTypes.value(f->m_name.toUpper(), FieldType::Unknown);
+        f->m_type = declared[i] != FieldType::Unknown ? declared[i] : query.fieldType(i);
+        m_fields.push_back(std::move(f));
+    }
+    m_columns.assign(count, {});
+    // Equal texts of a column share one buffer: reports repeat the same codes and names.
+    std::vector<QSet<QString>> pools(count);
+    try {
+        for (; !query.eof(); query.next()) {
+            for (int i = 0; i < count; ++i) {
+                QVariant v = query.value(i);
+                if (declared[i] != FieldType::Unknown)
+                    v = deliverValue(v, declared[i]);
+                if (v.typeId() == QMetaType::QString && !v.isNull()) {
+                    const QString text = v.toString();
+                    auto it = pools[i].constFind(text);
+                    if (it == pools[i].constEnd())
+                        it = pools[i].insert(text);
+                    v = QVariant(*it);
+                }
+                m_columns[i].push_back(std::move(v));
+            }
+            m_rowIds.push_back(int(m_rowIds.size()));
+        }
+    } catch (...) {
+        query.close();
+        m_fields.clear();
+        m_columns.clear();
+        m_rowIds.clear();
+        emit reset();
+        throw;
+    }
+    query.close();
+    resolveUnknownTypes();
+    m_open = true;
+    m_current = 0;
+    m_bof = true;
+    m_eof = isEmpty();
+    emit reset();
+    emit currentRowChanged(recNo());
+}
+
+// Expression columns carry each value's own kind; the field takes the widest kind found and
+// every value is brought to it.
+void MemDataset::resolveUnknownTypes()
+{
+    for (auto& f : m_fields) {
+        if (f->m_type != FieldType::Unknown)
+            continue;
+        std::vector<QVariant>& column = m_columns[f->m_index];
+        FieldType type = FieldType::Unknown;
+        bool mixed = false;
+        for (const QVariant& v : column) {
+            if (v.isNull())
+                continue;
+            const FieldType t = fieldTypeOf(v.metaType());
+            if (type == FieldType::Unknown)
+                type = t;
+            else if (t != type) {
+                mixed = true;
+                const bool numeric = (t == FieldType::Integer || t == FieldType::Float)
+                    && (type == FieldType::Integer || type == FieldType::Float);
+                type = numeric ? FieldType::Float : FieldType::String;
+            }
+        }
+        f->m_type = type == FieldType::Unknown ? FieldType::String : type;
+        if (mixed || type == FieldType::Unknown) {
+            for (QVariant& v : column)
+                v = f->m_type == FieldType::String ? (v.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                                                  : QVariant(valueText(v)))
+                                                   : deliverValue(v, f->m_type);
+        }
+    }
+}
+
+void MemDataset::close()
+{
+    if (!m_open && m_fields.empty())
+        return;
+    emit aboutToReset();
+    m_editing = false;
+    m_editBuffer.clear();
+    m_fields.clear();
+    m_columns.clear();
+    m_rowIds.clear();
+    m_open = false;
+    m_current = 0;
+    m_eof = m_bof = true;
+    emit reset();
+}
+
+// --- Fields -----------------------------------------------------------------------------------
+
+int MemDataset::fieldIndex(const QString& name) const
+{
+    for (const auto& f : m_fields) {
+        if (f->m_name.compare(name, Qt::CaseInsensitive) == 0)
+            return f->m_index;
+    }
+    return -1;
+}
+
+int MemDataset::requireField(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+MemField& MemDataset::field(int index)
+{
+    if (index < 0 || index >= fieldCount())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(index));
+    return *m_fields[index];
+}
+
+const MemField& MemDataset::field(int index) const
+{
+    return const_cast<MemDataset*>(this)->field(index);
+}
+
+MemField& MemDataset::fieldByName(const QString& name)
+{
+    return *m_fields[requireField(name)];
+}
+
+const MemField& MemDataset::fieldByName(const QString& name) const
+{
+    return *m_fields[requireField(name)];
+}
+
+QStringList MemDataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names.append(f->m_name);
+    return names;
+}
+
+// --- Navigation -------------------------------------------------------------------------------
+
+void MemDataset::requireBrowse()
+{
+    if (m_editing)
+        post();
+}
+
+void MemDataset::moveTo(int row)
+{
+    const bool changed = row != m_current;
+    m_current = row;
+    if (changed)
+        emit currentRowChanged(row);
+}
+
+void MemDataset::first()
+{
+    requireBrowse();
+    m_bof = true;
+    m_eof = isEmpty();
+    moveTo(0);
+}
+
+void MemDataset::last()
+{
+    requireBrowse();
+    m_eof = true;
+    m_bof = isEmpty();
+    moveTo(qMax(0, recordCount() - 1));
+}
+
+void MemDataset::next()
+{
+    requireBrowse();
+    if (m_current + 1 < recordCount()) {
+        m_bof = false;
+        moveTo(m_current + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void MemDataset::prior()
+{
+    requireBrowse();
+    if (m_current > 0) {
+        m_eof = false;
+        moveTo(m_current - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void MemDataset::setRecNo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        throw DbError(QStringLiteral("Record %1 out of range (%2 records)").arg(row).arg(recordCount()));
+    requireBrowse();
+    m_eof = m_bof = false;
+    moveTo(row);
+}
+
+// --- Values -----------------------------------------------------------------------------------
+
+const QVariant& MemDataset::value(int row, int col) const
+{
+    if (col < 0 || col >= int(m_columns.size()) || row < 0 || row >= recordCount())
+        return nullVariant();
+    return m_columns[col][row];
+}
+
+QVariant MemDataset::value(int col) const
+{
+    if (m_editing && col >= 0 && col < int(m_editBuffer.size()))
+        return m_editBuffer[col];
+    return value(m_current, col);
+}
+
+QVariant MemDataset::value(const QString& fieldName) const
+{
+    return value(requireField(fieldName));
+}
+
+QString MemDataset::displayText(int row, int col) const
+{
+    const QVariant& v = value(row, col);
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(v.toDouble(), 'g', 15);
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: return QStringLiteral("(BLOB)");
+    default: return v.toString();
+    }
+}
+
+MemDataset::Bookmark MemDataset::bookmark() const
+{
+    return isEmpty() ? Bookmark{} : Bookmark{m_rowIds[m_current]};
+}
+
+bool MemDataset::gotoBookmark(const Bookmark& mark)
+{
+    const auto it = std::find(m_rowIds.begin(), m_rowIds.end(), mark.id);
+    if (!mark.isValid() || it == m_rowIds.end())
+        return false;
+    setRecNo(int(it - m_rowIds.begin()));
+    return true;
+}
+
+bool MemDataset::locate(const QString& fieldName, const QVariant& value, Qt::CaseSensitivity cs)
+{
+    const int col = requireField(fieldName);
+    const FieldType type = m_fields[col]->m_type;
+    QVariant wanted;
+    try {
+        wanted = coerceValue(value, type);
+    } catch (const DbError&) {
+        return false; // a value of another kind matches no row
+    }
+    const std::vector<QVariant>& column = m_columns[col];
+    for (int row = 0; row < recordCount(); ++row) {
+        const QVariant& v = column[row];
+        const bool equal = (v.isNull() || wanted.isNull())
+            ? v.isNull() == wanted.isNull()
+            : (type == FieldType::String ? v.toString().compare(wanted.toString(), cs) == 0
+                                         : compareValues(v, wanted) == 0);
+        if (equal) {
+            setRecNo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Editing ----------------------------------------------------------------------------------
+
+void MemDataset::edit()
+{
+    if (m_editing)
+        return;
+    if (isEmpty())
+        throw DbError(QStringLiteral("Cannot edit: the dataset has no current record"));
+    m_editBuffer.clear();
+    for (const auto& column : m_columns)
+        m_editBuffer.push_back(column[m_current]);
+    m_editing = true;
+}
+
+void MemDataset::setValue(int col, const QVariant& value)
+{
+    if (!m_editing)
+        throw DbError(QStringLiteral("Dataset not in edit mode"));
+    if (col < 0 || col >= fieldCount())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(col));
+    m_editBuffer[col] = coerceValue(value, m_fields[col]->m_type);
+}
+
+void MemDataset::setValue(const QString& fieldName, const QVariant& value)
+{
+    setValue(requireField(fieldName), value);
+}
+
+void MemDataset::post()
+{
+    if (!m_editing)
+        return;
+    for (std::size_t col = 0; col < m_columns.size(); ++col) {
+        const MemField& f = *m_fields[col];
+        if (f.m_required && m_editBuffer[col].isNull())
+            throw DbError(QStringLiteral("Field '%1' must have a value").arg(f.m_name));
+    }
+    for (std::size_t col = 0; col < m_columns.size(); ++col)
+        m_columns[col][m_current] = std::move(m_editBuffer[col]);
+    m_editBuffer.clear();
+    m_editing = false;
+    emit rowChanged(m_current);
+}
+
+void MemDataset::cancel()
+{
+    m_editBuffer.clear();
+    m_editing = false;
+}
+
+void MemDataset::sort(int col, Qt::SortOrder order)
+{
+    if (col < 0 || col >= fieldCount())
+        throw DbError(QStringLiteral("Field index %1 out of range").arg(col));
+    requireBrowse();
+    const Bookmark current = bookmark();
+    const std::vector<QVariant>& key = m_columns[col];
+    std::vector<int> perm(m_rowIds.size());
+    std::iota(perm.begin(), perm.end(), 0);
+    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+        const int c = compareValues(key[a], key[b]);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    emit aboutToReset();
+    for (auto& column : m_columns) {
+        std::vector<QVariant> sorted;
+        sorted.reserve(column.size());
+        for (int row : perm)
+            sorted.push_back(std::move(column[row]));
+        column = std::move(sorted);
+    }
+    std::vector<int> ids;
+    ids.reserve(perm.size());
+    for (int row : perm)
+        ids.push_back(m_rowIds[row]);
+    m_rowIds = std::move(ids);
+    emit reset();
+    if (current.isValid()) {
+        const bool eof = m_eof, bof = m_bof;
+        gotoBookmark(current);
+        m_eof = eof;
+        m_bof = bof;
+    }
+}
+
+} // namespace r14::db

@@ -1,0 +1,200 @@
+// The in-memory dataset and its grid model: typed fields, navigation, bookmarks, editing,
+// sorting and provider flags.
+
+#include "db_fixture.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/db/mem_dataset_model.h"
+
+namespace r14::db::test {
+
+class DatasetTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        execSqlite(file, QStringLiteral(
+            "CREATE TABLE \"QORVA_PCP.FAMILIA\" (CODIGO NUMBER(5), DESCRICAO VARCHAR2(40),"
+            " GRUPO NUMBER(2), PESO NUMBER(10,3), DIA VARCHAR2(10));"
+            "INSERT INTO \"QORVA_PCP.FAMILIA\" VALUES (10, 'Traseiro', 1, 80.5, '05/03/2019');"
+            "INSERT INTO \"QORVA_PCP.FAMILIA\" VALUES (20, 'Dianteiro', 3, NULL, NULL);"
+            "INSERT INTO \"QORVA_PCP.FAMILIA\" VALUES (30, 'Ponta de Agulha', 2, 12, '06/03/2019');"
+            "INSERT INTO \"QORVA_PCP.FAMILIA\" VALUES (40, 'Traseiro B', 1, 79, NULL);"));
+    }
+
+    void openFamilies(MemDataset& ds)
+    {
+        Query q(*conn);
+        q.setText(QStringLiteral("SELECT 0 SEL, CODIGO, DESCRICAO, GRUPO, PESO, DIA,"
+                                 " MAX(DIA) OVER () ULTIMO FROM QORVA_PCP.FAMILIA ORDER BY CODIGO"));
+        ds.open(q);
+        EXPECT_FALSE(q.isOpen()) << "the query is released once the rows are loaded";
+    }
+
+    static QList<int> codes(const MemDataset& ds)
+    {
+        QList<int> out;
+        const int col = ds.fieldIndex(QStringLiteral("CODIGO"));
+        for (int row = 0; row < ds.recordCount(); ++row)
+            out.append(ds.value(row, col).toInt());
+        return out;
+    }
+};
+
+TEST_F(DatasetTest, LoadsTypedFieldsWithDeclaredOverrides)
+{
+    MemDataset ds;
+    ds.setFieldType(QStringLiteral("dia"), FieldType::DateTime); // a text column holding dates
+    openFamilies(ds);
+    ASSERT_EQ(ds.recordCount(), 4);
+    const struct
+    {
+        const char* name;
+        FieldType type;
+    } fields[] = {{"SEL", FieldType::Integer},   {"CODIGO", FieldType::Integer},
+                  {"DESCRICAO", FieldType::String}, {"GRUPO", FieldType::Integer},
+                  {"PESO", FieldType::Float},    {"DIA", FieldType::DateTime},
+                  {"ULTIMO", FieldType::String}};
+    for (const auto& f : fields)
+        EXPECT_EQ(ds.fieldByName(QString::fromLatin1(f.name)).type(), f.type) << f.name;
+    EXPECT_EQ(ds.value(0, ds.fieldIndex(QStringLiteral("DIA"))), QVariant(QDateTime(QDate(2019, 3, 5), QTime(0, 0))));
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("descricao")), 2);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("NADA")), -1);
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("NADA")), DbError);
+}
+
+TEST_F(DatasetTest, ShowsValuesAsTheLibraryWritesThem)
+{
+    MemDataset ds;
+    ds.setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
+    openFamilies(ds);
+    const int peso = ds.fieldIndex(QStringLiteral("PESO"));
+    const int dia = ds.fieldIndex(QStringLiteral("DIA"));
+    EXPECT_EQ(ds.displayText(0, peso), QStringLiteral("80,5"));
+    EXPECT_EQ(ds.displayText(1, peso), QString()) << "NULL shows as empty text";
+    EXPECT_EQ(ds.displayText(0, dia), QStringLiteral("05/03/2019")) << "midnight shows the date only";
+
+    Query q(*conn);
+    q.setText(QStringLiteral("SELECT DATA_PEDIDO FROM QORVA_VEN.PEDIDO ORDER BY 1"));
+    ds.open(q);
+    EXPECT_EQ(ds.displayText(1, 0), QStringLiteral("06/03/2019 14:07:09"));
+}
+
+TEST_F(DatasetTest, NavigatesWithEofAndBof)
+{
+    MemDataset ds;
+    openFamilies(ds);
+    QList<int> seen;
+    for (ds.first(); !ds.eof(); ds.next())
+        seen.append(ds.value(QStringLiteral("CODIGO")).toInt());
+    EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40}));
+    EXPECT_EQ(ds.recNo(), 3) << "next past the end stays on the last row";
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    ds.prior();
+    EXPECT_FALSE(ds.eof());
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.first();
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.recNo(), 0);
+
+    Query empty(*conn);
+    empty.setText(QStringLiteral("SELECT CODIGO FROM QORVA_PCP.FAMILIA WHERE 1 = 0"));
+    ds.open(empty);
+    EXPECT_TRUE(ds.isEmpty());
+    EXPECT_TRUE(ds.eof() && ds.bof());
+    EXPECT_EQ(ds.recNo(), -1);
+    EXPECT_TRUE(ds.value(QStringLiteral("CODIGO")).isNull());
+}
+
+TEST_F(DatasetTest, SortIsStableAndBookmarksFollowTheRecord)
+{
+    MemDataset ds;
+    openFamilies(ds);
+    ASSERT_TRUE(ds.locate(QStringLiteral("DESCRICAO"), QStringLiteral("ponta de agulha"), Qt::CaseInsensitive));
+    const MemDataset::Bookmark mark = ds.bookmark();
+    ds.sort(ds.fieldIndex(QStringLiteral("GRUPO")));
+    EXPECT_EQ(codes(ds), (QList<int>{10, 40, 30, 20})) << "equal groups keep their order";
+    EXPECT_EQ(ds.value(QStringLiteral("CODIGO")).toInt(), 30) << "the current record stays current";
+    ds.sort(ds.fieldIndex(QStringLiteral("PESO")), Qt::DescendingOrder);
+    EXPECT_EQ(codes(ds), (QList<int>{10, 40, 30, 20})) << "NULL sorts last when descending";
+    ds.first();
+    ASSERT_TRUE(ds.gotoBookmark(mark));
+    EXPECT_EQ(ds.value(QStringLiteral("CODIGO")).toInt(), 30);
+    EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), 99));
+    EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("abc")));
+    EXPECT_TRUE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("40")));
+}
+
+TEST_F(DatasetTest, EditsOneRowAtATime)
+{
+    MemDataset ds;
+    openFamilies(ds);
+    const int sel = ds.fieldIndex(QStringLiteral("SEL"));
+    EXPECT_THROW(ds.setValue(QStringLiteral("SEL"), 1), DbError) << "not in edit mode";
+
+    ds.setRecNo(1);
+    ds.edit();
+    ds.setValue(QStringLiteral("SEL"), QStringLiteral("1"));
+    EXPECT_EQ(ds.value(1, sel), QVariant(qlonglong(0))) << "storage changes only on post";
+    EXPECT_EQ(ds.value(QStringLiteral("SEL")), QVariant(qlonglong(1)));
+    ds.post();
+    EXPECT_EQ(ds.value(1, sel), QVariant(qlonglong(1)));
+
+    ds.edit();
+    ds.setValue(QStringLiteral("SEL"), 0);
+    ds.cancel();
+    EXPECT_EQ(ds.value(1, sel), QVariant(qlonglong(1)));
+
+    ds.edit();
+    ds.setValue(QStringLiteral("SEL"), 0);
+    ds.next(); // moving posts
+    EXPECT_EQ(ds.value(1, sel), QVariant(qlonglong(0)));
+
+    ds.fieldByName(QStringLiteral("DESCRICAO")).setRequired(true);
+    ds.edit();
+    EXPECT_THROW(ds.setValue(QStringLiteral("GRUPO"), QStringLiteral("x")), DbError);
+    ds.setValue(QStringLiteral("DESCRICAO"), QVariant());
+    EXPECT_THROW(ds.post(), DbError);
+    ds.cancel();
+}
+
+TEST_F(DatasetTest, ProviderFlagsDefaultToUpdateAndWhere)
+{
+    MemDataset ds;
+    openFamilies(ds);
+    MemField& codigo = ds.fieldByName(QStringLiteral("CODIGO"));
+    EXPECT_EQ(codigo.providerFlags(), ProviderFlags(pfInUpdate) | pfInWhere);
+    EXPECT_FALSE(codigo.required());
+    codigo.setProviderFlags(ProviderFlags(pfInUpdate) | pfInWhere | pfInKey);
+    EXPECT_TRUE(ds.field(1).providerFlags().testFlag(pfInKey));
+}
+
+TEST_F(DatasetTest, ModelShowsFieldsAndWritesEditableOnes)
+{
+    MemDataset ds;
+    MemDatasetModel model(&ds);
+    openFamilies(ds);
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
+    EXPECT_EQ(model.index(0, 4).data().toString(), QStringLiteral("80,5"));
+
+    ds.fieldByName(QStringLiteral("CODIGO")).setProviderFlags(pfHidden);
+    model.setHideHiddenFields(true);
+    EXPECT_EQ(model.columnCount(), 6);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("DESCRICAO"));
+
+    EXPECT_FALSE(model.setData(model.index(2, 0), 1)) << "fields are read-only unless made editable";
+    model.setFieldEditable(QStringLiteral("sel"), true);
+    EXPECT_TRUE(model.setData(model.index(2, 0), 1));
+    EXPECT_EQ(ds.value(2, 0), QVariant(qlonglong(1)));
+
+    model.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("Traseiro B"));
+}
+
+} // namespace r14::db::test

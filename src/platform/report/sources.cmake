@@ -14,5 +14,6 @@ set(R14_REPORT_SOURCES
   report_document.h report_document.cpp
   page_painter.h page_painter.cpp
   report_output.h report_output.cpp
+  report_viewer.h report_viewer.cpp
 )
 list(TRANSFORM R14_REPORT_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -1,0 +1,423 @@
+#include "platform/report/report_viewer.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/report/report_output.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace r14::report {
+
+namespace {
+
+constexpr int kSpace = 30;       // pixels of background around the page
+constexpr int kSliceMs = 25;     // layout time per event-loop turn while generating
+
+} // namespace
+
+// Paints the current page's cached image and the find highlights.
+class ReportViewer::PageView : public QWidget
+{
+public:
+    explicit PageView(ReportViewer* viewer)
+        : QWidget(nullptr)
+        , m_viewer(viewer)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void invalidate()
+    {
+        m_image = QImage();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), palette().color(QPalette::Dark));
+        ReportDocument* doc = m_viewer->m_document.get();
+        if (!doc || m_viewer->m_page >= doc->pagesLaidOut())
+            return;
+        const PageDisplayList& page = doc->page(m_viewer->m_page);
+        const double scale = m_viewer->pixelsPerPoint();
+        if (m_image.isNull()) {
+            const qreal dpr = devicePixelRatioF();
+            const QSize size = (page.size * scale * dpr).toSize();
+            m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+            // 72 dpi, so text measures as laid out; the painter scales to the real pixels.
+            m_image.setDotsPerMeterX(2835);
+            m_image.setDotsPerMeterY(2835);
+            m_image.fill(Qt::white);
+            QPainter ip(&m_image);
+            ip.setRenderHint(QPainter::TextAntialiasing);
+            ip.scale(scale * dpr, scale * dpr);
+            PagePainter::paint(ip, page, doc->fonts(), doc->pageCount());
+            ip.end();
+            m_image.setDevicePixelRatio(dpr);
+        }
+        p.drawImage(QPoint(kSpace, kSpace), m_image);
+        p.translate(kSpace, kSpace);
+        p.scale(scale, scale);
+        for (size_t i = 0; i < m_viewer->m_matches.size(); ++i) {
+            const Match& m = m_viewer->m_matches[i];
+            if (m.page != m_viewer->m_page)
+                continue;
+            const TextRun& run = page.texts[size_t(m.run)];
+            const QRectF r(run.baseline.x(), run.baseline.y() - doc->fonts().ascent(run.font), run.width,
+                           doc->fonts().lineHeight(run.font));
+            p.fillRect(r, int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
+        }
+    }
+
+private:
+    ReportViewer* m_viewer;
+    QImage m_image;
+};
+
+ReportViewer::ReportViewer(QWidget* parent)
+    : QWidget(parent)
+    , m_scroll(new QScrollArea(this))
+    , m_view(new PageView(this))
+    , m_timer(new QTimer(this))
+{
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->installEventFilter(this);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &ReportViewer::generateSome);
+    setFocusProxy(m_scroll);
+    updateGeometry();
+}
+
+ReportViewer::~ReportViewer()
+{
+    endGeneration();
+}
+
+void ReportViewer::setReport(Report* report)
+{
+    endGeneration();
+    m_report = report;
+    m_document.reset();
+    m_matches.clear();
+    m_match = -1;
+    m_page = 0;
+    m_view->invalidate();
+    updateGeometry();
+    setStatus(QString());
+}
+
+void ReportViewer::generate()
+{
+    if (!m_report || m_generating)
+        return;
+    m_matches.clear();
+    m_match = -1;
+    m_page = 0;
+    m_document = std::make_unique<ReportDocument>(*m_report);
+    m_generating = true;
+    if (!m_busyCursor) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_busyCursor = true;
+    }
+    setStatus(QStringLiteral("Gerando o relatório..."));
+    try {
+        m_document->start();
+        m_document->ensurePage(0);
+    } catch (...) {
+        endGeneration();
+        m_document.reset();
+        setStatus(QString());
+        throw;
+    }
+    showPage(0, true);
+    if (m_document->isComplete())
+        endGeneration();
+    else
+        m_timer->start();
+    updateStatus();
+}
+
+void ReportViewer::generateSome()
+{
+    if (!m_document) {
+        endGeneration();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (m_document->layoutMore(4) && clock.elapsed() < kSliceMs) {
+        }
+    } catch (...) {
+        endGeneration();
+        setStatus(QStringLiteral("Erro ao gerar o relatório"));
+        throw;
+    }
+    if (m_document->isComplete())
+        endGeneration();
+    updateStatus();
+}
+
+void ReportViewer::finishGeneration()
+{
+    if (!m_generating || !m_document)
+        return;
+    m_document->layoutAll();
+    endGeneration();
+    updateStatus();
+}
+
+void ReportViewer::endGeneration()
+{
+    m_timer->stop();
+    m_generating = false;
+    if (m_busyCursor) {
+        QApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+}
+
+int ReportViewer::pageCount() const
+{
+    return m_document ? m_document->pageCount() : 0;
+}
+
+void ReportViewer::firstPage() { gotoPage(1); }
+void ReportViewer::priorPage() { gotoPage(absolutePageNo() - 1); }
+void ReportViewer::nextPage() { gotoPage(absolutePageNo() + 1); }
+
+void ReportViewer::lastPage()
+{
+    if (!m_document)
+        return;
+    if (!m_document->pageCountKnown())
+        finishGeneration();
+    gotoPage(m_document->pageCount());
+}
+
+void ReportViewer::gotoPage(int page)
+{
+    if (!m_document)
+        return;
+    int index = qMax(0, page - 1);
+    if (!m_document->ensurePage(index))
+        index = qMax(0, m_document->pagesLaidOut() - 1);
+    if (m_document->isComplete() && m_generating)
+        endGeneration();
+    showPage(index);
+}
+
+void ReportViewer::showPage(int index, bool force)
+{
+    if (!m_document || m_document->pagesLaidOut() == 0)
+        return;
+    index = qBound(0, index, m_document->pagesLaidOut() - 1);
+    if (index == m_page && !force)
+        return;
+    m_page = index;
+    m_view->invalidate();
+    updateStatus();
+    emit pageChanged(absolutePageNo());
+}
+
+void ReportViewer::setStatus(const QString& status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged(m_status);
+}
+
+void ReportViewer::updateStatus()
+{
+    if (!m_document || m_document->pagesLaidOut() == 0)
+        return;
+    if (m_generating && !m_document->pageCountKnown()) {
+        setStatus(QStringLiteral("Gerando página %1...").arg(m_document->pagesLaidOut() + 1));
+        return;
+    }
+    setStatus(QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(m_document->pageCount()));
+}
+
+double ReportViewer::pixelsPerPoint() const
+{
+    return zoomPercentage() / 100.0 * logicalDpiX() / 72.0;
+}
+
+void ReportViewer::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    updateGeometry();
+}
+
+void ReportViewer::setZoomPercentage(int percent)
+{
+    m_percent = qBound(1, percent, 1000);
+    setZoomMode(ZoomMode::Percentage);
+}
+
+int ReportViewer::zoomPercentage() const
+{
+    if (m_zoomMode == ZoomMode::Percentage)
+        return m_percent;
+    const QSizeF paper = m_report ? QSizeF(pointsFromMicro(m_report->pageWidth()), pointsFromMicro(m_report->pageHeight()))
+                                  : QSizeF(595, 842);
+    const double actual = logicalDpiX() / 72.0; // pixels per point at 100 %
+    const int barWidth = m_scroll->verticalScrollBar()->sizeHint().width();
+    const double width = qMax(1, m_scroll->viewport()->width() - 2 * kSpace - (m_zoomMode == ZoomMode::PageWidth ? barWidth : 0));
+    const double height = qMax(1, m_scroll->viewport()->height() - 2 * kSpace);
+    double fit = width / (paper.width() * actual);
+    if (m_zoomMode == ZoomMode::WholePage)
+        fit = qMin(fit, height / (paper.height() * actual));
+    return qMax(1, int(fit * 100));
+}
+
+void ReportViewer::updateGeometry()
+{
+    const QSizeF paper = m_report ? QSizeF(pointsFromMicro(m_report->pageWidth()), pointsFromMicro(m_report->pageHeight()))
+                                  : QSizeF(595, 842);
+    const QSize size = (paper * pixelsPerPoint()).toSize() + QSize(2 * kSpace, 2 * kSpace);
+    if (m_view->size() != size)
+        m_view->resize(size);
+    m_view->invalidate();
+    const int line = qMax(1, int(pixelsPerPoint() * 12));
+    m_scroll->verticalScrollBar()->setSingleStep(line);
+    m_scroll->horizontalScrollBar()->setSingleStep(line);
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+    if (m_zoomMode != ZoomMode::Percentage)
+        updateGeometry();
+}
+
+bool ReportViewer::print()
+{
+    if (m_generating || !m_document)
+        return false;
+    const bool printed = printWithDialog(*m_document, this);
+    // Back to the screen: the same pages, the same place.
+    m_view->invalidate();
+    updateStatus();
+    return printed;
+}
+
+bool ReportViewer::findText(const QString& text)
+{
+    m_findText = text;
+    m_matches.clear();
+    m_match = -1;
+    if (!m_document || text.isEmpty()) {
+        m_view->update();
+        return false;
+    }
+    finishGeneration();
+    for (int p = 0; p < m_document->pagesLaidOut(); ++p) {
+        const auto& texts = m_document->page(p).texts;
+        for (size_t r = 0; r < texts.size(); ++r) {
+            if (texts[r].text.contains(text, Qt::CaseInsensitive))
+                m_matches.push_back({p, int(r)});
+        }
+    }
+    if (m_matches.empty()) {
+        m_view->update();
+        return false;
+    }
+    // Start at the first match on or after the current page.
+    m_match = 0;
+    for (size_t i = 0; i < m_matches.size(); ++i) {
+        if (m_matches[i].page >= m_page) {
+            m_match = int(i);
+            break;
+        }
+    }
+    showPage(m_matches[size_t(m_match)].page);
+    m_view->update();
+    return true;
+}
+
+bool ReportViewer::findNext()
+{
+    if (m_matches.empty())
+        return false;
+    m_match = (m_match + 1) % int(m_matches.size());
+    showPage(m_matches[size_t(m_match)].page);
+    m_view->update();
+    return true;
+}
+
+int ReportViewer::verticalPosition() const { return m_scroll->verticalScrollBar()->value(); }
+void ReportViewer::setVerticalPosition(int value) { m_scroll->verticalScrollBar()->setValue(value); }
+int ReportViewer::horizontalPosition() const { return m_scroll->horizontalScrollBar()->value(); }
+void ReportViewer::setHorizontalPosition(int value) { m_scroll->horizontalScrollBar()->setValue(value); }
+
+int ReportViewer::verticalRange() const
+{
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    return bar->maximum() + bar->pageStep();
+}
+
+int ReportViewer::horizontalRange() const
+{
+    const QScrollBar* bar = m_scroll->horizontalScrollBar();
+    return bar->maximum() + bar->pageStep();
+}
+
+int ReportViewer::verticalLineStep() const { return m_scroll->verticalScrollBar()->singleStep(); }
+int ReportViewer::horizontalLineStep() const { return m_scroll->horizontalScrollBar()->singleStep(); }
+int ReportViewer::visibleHeight() const { return m_scroll->viewport()->height(); }
+
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        const bool ctrlOnly = key->modifiers() == Qt::ControlModifier;
+        switch (key->key()) {
+        case Qt::Key_PageDown:
+            if (bar->value() >= bar->maximum() && absolutePageNo() < pageCount()) {
+                nextPage();
+                bar->setValue(0);
+                return true;
+            }
+            break;
+        case Qt::Key_PageUp:
+            if (bar->value() <= 0 && absolutePageNo() > 1) {
+                priorPage();
+                bar->setValue(bar->maximum());
+                return true;
+            }
+            break;
+        case Qt::Key_Home:
+            if (ctrlOnly)
+                firstPage();
+            else
+                bar->setValue(0);
+            return true;
+        case Qt::Key_End:
+            if (ctrlOnly)
+                lastPage();
+            else
+                bar->setValue(bar->maximum());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace r14::report

@@ -1,0 +1,125 @@
+#pragma once
+// On-screen viewer of a report: shows one page at a time, painted from its display list at the
+// chosen zoom inside a scroll area.
+//
+// Supports: assigning a report; generating its pages into the viewer (page 1 shows as soon as it
+// is laid out, the rest follows from the event loop with a busy cursor and a status text);
+// first, prior, next, last page and going to page k; zoom to the whole page, the page width or
+// a percentage (100 is actual size on the screen); printing through the print dialog (ignored
+// while pages are being generated); finding text across all pages with the match highlighted;
+// keyboard reading across pages (Page Down at the bottom of a page turns to the next one, Page
+// Up at the top to the previous one's bottom). Signals pageChanged and statusChanged.
+// Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
+// costs the same as scrolling a short one.
+
+#include "platform/report/report_document.h"
+
+#include <QWidget>
+#include <memory>
+
+class QScrollArea;
+class QScrollBar;
+class QTimer;
+
+namespace r14::report {
+
+class ReportViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class ZoomMode { PageWidth, WholePage, Percentage };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    // Not owned; the report must outlive its use here. Drops any pages already generated.
+    void setReport(Report* report);
+    Report* report() const { return m_report; }
+    ReportDocument* document() const { return m_document.get(); }
+
+    // Produces the report's pages into the viewer. Handler and data errors pass through.
+    void generate();
+    bool isGenerating() const { return m_generating; }
+    // Runs the rest of the generation now (tests, printing).
+    void finishGeneration();
+
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    // 1-based; clamped to the existing pages.
+    void gotoPage(int page);
+    int absolutePageNo() const { return m_page + 1; }
+    int pageCount() const;
+
+    QString status() const { return m_status; }
+
+    void setZoomMode(ZoomMode mode);
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    // Sets percentage mode.
+    void setZoomPercentage(int percent);
+    // The percentage in effect, whatever the mode.
+    int zoomPercentage() const;
+
+    // Prints through the print dialog, then shows the screen again; false when ignored
+    // (still generating, nothing generated) or cancelled.
+    bool print();
+
+    // Finds text (case-insensitive) across every page; shows and highlights the first match.
+    bool findText(const QString& text);
+    bool findNext();
+    int matchCount() const { return int(m_matches.size()); }
+
+    QScrollArea* scrollArea() const { return m_scroll; }
+    int verticalPosition() const;
+    void setVerticalPosition(int value);
+    int horizontalPosition() const;
+    void setHorizontalPosition(int value);
+    // Content height/width: the scroll bar's maximum plus its page step.
+    int verticalRange() const;
+    int horizontalRange() const;
+    int verticalLineStep() const;
+    int horizontalLineStep() const;
+    int visibleHeight() const;
+
+signals:
+    void pageChanged(int page);
+    void statusChanged(const QString& status);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class PageView;
+    struct Match
+    {
+        int page;
+        int run;
+    };
+
+    void generateSome();
+    void showPage(int index, bool force = false);
+    void setStatus(const QString& status);
+    void updateStatus();
+    void updateGeometry();
+    double pixelsPerPoint() const;
+    void endGeneration();
+
+    Report* m_report = nullptr;
+    std::unique_ptr<ReportDocument> m_document;
+    QScrollArea* m_scroll;
+    PageView* m_view;
+    QTimer* m_timer;
+    int m_page = 0;
+    bool m_generating = false;
+    bool m_busyCursor = false;
+    ZoomMode m_zoomMode = ZoomMode::PageWidth;
+    int m_percent = 100;
+    QString m_status;
+    QString m_findText;
+    std::vector<Match> m_matches;
+    int m_match = -1;
+};
+
+} // namespace r14::report

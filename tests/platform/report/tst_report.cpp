@@ -1,0 +1,342 @@
+// Layout of synthetic reports: groups and totals, page breaking, stretching memos, regions,
+// sub-reports and page numbers, checked on the laid-out display lists.
+
+#include "report_test_support.h"
+
+#include "platform/report/display_format.h"
+
+#include <gtest/gtest.h>
+
+using namespace r14::report;
+using namespace r14::report::test;
+
+namespace {
+
+const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
+
+class ReportLayout : public ::testing::Test
+{
+protected:
+    ReportLayout()
+    {
+        report.setPipeline(&data);
+        report.pageHeader().setHeightMm(10);
+        addLabel(report.pageHeader(), "pageTitle", "Relatório de teste", 0, 0);
+        report.pageFooter().setHeightMm(5);
+        report.detail().setHeightMm(5);
+        addText(report.detail(), "dValue", "V", 0, 0)->setDisplayFormat(kWeight);
+    }
+
+    // A group on field with a header "<prefix><value>" and a footer with count and sum.
+    Group& addGroupWithTotals(const QString& name, const QString& field, const QString& prefix)
+    {
+        Group& g = report.addGroup(name, field);
+        g.header().setHeightMm(5);
+        addLabel(g.header(), name + "Caption", prefix, 0, 0, 20);
+        addText(g.header(), name + "Value", field, 20, 0, 20);
+        g.footer().setHeightMm(5);
+        addCalc(g.footer(), name + "Count", "V", CalcKind::Count, name, 0);
+        addCalc(g.footer(), name + "Sum", "V", CalcKind::Sum, name, 40, kWeight);
+        return g;
+    }
+
+    void addRows(const QString& g1, const QString& g2, int count, double value = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            data.addRow({g1, g2, value, QString()});
+    }
+
+    int rowsPerPage() const
+    {
+        // Body height over the detail height, as the layout computes it.
+        const double body = 297 - 2 * 6.35 - 10 - 5;
+        return int(body / 5);
+    }
+
+    MemoryPipeline data{{"G1", "G2", "V", "MEMO"}};
+    Report report;
+};
+
+TEST_F(ReportLayout, NestedGroupTotalsResetAtTheirOwnBreaks)
+{
+    addGroupWithTotals("gOuter", "G1", "Outer ");
+    addGroupWithTotals("gInner", "G2", "Inner ");
+    addCalc(report.summary(), "grandCount", "V", CalcKind::Count, {}, 0);
+    addCalc(report.summary(), "grandSum", "V", CalcKind::Sum, {}, 40, kWeight);
+    report.summary().setHeightMm(5);
+    data.addRow({"A", "x", 1.5, {}});
+    data.addRow({"A", "x", 2.0, {}});
+    data.addRow({"A", "y", 1234.5, {}});
+    data.addRow({"B", "z", -4.25, {}});
+
+    const QStringList texts = flatten(allPageTexts(report));
+    const QStringList expected = {
+        "Relatório de teste", "Outer ", "A", "Inner ", "x", "1,500", "2,000", "2", "3,500",
+        "Inner ", "y", "1.234,500", "1", "1.234,500", "3", "1.238,000",
+        "Outer ", "B", "Inner ", "z", "-4,250", "1", "-4,250", "1", "-4,250", "4", "1.233,750"};
+    EXPECT_EQ(texts, expected);
+}
+
+TEST_F(ReportLayout, GroupWithNewPageStartsEachBreakOnAFreshPage)
+{
+    addGroupWithTotals("gDate", "G1", "Data ").setNewPage(true);
+    addRows("01/02", "", 3);
+    addRows("02/02", "", 2);
+    addRows("03/02", "", 1);
+
+    const auto pages = allPageTexts(report);
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        ASSERT_GE(pages[i].size(), 3);
+        EXPECT_EQ(pages[i].at(1), "Data ") << "page " << i + 1;
+    }
+    EXPECT_EQ(pages[1].at(2), "02/02");
+    EXPECT_EQ(pages[2].at(2), "03/02");
+}
+
+TEST_F(ReportLayout, GroupHeaderIsReprintedOnEveryContinuationPage)
+{
+    addGroupWithTotals("gOuter", "G1", "Outer ");
+    addRows("A", "", rowsPerPage() * 2);
+
+    const auto pages = allPageTexts(report);
+    ASSERT_GE(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].mid(1, 2), QStringList({"Outer ", "A"})) << "page " << i + 1;
+    }
+}
+
+TEST_F(ReportLayout, HeaderIsNotReprintedWhenSwitchedOff)
+{
+    addGroupWithTotals("gOuter", "G1", "Outer ").setReprintHeader(false);
+    addRows("A", "", rowsPerPage() * 2);
+
+    const auto pages = allPageTexts(report);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[1].at(1), "1,000");
+}
+
+struct KeepTogetherCase
+{
+    const char* why;
+    bool keepTogether;
+    int firstGroupRows;
+    int secondGroupRows;
+    int secondHeaderPage; // 0-based page on which the second group's header prints
+};
+
+class KeepTogether : public ReportLayout, public ::testing::WithParamInterface<KeepTogetherCase>
+{
+};
+
+TEST_P(KeepTogether, MovesAGroupThatFitsOnAPageWholeToTheNextPage)
+{
+    const KeepTogetherCase c = GetParam();
+    addGroupWithTotals("gOuter", "G1", "Outer ").setKeepTogether(c.keepTogether);
+    addRows("A", "", c.firstGroupRows);
+    addRows("B", "", c.secondGroupRows);
+
+    const auto pages = allPageTexts(report);
+    int page = -1;
+    for (size_t i = 0; i < pages.size() && page < 0; ++i) {
+        if (pages[i].contains("B"))
+            page = int(i);
+    }
+    EXPECT_EQ(page, c.secondHeaderPage) << c.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, KeepTogether,
+    ::testing::Values(
+        KeepTogetherCase{"without keep-together the group starts on the rest of the page", false, 40, 15, 0},
+        KeepTogetherCase{"a group that does not fit the rest but fits a page moves", true, 40, 15, 1},
+        KeepTogetherCase{"a group that fits the rest of the page stays", true, 10, 15, 0},
+        KeepTogetherCase{"a group longer than a page is not moved", true, 40, 60, 0}));
+
+TEST_F(ReportLayout, LongMemoWrapsAtAnyCharacterAndStretchesEveryFrameOfItsLine)
+{
+    auto* frameA = report.detail().add<Shape>("frameA");
+    frameA->setGeometryMm(0, 0, 40, 5);
+    frameA->setStretchWithBand(true);
+    auto* frameB = report.detail().add<Shape>("frameB");
+    frameB->setGeometryMm(40, 0, 30, 5);
+    frameB->setFullHeight(true);
+    auto* memo = report.detail().add<DbMemo>("dMemo");
+    memo->setField("MEMO");
+    memo->setGeometryMm(41, 0, 25, 4);
+    const QString longText = QString("EUA,UE,CHINA,HONGKONG,").repeated(4);
+    data.addRow({"A", "", 1.0, longText});
+    data.addRow({"A", "", 2.0, "CURTO"});
+
+    ReportDocument doc(report);
+    doc.start();
+    doc.layoutAll();
+    const PageDisplayList& page = doc.page(0);
+    QStringList memoLines;
+    for (const TextRun& t : page.texts) {
+        if (t.baseline.x() > pointsFromMicro(microFromMm(40)) && t.text != "CURTO") {
+            memoLines << t.text;
+            EXPECT_LE(t.width, pointsFromMicro(memo->width()) + 0.01);
+        }
+    }
+    EXPECT_GT(memoLines.size(), 3);
+    EXPECT_EQ(memoLines.join(QString()), longText) << "wrapping keeps every character, in order";
+
+    ASSERT_EQ(page.boxes.size(), 4u);
+    const double tallHeight = page.boxes[0].rect.height();
+    EXPECT_DOUBLE_EQ(page.boxes[1].rect.height(), tallHeight);
+    EXPECT_NEAR(tallHeight, memoLines.size() * doc.fonts().lineHeight(0), 0.5);
+    EXPECT_DOUBLE_EQ(page.boxes[2].rect.height(), pointsFromMicro(microFromMm(5)))
+        << "the short line keeps the designed height";
+    EXPECT_DOUBLE_EQ(page.boxes[3].rect.height(), pointsFromMicro(microFromMm(5)));
+}
+
+TEST_F(ReportLayout, HiddenRegionHidesItsChildren)
+{
+    auto* region = report.summary().add<Region>("region");
+    report.summary().setHeightMm(10);
+    region->addChild(addLabel(report.summary(), "inRegionA", "Data do Abate:", 0, 0));
+    region->addChild(addLabel(report.summary(), "inRegionB", "01/01/2024", 40, 0));
+    addLabel(report.summary(), "outside", "sempre", 0, 5);
+    data.addRow({"A", "", 1.0, {}});
+
+    const QStringList shown = flatten(allPageTexts(report));
+    EXPECT_TRUE(shown.contains("Data do Abate:"));
+    EXPECT_TRUE(shown.contains("01/01/2024"));
+
+    report.element<Region>("region")->setVisible(false);
+    const QStringList hidden = flatten(allPageTexts(report));
+    EXPECT_FALSE(hidden.contains("Data do Abate:"));
+    EXPECT_FALSE(hidden.contains("01/01/2024"));
+    EXPECT_TRUE(hidden.contains("sempre"));
+    EXPECT_TRUE(report.element<Label>("inRegionA")->isVisible()) << "children keep their own flag";
+}
+
+TEST_F(ReportLayout, SubReportThatDoesNotFitTheRestOfThePageStartsANewPageWhole)
+{
+    MemoryPipeline legend({"DESCRICAO", "QTD"});
+    for (int i = 0; i < 10; ++i)
+        legend.addRow({QString("Linha %1").arg(i), i});
+    report.summary().setHeightMm(6);
+    addLabel(report.summary(), "grandTotal", "Total Geral", 0, 0);
+    auto* sub = report.summary().add<SubReport>("legend");
+    sub->setGeometryMm(0, 6, 190, 5);
+    Report& child = sub->report();
+    child.setPipeline(&legend);
+    child.title().setHeightMm(6);
+    addLabel(child.title(), "legendTitle", "Legenda", 0, 0);
+    child.detail().setHeightMm(5);
+    addText(child.detail(), "legendText", "DESCRICAO", 0, 0);
+    child.summary().setHeightMm(5);
+    addCalc(child.summary(), "legendSum", "QTD", CalcKind::Sum, {}, 0);
+    addRows("A", "", rowsPerPage() - 4);
+
+    const auto pages = allPageTexts(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_FALSE(pages[0].contains("Legenda"));
+    EXPECT_TRUE(pages[1].contains("Total Geral")) << "the band holding the sub-report moves with it";
+    EXPECT_EQ(pages[1].filter("Linha ").size(), 10);
+    EXPECT_TRUE(pages[1].contains("45")) << "sub-report totals run over its own records";
+    EXPECT_EQ(report.element<Label>("legendTitle")->name(), "legendTitle") << "found through the parent";
+}
+
+TEST_F(ReportLayout, PageNumberWithPageCountIsRightOnEveryPage)
+{
+    auto* pageNo = report.pageFooter().add<SystemVariable>("pageNo");
+    pageNo->setVariable(SystemVariableKind::PageNofM);
+    pageNo->setAlignment(TextAlign::Right);
+    pageNo->setGeometryMm(150, 0, 40, 4);
+    addRows("A", "", rowsPerPage() * 2 + 5);
+
+    ReportDocument doc(report);
+    doc.start();
+    ASSERT_TRUE(doc.pageCountKnown()) << "counted before the first page is laid out";
+    EXPECT_EQ(doc.pageCount(), 3);
+    ASSERT_TRUE(doc.ensurePage(0));
+    EXPECT_EQ(doc.pagesLaidOut(), 1) << "only as far as asked";
+    doc.layoutAll();
+    ASSERT_EQ(doc.pagesLaidOut(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pageTexts(doc, i).contains(QString("Página %1 de 3").arg(i + 1)));
+}
+
+TEST_F(ReportLayout, BeforePrintHandlersRunPerProductionAndPerBand)
+{
+    auto* filter = addLabel(report.pageHeader(), "filterText", "placeholder", 50, 0);
+    int productions = 0;
+    int headers = 0;
+    report.setBeforePrint([&] { ++productions; });
+    report.pageHeader().setBeforePrint([&] { filter->setCaption(QString("cabeçalho %1").arg(++headers)); });
+    addRows("A", "", rowsPerPage() + 2);
+
+    const auto pages = allPageTexts(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(productions, 1);
+    EXPECT_TRUE(pages[0].contains("cabeçalho 1"));
+    EXPECT_TRUE(pages[1].contains("cabeçalho 2"));
+}
+
+TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextPrintsWholeCharacters)
+{
+    auto* grow = addText(report.summary(), "grow", "G1", 50, 0, 5);
+    grow->setAutoSize(true);
+    grow->setAlignment(TextAlign::Right);
+    addText(report.summary(), "clipped", "G1", 100, 0, 5);
+    addText(report.summary(), "zeroWidth", "G1", 150, 0, 0);
+    report.summary().setHeightMm(5);
+    data.addRow({"SIF 1234 - Inspeção Federal", "", 0.0, {}});
+
+    ReportDocument doc(report);
+    doc.start();
+    doc.layoutAll();
+    const auto& texts = doc.page(0).texts;
+    const double right = pointsFromMicro(microFromMm(6.35 + 55));
+    auto grown = std::find_if(texts.begin(), texts.end(), [](const TextRun& t) { return t.text.startsWith("SIF 1234 - "); });
+    ASSERT_NE(grown, texts.end());
+    EXPECT_NEAR(grown->baseline.x() + grown->width, right, 0.01);
+    EXPECT_LT(grown->baseline.x(), right - pointsFromMicro(microFromMm(5)));
+    const int clippedCount = int(std::count_if(texts.begin(), texts.end(), [](const TextRun& t) {
+        return t.text.size() < 10 && QString("SIF 1234 - Inspeção Federal").startsWith(t.text);
+    }));
+    EXPECT_EQ(clippedCount, 1) << "the clipped copy prints a prefix; the zero-width one nothing";
+}
+
+struct NumberCase
+{
+    double value;
+    const char* format;
+    const char* expected;
+};
+
+class NumberFormat : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(NumberFormat, UsesTheRunningLocaleSeparators)
+{
+    const NumberCase c = GetParam();
+    EXPECT_EQ(formatNumber(c.value, c.format), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DisplayFormats, NumberFormat,
+    ::testing::Values(NumberCase{1234.5672, "#,0.000;-#,0.000", "1.234,567"},
+                      NumberCase{-1234.5, "#,0.000;-#,0.000", "-1.234,500"},
+                      NumberCase{0.25, "#,0.000;-#,0.000", "0,250"},
+                      NumberCase{1234567.0, "#,0.000;-#,0.000", "1.234.567,000"},
+                      NumberCase{-0.0001, "#,0.000", "0,000"},
+                      NumberCase{12.6, "0", "13"},
+                      NumberCase{-3, "0", "-3"},
+                      NumberCase{0, "0;-0;zero", "zero"},
+                      NumberCase{5, "#,##0.00 kg", "5,00 kg"}));
+
+TEST(DisplayFormat, DatesUseDayMonthYearAndMinutesAfterHours)
+{
+    const QDateTime t(QDate(2024, 3, 7), QTime(9, 5, 30));
+    EXPECT_EQ(formatDateTime(t, "dd/mm/yyyy"), "07/03/2024");
+    EXPECT_EQ(formatDateTime(t, "dd/mm/yyyy hh:mm"), "07/03/2024 09:05");
+    EXPECT_EQ(formatValue(QVariant(0.0), "#,0.000", true), QString());
+    EXPECT_EQ(formatValue(QVariant(QDate(2024, 3, 7)), {}, false), "07/03/2024");
+}
+
+} // namespace

@@ -243,7 +243,7 @@ void ReportViewer::updateStatus()
 {
     if (!m_document || m_document->pagesLaidOut() == 0)
         return;
-    if (m_generating && !m_document->pageCountKnown()) {
+    if (m_generating) {
         setStatus(QStringLiteral("Gerando página %1...").arg(m_document->pagesLaidOut() + 1));
         return;
     }

@@ -1,0 +1,218 @@
+// PDF and printer output read back with poppler's tools, and the template loader.
+
+#include "report_test_support.h"
+
+#include "platform/report/report_output.h"
+#include "platform/report/template_loader.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace r14::report;
+using namespace r14::report::test;
+
+namespace {
+
+QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path)
+{
+    const QString info = runTool("pdfinfo", {path});
+    for (const QString& line : info.split('\n')) {
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+class ReportOutput : public ::testing::Test
+{
+protected:
+    ReportOutput()
+    {
+        report.setPipeline(&data);
+        report.pageHeader().setHeightMm(10);
+        addLabel(report.pageHeader(), "title", "Mapeamento de Teste", 0, 0, 100)->setFont({"Arial", 14, true, false});
+        report.detail().setHeightMm(5);
+        auto* frame = report.detail().add<Shape>("cell");
+        frame->setGeometryMm(0, 0, 40, 5);
+        addText(report.detail(), "weight", "PESO", 1, 0.5, 38)->setDisplayFormat("#,0.000;-#,0.000");
+        report.pageFooter().setHeightMm(5);
+        auto* pageNo = report.pageFooter().add<SystemVariable>("pageNo");
+        pageNo->setVariable(SystemVariableKind::PageNofM);
+        pageNo->setGeometryMm(150, 0, 40, 4);
+        for (int i = 0; i < 120; ++i)
+            data.addRow({i == 0 ? -1234.5671 : double(i)});
+    }
+
+    MemoryPipeline data{{"PESO"}};
+    Report report;
+    r14::test::TempDir dir;
+};
+
+TEST_F(ReportOutput, PdfHoldsExtractableTextEmbeddedFontsAndEveryPage)
+{
+    const QString path = dir.file("report.pdf");
+    int lastDone = 0;
+    renderToPdf(report, path, [&](int done, int) { lastDone = done; });
+
+    EXPECT_EQ(pdfPages(path), 3);
+    EXPECT_EQ(lastDone, 3);
+    const QString text = runTool("pdftotext", {"-layout", path, "-"});
+    EXPECT_TRUE(text.contains("Mapeamento de Teste")) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains("-1.234,567"));
+    EXPECT_TRUE(text.contains("Página 1 de 3"));
+    EXPECT_TRUE(text.contains("Página 3 de 3"));
+    const QString fonts = runTool("pdffonts", {path});
+    const QStringList rows = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(rows.isEmpty()) << fonts.toStdString();
+    for (const QString& row : rows) {
+        EXPECT_TRUE(row.contains("Liberation")) << row.toStdString();
+        EXPECT_TRUE(row.contains(" yes ")) << "embedded: " << row.toStdString();
+    }
+}
+
+TEST_F(ReportOutput, PrinterPrintsThePageRangeItHolds)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("printed.pdf"));
+    printer.setFromTo(2, 3);
+    ReportDocument doc(report);
+    doc.start();
+    printDocument(doc, printer);
+
+    EXPECT_EQ(printer.docName(), "Report");
+    EXPECT_EQ(pdfPages(dir.file("printed.pdf")), 2);
+    const QString text = runTool("pdftotext", {dir.file("printed.pdf"), "-"});
+    EXPECT_FALSE(text.contains("Página 1 de 3"));
+    EXPECT_TRUE(text.contains("Página 2 de 3"));
+}
+
+TEST_F(ReportOutput, UnwritablePdfPathIsAnError)
+{
+    EXPECT_THROW(renderToPdf(report, dir.file("missing/folder/report.pdf")), std::runtime_error);
+}
+
+const char* kTemplate = R"({
+  "name": "rpt", "units": "mm", "paper": "A4",
+  "margins": { "left": 10, "top": 10, "right": 10, "bottom": 10 },
+  "font": { "family": "Arial", "size": 8 },
+  "pageHeader": { "name": "hdr", "height": 20, "stretch": true, "elements": [
+    { "type": "label", "name": "lblTitle", "caption": "Título", "left": 25.4, "top": 1, "width": 50.8,
+      "height": 5, "font": { "size": 14, "bold": true }, "align": "right" },
+    { "type": "region", "name": "rgDates", "left": 0, "top": 10, "width": 100, "height": 5, "elements": [
+      { "type": "label", "name": "lblFrom", "caption": "De", "left": 0, "top": 10, "width": 10, "height": 4 } ] }
+  ] },
+  "groups": [ { "name": "gDate", "field": "DATA", "newPage": true, "keepTogether": true,
+                "header": { "height": 5, "visible": false },
+                "footer": { "height": 5, "elements": [
+                  { "type": "dbCalc", "name": "calcSum", "field": "PESO", "calc": "sum", "resetGroup": "gDate",
+                    "format": "#,0.000;-#,0.000", "left": 0, "top": 0, "width": 30, "height": 4 } ] } } ],
+  "detail": { "height": 3.44, "elements": [
+    { "type": "shape", "name": "recCell", "fullHeight": true, "stretchWithBand": true, "left": 0, "width": 20 },
+    { "type": "dbMemo", "name": "memoStatus", "field": "STATUS", "left": 20, "width": 40, "height": 3.44 },
+    { "type": "line", "name": "lnRight", "position": "right", "weight": 0.75, "fullHeight": true, "left": 60, "width": 1 } ] },
+  "summary": { "height": 10, "elements": [
+    { "type": "subReport", "name": "subLegend", "top": 5, "width": 190, "height": 5, "report": {
+      "title": { "height": 5, "elements": [ { "type": "label", "name": "lblLegend", "caption": "Legenda" } ] },
+      "detail": { "height": 4 } } } ] },
+  "pageFooter": { "height": 4, "elements": [
+    { "type": "systemVariable", "name": "sysPage", "variable": "pageNofM", "align": "right",
+      "left": 150, "width": 40, "height": 4 } ] }
+})";
+
+TEST(TemplateLoader, BuildsBandsGroupsAndNamedElements)
+{
+    const auto report = TemplateLoader::loadJson(kTemplate);
+    auto* title = report->element<Label>("lblTitle");
+    EXPECT_EQ(title->caption(), "Título");
+    EXPECT_DOUBLE_EQ(title->leftInches(), 1.0);
+    EXPECT_DOUBLE_EQ(title->widthInches(), 2.0);
+    EXPECT_EQ(title->top(), 1000) << "stored in thousandths of a millimetre";
+    EXPECT_TRUE(title->font().bold);
+    EXPECT_EQ(title->font().size, 14);
+    EXPECT_EQ(title->alignment(), TextAlign::Right);
+    EXPECT_EQ(report->element<Label>("lblFrom")->region(), report->element<Region>("rgDates"));
+    EXPECT_DOUBLE_EQ(report->printableWidth() / 1000.0, 190.0);
+
+    Group* g = report->findGroup("gDate");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->newPage());
+    EXPECT_TRUE(g->keepTogether());
+    EXPECT_FALSE(g->header().isVisible());
+    EXPECT_EQ(report->element<DbCalc>("calcSum")->resetGroup(), "gDate");
+    EXPECT_TRUE(report->element<Shape>("recCell")->stretchWithBand());
+    EXPECT_EQ(report->element<Line>("lnRight")->position(), LinePosition::Right);
+    EXPECT_EQ(report->element<Label>("lblLegend")->caption(), "Legenda") << "sub-report elements are found too";
+    EXPECT_TRUE(report->usesPageCount());
+    EXPECT_THROW(report->element<DbText>("lblTitle"), std::invalid_argument);
+    EXPECT_THROW(report->element<Label>("nope"), std::invalid_argument);
+}
+
+TEST(TemplateLoader, GeometryWrittenInInchesStoresNegativesAsZero)
+{
+    const auto report = TemplateLoader::loadJson(kTemplate);
+    auto* title = report->element<Label>("lblTitle");
+    title->setLeftInches(-0.0104);
+    title->setWidthInches(-1);
+    EXPECT_EQ(title->left(), 0);
+    EXPECT_EQ(title->width(), 0);
+    title->setLeftInches(0.5143);
+    EXPECT_EQ(title->left(), 13063);
+}
+
+struct BadTemplate
+{
+    const char* why;
+    const char* json;
+    const char* mentions;
+};
+
+class TemplateErrors : public ::testing::TestWithParam<BadTemplate>
+{
+};
+
+TEST_P(TemplateErrors, NameWhatIsWrong)
+{
+    const BadTemplate c = GetParam();
+    try {
+        TemplateLoader::loadJson(c.json);
+        FAIL() << c.why;
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString(e.what()).contains(c.mentions)) << c.why << ": " << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, TemplateErrors,
+    ::testing::Values(
+        BadTemplate{"broken JSON", R"({"detail": )", "offset"},
+        BadTemplate{"unknown element type", R"({"detail": {"elements": [{"type": "barcode", "name": "b1"}]}})", "barcode"},
+        BadTemplate{"duplicate names", R"({"detail": {"elements": [{"type": "label", "name": "x"}, {"type": "label", "name": "x"}]}})", "duplicate"},
+        BadTemplate{"element without a name", R"({"detail": {"elements": [{"type": "label"}]}})", "needs a name"},
+        BadTemplate{"unknown alignment", R"({"detail": {"elements": [{"type": "label", "name": "a", "align": "middle"}]}})", "middle"},
+        BadTemplate{"unknown paper", R"({"paper": "B7"})", "B7"}));
+
+TEST(TemplateLoader, LoadsFromAFileAndReportsAMissingOne)
+{
+    r14::test::TempDir dir;
+    QFile f(dir.file("t.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kTemplate);
+    f.close();
+    EXPECT_EQ(TemplateLoader::loadFile(dir.file("t.json"))->name(), "rpt");
+    EXPECT_THROW(TemplateLoader::loadFile(dir.file("none.json")), std::runtime_error);
+}
+
+} // namespace

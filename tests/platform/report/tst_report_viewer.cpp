@@ -1,0 +1,158 @@
+// The viewer widget under the offscreen platform: generation, paging, zoom, signals, find,
+// keyboard reading and printing refused while pages are still being generated.
+
+#include "report_test_support.h"
+
+#include "platform/report/report_viewer.h"
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace r14::report;
+using namespace r14::report::test;
+
+namespace {
+
+class Viewer : public ::testing::Test
+{
+protected:
+    Viewer()
+    {
+        report.setPipeline(&data);
+        report.pageHeader().setHeightMm(10);
+        report.detail().setHeightMm(5);
+        addText(report.detail(), "line", "TEXT", 0, 0, 80);
+        report.pageFooter().setHeightMm(5);
+        auto* pageNo = report.pageFooter().add<SystemVariable>("pageNo");
+        pageNo->setVariable(SystemVariableKind::PageNofM);
+        pageNo->setGeometryMm(150, 0, 40, 4);
+        for (int i = 1; i <= 53 * 5; ++i)
+            data.addRow({QString("Linha %1").arg(i)});
+        viewer.resize(800, 600);
+        viewer.show();
+    }
+
+    void generateAll()
+    {
+        viewer.generate();
+        viewer.finishGeneration();
+    }
+
+    MemoryPipeline data{{"TEXT"}};
+    Report report;
+    ReportViewer viewer;
+};
+
+TEST_F(Viewer, GeneratesPagesAndPagesThroughThemWithSignals)
+{
+    viewer.setReport(&report);
+    QSignalSpy pages(&viewer, &ReportViewer::pageChanged);
+    QSignalSpy statuses(&viewer, &ReportViewer::statusChanged);
+    generateAll();
+    EXPECT_EQ(viewer.pageCount(), 5);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.status(), "Página 1 de 5");
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last().at(0).toString(), "Página 1 de 5");
+
+    struct Step
+    {
+        std::function<void()> action;
+        int page;
+    };
+    const std::vector<Step> steps = {
+        {[&] { viewer.nextPage(); }, 2},   {[&] { viewer.gotoPage(4); }, 4}, {[&] { viewer.lastPage(); }, 5},
+        {[&] { viewer.nextPage(); }, 5},   {[&] { viewer.priorPage(); }, 4}, {[&] { viewer.firstPage(); }, 1},
+        {[&] { viewer.gotoPage(99); }, 5}, {[&] { viewer.gotoPage(0); }, 1}};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].action();
+        EXPECT_EQ(viewer.absolutePageNo(), steps[i].page) << "step " << i;
+    }
+    EXPECT_EQ(viewer.status(), "Página 1 de 5");
+    QList<int> seen;
+    for (const auto& args : pages)
+        seen << args.at(0).toInt();
+    EXPECT_EQ(seen, QList<int>({1, 2, 4, 5, 4, 1, 5, 1})) << "one signal per actual page change";
+}
+
+TEST_F(Viewer, ZoomModesFitThePageAndHundredIsActualSize)
+{
+    viewer.setReport(&report);
+    generateAll();
+    viewer.setZoomMode(ReportViewer::ZoomMode::WholePage);
+    const int whole = viewer.zoomPercentage();
+    viewer.setZoomMode(ReportViewer::ZoomMode::PageWidth);
+    const int width = viewer.zoomPercentage();
+    EXPECT_GT(width, whole) << "a portrait page is narrower than it is tall";
+    EXPECT_LE(viewer.scrollArea()->widget()->height() - 60, viewer.scrollArea()->viewport()->height() * 2);
+
+    viewer.setZoomMode(ReportViewer::ZoomMode::WholePage);
+    EXPECT_LE(viewer.scrollArea()->widget()->height(), viewer.visibleHeight() + 1) << "whole page: no vertical scrolling";
+
+    viewer.setZoomPercentage(100);
+    EXPECT_EQ(viewer.zoomMode(), ReportViewer::ZoomMode::Percentage);
+    const int expectedWidth = qRound(595.28 * viewer.logicalDpiX() / 72.0) + 60;
+    EXPECT_NEAR(viewer.scrollArea()->widget()->width(), expectedWidth, 2);
+    EXPECT_GT(viewer.verticalRange(), viewer.visibleHeight());
+    EXPECT_GT(viewer.verticalLineStep(), 0);
+}
+
+TEST_F(Viewer, PageDownAtTheBottomTurnsToTheNextPageTop)
+{
+    viewer.setReport(&report);
+    generateAll();
+    viewer.setZoomPercentage(150);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = viewer.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTest::keyClick(viewer.scrollArea(), Qt::Key_PageDown);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+    QTest::keyClick(viewer.scrollArea(), Qt::Key_PageUp);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.verticalPosition(), bar->maximum());
+    QTest::keyClick(viewer.scrollArea(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(viewer.absolutePageNo(), 5);
+    QTest::keyClick(viewer.scrollArea(), Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(viewer.absolutePageNo(), 5) << "Ctrl+Shift+Home only scrolls";
+    EXPECT_EQ(viewer.verticalPosition(), 0);
+}
+
+TEST_F(Viewer, FindsTextAcrossPagesAndCyclesThroughMatches)
+{
+    viewer.setReport(&report);
+    generateAll();
+    EXPECT_TRUE(viewer.findText("linha 200"));
+    EXPECT_EQ(viewer.matchCount(), 1);
+    EXPECT_EQ(viewer.absolutePageNo(), 4);
+    EXPECT_TRUE(viewer.findText("Linha 5"));
+    EXPECT_EQ(viewer.matchCount(), 11) << "Linha 5 and Linha 50 to 59";
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_TRUE(viewer.findNext());
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_FALSE(viewer.findText("inexistente"));
+}
+
+TEST_F(Viewer, ShowsTheFirstPageBeforeTheLastIsLaidOutAndRefusesToPrintMeanwhile)
+{
+    for (int i = 0; i < 53 * 400; ++i)
+        data.addRow({QString("Mais %1").arg(i)});
+    viewer.setReport(&report);
+    viewer.generate();
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    ASSERT_TRUE(viewer.isGenerating());
+    EXPECT_LT(viewer.document()->pagesLaidOut(), 400);
+    EXPECT_TRUE(viewer.status().startsWith("Gerando")) << viewer.status().toStdString();
+    EXPECT_FALSE(viewer.print());
+    while (viewer.isGenerating())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(viewer.pageCount(), 405);
+    EXPECT_EQ(viewer.document()->pagesLaidOut(), 405);
+    EXPECT_EQ(viewer.status(), "Página 1 de 405");
+}
+
+} // namespace

@@ -17,4 +17,19 @@ int DbError::oracleCode() const
     return ok ? code : 0;
 }
 
+QString oracleErrorText(int code, const QString& detail)
+{
+    const QString prefix = QStringLiteral("ORA-%1: ").arg(code, 5, 10, QLatin1Char('0'));
+    switch (code) {
+    case 904: return prefix + QStringLiteral("\"%1\": invalid identifier").arg(detail);
+    case 942: return prefix + QStringLiteral("table or view does not exist");
+    case 1017: return prefix + QStringLiteral("invalid username/password; logon denied");
+    case 1403: return prefix + QStringLiteral("no data found");
+    case 1722: return prefix + QStringLiteral("invalid number");
+    case 1979: return prefix + QStringLiteral("missing or invalid password for role '%1'").arg(detail);
+    case 3114: return prefix + QStringLiteral("not connected to ORACLE");
+    default: return prefix + detail;
+    }
+}
+
 } // namespace r14::db

@@ -18,4 +18,9 @@ public:
     int oracleCode() const;
 };
 
+// Oracle's own text for the errors that this layer and the embedded database raise in its
+// place, so both back ends show the same words: 904 (needs the identifier), 942, 1017, 1403,
+// 1722, 1979 (needs the role), 3114. Other codes give "ORA-nnnnn: " followed by `detail`.
+QString oracleErrorText(int code, const QString& detail = QString());
+
 } // namespace r14::db

@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void invalidNumber()
 {
-    throw DbError(QStringLiteral("ORA-01722: invalid number"));
+    throw DbError(oracleErrorText(1722));
 }
 
 [[noreturn]] void badDateFormat()

@@ -169,11 +169,15 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    // A date value is already in the storage shape; it stays what it is.
+    const QString format = argc > 1 ? Arg{argv[1]}.asText() : QString();
+    // A date value (the storage shape) goes through text in the given format, as Oracle's
+    // implicit conversion does: TO_DATE(d, 'DD/MM/YYYY') keeps the day and drops the time.
     const QDateTime stored = parseStorageDate(value.asText());
-    const QDateTime date = stored.isValid()
-        ? stored
-        : parseOracleDate(value.asText(), argc > 1 ? Arg{argv[1]}.asText() : QString());
+    QDateTime date;
+    if (stored.isValid())
+        date = format.isEmpty() ? stored : parseOracleDate(formatOracleDate(stored, format), format);
+    else
+        date = parseOracleDate(value.asText(), format);
     resultText(ctx, storageDateText(date));
 }
 

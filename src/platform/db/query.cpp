@@ -247,7 +247,7 @@ void Query::runOnce(bool wantRows)
     auto attempt = [&]() -> QSqlError {
         QSqlDatabase db = c.database();
         if (!db.isOpen())
-            return QSqlError(QStringLiteral("ORA-03114: not connected to ORACLE"), QString(),
+            return QSqlError(oracleErrorText(3114), QString(),
                              QSqlError::ConnectionError);
         m_query = std::make_unique<QSqlQuery>(db);
         m_query->setForwardOnly(true);

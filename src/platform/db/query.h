@@ -9,7 +9,8 @@
 //
 // open() gives a forward-only row set: after open() the first row is current (eof() when
 // there is none), next() moves on. execute() runs a statement without rows (DML, PL/SQL
-// procedure-call blocks, SET ROLE). A connection that is not open is opened first.
+// procedure-call blocks, SET ROLE). A connection that is not open is opened first; open() on
+// an open statement runs it again with the current text and values.
 // The destructor releases everything; so does close(), and closing the connection.
 
 #include "platform/db/field_type.h"

@@ -1,5 +1,7 @@
 #include "platform/db/sqlite_glue.h"
 
+#include "platform/db/db_error.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -72,11 +74,10 @@ QString oracleMessageFromSqlite(const QString& message)
         return text;
     static const QRegularExpression noColumn(QStringLiteral("^no such (?:column|function): (.+)$"));
     if (const auto m = noColumn.match(text); m.hasMatch()) {
-        QString name = m.captured(1).toUpper();
-        return QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(name);
+        return oracleErrorText(904, m.captured(1).toUpper());
     }
     if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("not authorized")))
-        return QStringLiteral("ORA-00942: table or view does not exist");
+        return oracleErrorText(942);
     if (text.contains(QLatin1String("syntax error")) || text.startsWith(QLatin1String("incomplete input")))
         return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);
     if (text.startsWith(QLatin1String("wrong number of arguments to function")))

@@ -92,6 +92,7 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"TO_NUMBER(TO_CHAR(DATA_PEDIDO, 'DDMMYYYYHH24MISS'))", "6032019140709"},
         {"TO_NUMBER(' 12 ')", "12"},
         {"TO_DATE(DATA_PEDIDO)", "2019-03-06 14:07:09"},
+        {"TO_DATE(DATA_PEDIDO, 'DD/MM/YYYY')", "2019-03-06 00:00:00"},
         {"TRIM('')", "<NULL>"},
         {"TRIM('  a b  ')", "a b"},
         {"SUBSTR('abcdef', 0, 2)", "ab"},

@@ -1,2 +1,3 @@
 # Benchmarks: programs that print figures and ratios measured in one run; not tests.
 r14_add_bench(bench_mem_dataset SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_mem_dataset.cpp DEPS r14_db)
+r14_add_bench(bench_report SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_report.cpp DEPS r14_report)

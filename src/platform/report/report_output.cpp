@@ -1,6 +1,7 @@
 #include "platform/report/report_output.h"
 
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_writer.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -32,37 +33,27 @@ void paintPages(ReportDocument& doc, QPainter& painter, int first, int last,
     }
 }
 
-} // namespace
-
-void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress)
+void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& progress, PdfEngine engine,
+              bool dropPages)
 {
-    ReportDocument doc(report);
-    doc.start(progress);
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageLayout(layoutOf(report));
-    writer.setTitle(report.documentName());
-    writer.setCreator(QStringLiteral("r14 report engine"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("cannot write the PDF file " + path.toStdString());
-    int painted = 0;
-    auto streaming = [&](int done, int count) {
-        // Drop what has been painted: this production is not viewed.
-        for (; painted < done - 1; ++painted)
-            doc.releasePage(painted);
+    int written = 0;
+    auto done = [&](int pages) {
+        // A production that is not viewed keeps nothing it has written.
+        for (; dropPages && written < pages; ++written)
+            doc.releasePage(written);
         if (progress)
-            progress(done, count);
+            progress(pages, doc.pageCountKnown() ? doc.pageCount() : 0);
     };
-    paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, streaming);
-    if (!painter.end())
-        throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
-}
-
-void renderToPdf(ReportDocument& doc, const QString& path, const ProgressCallback& progress)
-{
-    if (!doc.isStarted())
-        doc.start(progress);
+    if (engine == PdfEngine::DisplayList) {
+        PdfWriter writer(path, doc.fonts());
+        writer.open(doc.report().documentName());
+        for (int i = 0; doc.ensurePage(i); ++i) {
+            writer.addPage(doc.page(i), doc.pageCount());
+            done(i + 1);
+        }
+        writer.close();
+        return;
+    }
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageLayout(layoutOf(doc.report()));
@@ -71,9 +62,25 @@ void renderToPdf(ReportDocument& doc, const QString& path, const ProgressCallbac
     QPainter painter;
     if (!painter.begin(&writer))
         throw std::runtime_error("cannot write the PDF file " + path.toStdString());
-    paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, progress);
+    paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, [&](int pages, int) { done(pages); });
     if (!painter.end())
         throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
+}
+
+} // namespace
+
+void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress, PdfEngine engine)
+{
+    ReportDocument doc(report);
+    doc.start(progress);
+    writePdf(doc, path, progress, engine, true);
+}
+
+void renderToPdf(ReportDocument& doc, const QString& path, const ProgressCallback& progress, PdfEngine engine)
+{
+    if (!doc.isStarted())
+        doc.start(progress);
+    writePdf(doc, path, progress, engine, false);
 }
 
 void printDocument(ReportDocument& doc, QPrinter& printer, const ProgressCallback& progress)

@@ -10,11 +10,17 @@ class QWidget;
 
 namespace r14::report {
 
+// How PDF files are written: our display-list writer (the default, several times faster), or
+// QPainter on QPdfWriter, kept to compare against and as a fallback.
+enum class PdfEngine { DisplayList, QtPainter };
+
 // Writes the whole report to a PDF file; throws std::runtime_error when the file cannot be
-// written. Pages are painted as they are laid out and then dropped, so memory stays flat.
-void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {});
+// written. Pages are written as they are laid out and then dropped, so memory stays flat.
+void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {},
+                 PdfEngine engine = PdfEngine::DisplayList);
 // Writes an already started production (pages laid out as needed, kept ones reused).
-void renderToPdf(ReportDocument& document, const QString& path, const ProgressCallback& progress = {});
+void renderToPdf(ReportDocument& document, const QString& path, const ProgressCallback& progress = {},
+                 PdfEngine engine = PdfEngine::DisplayList);
 
 // Prints on a configured printer: the page range the printer holds (all when none) and its
 // copies. Throws std::runtime_error when the printer cannot be opened.

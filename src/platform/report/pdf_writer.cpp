@@ -1,0 +1,494 @@
+#include "platform/report/pdf_writer.h"
+
+#include <QPainter>
+#include <QRawFont>
+#include <QtEndian>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+namespace r14::report {
+
+namespace {
+
+void num(QByteArray& out, double v)
+{
+    char buf[32];
+    if (v > -0.005 && v < 0.005)
+        v = 0;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    Q_UNUSED(ec);
+    char* p = end;
+    while (p > buf && p[-1] == '0')
+        --p;
+    if (p > buf && p[-1] == '.')
+        --p;
+    out.append(buf, p - buf);
+    out.append(' ');
+}
+
+void color(QByteArray& out, QRgb c, const char* op)
+{
+    num(out, qRed(c) / 255.0);
+    num(out, qGreen(c) / 255.0);
+    num(out, qBlue(c) / 255.0);
+    out.append(op);
+    out.append('\n');
+}
+
+void hex4(QByteArray& out, quint16 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out.append(digits[(v >> 12) & 15]);
+    out.append(digits[(v >> 8) & 15]);
+    out.append(digits[(v >> 4) & 15]);
+    out.append(digits[v & 15]);
+}
+
+QByteArray deflate(const QByteArray& data, int level)
+{
+    QByteArray z = qCompress(data, level);
+    return z.mid(4); // qCompress prefixes the uncompressed length
+}
+
+quint32 tableChecksum(const QByteArray& t)
+{
+    quint32 sum = 0;
+    const qsizetype n = (t.size() + 3) / 4;
+    for (qsizetype i = 0; i < n; ++i) {
+        quint32 word = 0;
+        for (int b = 0; b < 4; ++b) {
+            const qsizetype at = i * 4 + b;
+            word = (word << 8) | (at < t.size() ? quint8(t.at(at)) : 0);
+        }
+        sum += word;
+    }
+    return sum;
+}
+
+// Rebuilds the TrueType file from its tables (the font's own file is not reachable through Qt).
+QByteArray sfntFrom(const QRawFont& raw)
+{
+    static const char* tags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
+                                 "hmtx", "loca", "maxp", "name", "post", "prep"};
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    for (const char* tag : tags) {
+        QByteArray data = raw.fontTable(tag);
+        if (!data.isEmpty())
+            tables.emplace_back(QByteArray(tag, 4), data);
+    }
+    const quint16 count = quint16(tables.size());
+    quint16 pow2 = 1, log2 = 0;
+    while (pow2 * 2 <= count) {
+        pow2 *= 2;
+        ++log2;
+    }
+    QByteArray out;
+    auto u16 = [&](quint16 v) { out.append(char(v >> 8)).append(char(v & 0xff)); };
+    auto u32 = [&](quint32 v) { u16(quint16(v >> 16)); u16(quint16(v & 0xffff)); };
+    u32(0x00010000);
+    u16(count);
+    u16(quint16(pow2 * 16));
+    u16(log2);
+    u16(quint16(count * 16 - pow2 * 16));
+    quint32 offset = 12 + 16 * count;
+    for (const auto& [tag, data] : tables) {
+        out.append(tag);
+        u32(tableChecksum(data));
+        u32(offset);
+        u32(quint32(data.size()));
+        offset += quint32((data.size() + 3) & ~3);
+    }
+    for (const auto& [tag, data] : tables) {
+        out.append(data);
+        while (out.size() % 4)
+            out.append('\0');
+    }
+    return out;
+}
+
+} // namespace
+
+struct PdfWriter::Font
+{
+    int type0 = 0;
+    QRawFont raw;
+    std::array<quint16, 0x250> glyphs{};   // 0: not looked up yet (glyph 0 is .notdef)
+    std::array<bool, 0x250> looked{};
+    QHash<char16_t, quint16> otherGlyphs;
+    std::map<quint16, std::pair<char16_t, int>> used; // glyph -> (unicode, width in 1/1000 em)
+};
+
+PdfWriter::PdfWriter(const QString& path, const FontTable& fonts)
+    : m_path(path)
+    , m_fonts(fonts)
+    , m_file(path)
+{
+}
+
+PdfWriter::~PdfWriter() = default;
+
+int PdfWriter::reserveObject()
+{
+    m_offsets.push_back(0);
+    return int(m_offsets.size()); // ids start at 1
+}
+
+void PdfWriter::write(const QByteArray& bytes)
+{
+    m_buffer.append(bytes);
+    m_pos += bytes.size();
+    if (m_buffer.size() > (1 << 20)) {
+        if (m_file.write(m_buffer) != m_buffer.size())
+            throw std::runtime_error("cannot write the PDF file " + m_path.toStdString());
+        m_buffer.clear();
+    }
+}
+
+void PdfWriter::write(const char* text)
+{
+    write(QByteArray::fromRawData(text, qsizetype(strlen(text))));
+}
+
+void PdfWriter::beginObject(int id)
+{
+    m_offsets[size_t(id - 1)] = m_pos;
+    write(QByteArray::number(id) + " 0 obj\n");
+}
+
+void PdfWriter::endObject()
+{
+    write("\nendobj\n");
+}
+
+void PdfWriter::writeStream(int id, const QByteArray& dict, const QByteArray& data, bool compress)
+{
+    const QByteArray body = compress ? deflate(data, 1) : data;
+    beginObject(id);
+    write("<< " + dict + (compress ? " /Filter /FlateDecode" : "") + " /Length " + QByteArray::number(body.size())
+          + " >>\nstream\n");
+    write(body);
+    write("\nendstream");
+    endObject();
+}
+
+void PdfWriter::open(const QString& title)
+{
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the PDF file " + m_path.toStdString() + ": "
+                                 + m_file.errorString().toStdString());
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    const int catalog = reserveObject();
+    m_pagesId = reserveObject();
+    m_resourcesId = reserveObject();
+    m_infoId = reserveObject();
+    beginObject(catalog);
+    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>");
+    endObject();
+    QByteArray titleHex = "<FEFF";
+    for (QChar c : title)
+        hex4(titleHex, c.unicode());
+    titleHex += '>';
+    beginObject(m_infoId);
+    write("<< /Title " + titleHex + " /Producer (r14 report engine) >>");
+    endObject();
+    m_content.reserve(64 * 1024);
+}
+
+PdfWriter::Font& PdfWriter::font(int index)
+{
+    if (index >= int(m_fontObjects.size()))
+        m_fontObjects.resize(size_t(index) + 1);
+    auto& f = m_fontObjects[size_t(index)];
+    if (!f) {
+        f = std::make_unique<Font>();
+        f->type0 = reserveObject();
+        f->raw = QRawFont::fromFont(m_fonts.font(index));
+    }
+    return *f;
+}
+
+void PdfWriter::appendText(QByteArray& out, int fontIndex, QStringView text)
+{
+    Font& f = font(fontIndex);
+    const double size = m_fonts.spec(fontIndex).size;
+    out.append('<');
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        quint16 glyph = 0;
+        if (u < f.glyphs.size() && f.looked[u]) {
+            glyph = f.glyphs[u];
+        } else if (u >= f.glyphs.size() && f.otherGlyphs.contains(u)) {
+            glyph = f.otherGlyphs.value(u);
+        } else {
+            const QList<quint32> ids = f.raw.glyphIndexesForString(QString(c));
+            glyph = ids.isEmpty() ? 0 : quint16(ids.first());
+            if (u < f.glyphs.size()) {
+                f.glyphs[u] = glyph;
+                f.looked[u] = true;
+            } else {
+                f.otherGlyphs.insert(u, glyph);
+            }
+            if (!f.used.count(glyph))
+                f.used[glyph] = {u, qRound(m_fonts.advance(fontIndex, c) / size * 1000)};
+        }
+        hex4(out, glyph);
+    }
+    out.append("> Tj\n");
+}
+
+int PdfWriter::imageObject(const QImage& image)
+{
+    const auto it = m_images.constFind(image.cacheKey());
+    if (it != m_images.constEnd())
+        return *it;
+    QImage rgb(image.size(), QImage::Format_RGB888);
+    rgb.fill(Qt::white);
+    {
+        QPainter p(&rgb);
+        p.drawImage(0, 0, image);
+    }
+    QByteArray data;
+    data.reserve(rgb.width() * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        data.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    const int id = reserveObject();
+    writeStream(id,
+                "/Type /XObject /Subtype /Image /Width " + QByteArray::number(rgb.width()) + " /Height "
+                    + QByteArray::number(rgb.height()) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                data, true);
+    m_images.insert(image.cacheKey(), id);
+    return id;
+}
+
+void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
+{
+    QByteArray& c = m_content;
+    c.clear();
+    c.append("q 1 0 0 -1 0 ");
+    num(c, page.size.height());
+    c.append("cm\n");
+
+    QRgb current = 0;
+    bool open = false;
+    for (const BoxItem& b : page.boxes) {
+        if (!qAlpha(b.fill))
+            continue;
+        if (b.fill != current || !open) {
+            if (open)
+                c.append("f\n");
+            current = b.fill;
+            color(c, current, "rg");
+            open = true;
+        }
+        num(c, b.rect.x()); num(c, b.rect.y()); num(c, b.rect.width()); num(c, b.rect.height());
+        c.append("re\n");
+    }
+    if (open)
+        c.append("f\n");
+
+    for (const ImageItem& img : page.images) {
+        const int id = imageObject(img.image);
+        c.append("q ");
+        num(c, img.rect.width()); c.append("0 0 ");
+        num(c, -img.rect.height());
+        num(c, img.rect.x());
+        num(c, img.rect.y() + img.rect.height());
+        c.append("cm /Im" + QByteArray::number(id) + " Do Q\n");
+    }
+
+    // Strokes: one path per pen.
+    struct Pen { QRgb color; float width; };
+    std::vector<Pen> pens;
+    for (const BoxItem& b : page.boxes)
+        if (qAlpha(b.pen) && b.penWidth > 0 && std::none_of(pens.begin(), pens.end(), [&](const Pen& p) { return p.color == b.pen && p.width == b.penWidth; }))
+            pens.push_back({b.pen, b.penWidth});
+    for (const LineItem& l : page.lines)
+        if (std::none_of(pens.begin(), pens.end(), [&](const Pen& p) { return p.color == l.color && p.width == l.width; }))
+            pens.push_back({l.color, l.width});
+    for (const Pen& pen : pens) {
+        num(c, pen.width);
+        c.append("w 0 J 0 j\n");
+        color(c, pen.color, "RG");
+        for (const BoxItem& b : page.boxes) {
+            if (b.pen == pen.color && b.penWidth == pen.width && qAlpha(b.pen)) {
+                num(c, b.rect.x()); num(c, b.rect.y()); num(c, b.rect.width()); num(c, b.rect.height());
+                c.append("re\n");
+            }
+        }
+        for (const LineItem& l : page.lines) {
+            if (l.color == pen.color && l.width == pen.width) {
+                num(c, l.from.x()); num(c, l.from.y()); c.append("m ");
+                num(c, l.to.x()); num(c, l.to.y()); c.append("l\n");
+            }
+        }
+        c.append("S\n");
+    }
+
+    if (!page.texts.empty() || !page.pageVariables.empty()) {
+        c.append("BT\n");
+        int fontNow = -1;
+        QRgb colorNow = 0;
+        bool colorSet = false;
+        auto run = [&](int f, QRgb rgb, double x, double y, QStringView text) {
+            if (f != fontNow) {
+                fontNow = f;
+                font(f);
+                c.append("/F" + QByteArray::number(f) + ' ');
+                num(c, m_fonts.spec(f).size);
+                c.append("Tf\n");
+            }
+            if (!colorSet || rgb != colorNow) {
+                colorNow = rgb;
+                colorSet = true;
+                color(c, rgb, "rg");
+            }
+            c.append("1 0 0 -1 ");
+            num(c, x);
+            num(c, y);
+            c.append("Tm ");
+            appendText(c, f, text);
+        };
+        for (const TextRun& t : page.texts)
+            run(t.font, t.color, t.baseline.x(), t.baseline.y(), t.text);
+        for (const PageVariableItem& v : page.pageVariables) {
+            const QString text = pageVariableText(v.kind, page.pageNumber, pageCount);
+            const double tw = m_fonts.textWidth(v.font, text);
+            double x = v.box.left();
+            if (v.align == quint8(TextAlign::Right))
+                x = v.box.right() - tw;
+            else if (v.align == quint8(TextAlign::Center))
+                x = v.box.left() + (v.box.width() - tw) / 2;
+            run(v.font, v.color, x, v.box.top() + m_fonts.ascent(v.font), text);
+        }
+        c.append("ET\n");
+    }
+    c.append("Q\n");
+
+    const int contentId = reserveObject();
+    writeStream(contentId, QByteArray(), c, true);
+    const int pageId = reserveObject();
+    beginObject(pageId);
+    QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 ";
+    num(dict, page.size.width());
+    num(dict, page.size.height());
+    dict += "] /Resources " + QByteArray::number(m_resourcesId) + " 0 R /Contents " + QByteArray::number(contentId)
+        + " 0 R >>";
+    write(dict);
+    endObject();
+    m_pages.push_back(pageId);
+}
+
+void PdfWriter::writeFont(Font& f)
+{
+    const double em = f.raw.unitsPerEm() > 0 ? f.raw.unitsPerEm() : 2048;
+    QRawFont design = f.raw;
+    design.setPixelSize(em);
+    QByteArray name = f.raw.familyName().toLatin1().replace(' ', "");
+    const bool bold = f.raw.weight() >= QFont::DemiBold;
+    const bool italic = f.raw.style() != QFont::StyleNormal;
+    if (bold || italic)
+        name += QByteArray("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+    const int cid = reserveObject();
+    const int descriptor = reserveObject();
+    const int file = reserveObject();
+    const int toUnicode = reserveObject();
+
+    const QByteArray sfnt = sfntFrom(f.raw);
+    writeStream(file, "/Length1 " + QByteArray::number(sfnt.size()), sfnt, true);
+
+    const QByteArray head = f.raw.fontTable("head");
+    auto s16 = [&](int at) { return at + 1 < head.size() ? qint16(qFromBigEndian<quint16>(head.constData() + at)) : 0; };
+    const double k = 1000.0 / em;
+    QByteArray d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray(italic ? "96" : "32")
+        + " /FontBBox [";
+    num(d, s16(36) * k); num(d, s16(38) * k); num(d, s16(40) * k); num(d, s16(42) * k);
+    d += "] /ItalicAngle " + QByteArray(italic ? "-12" : "0") + " /Ascent ";
+    num(d, design.ascent() * k);
+    d += "/Descent ";
+    num(d, -design.descent() * k);
+    d += "/CapHeight ";
+    num(d, design.capHeight() * k);
+    d += "/StemV " + QByteArray(bold ? "120" : "80") + " /FontFile2 " + QByteArray::number(file) + " 0 R >>";
+    beginObject(descriptor);
+    write(d);
+    endObject();
+
+    QByteArray w = "[";
+    for (const auto& [glyph, info] : f.used)
+        w += QByteArray::number(glyph) + " [" + QByteArray::number(info.second) + "] ";
+    w += "]";
+    beginObject(cid);
+    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + w + " >>");
+    endObject();
+
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    auto it = f.used.begin();
+    while (it != f.used.end()) {
+        int n = 0;
+        QByteArray block;
+        for (; it != f.used.end() && n < 100; ++it, ++n) {
+            block += '<';
+            hex4(block, it->first);
+            block += "> <";
+            hex4(block, quint16(it->second.first));
+            block += ">\n";
+        }
+        cmap += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    writeStream(toUnicode, QByteArray(), cmap, false);
+
+    beginObject(f.type0);
+    write("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
+          + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
+    endObject();
+}
+
+void PdfWriter::close()
+{
+    QByteArray fonts = "/Font << ";
+    for (size_t i = 0; i < m_fontObjects.size(); ++i) {
+        if (!m_fontObjects[i])
+            continue;
+        writeFont(*m_fontObjects[i]);
+        fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(m_fontObjects[i]->type0) + " 0 R ";
+    }
+    fonts += ">>";
+    QByteArray images = "/XObject << ";
+    for (auto it = m_images.constBegin(); it != m_images.constEnd(); ++it)
+        images += "/Im" + QByteArray::number(*it) + ' ' + QByteArray::number(*it) + " 0 R ";
+    images += ">>";
+    beginObject(m_resourcesId);
+    write("<< /ProcSet [/PDF /Text /ImageC] " + fonts + ' ' + images + " >>");
+    endObject();
+
+    QByteArray kids = "[";
+    for (int id : m_pages)
+        kids += QByteArray::number(id) + " 0 R ";
+    kids += "]";
+    beginObject(m_pagesId);
+    write("<< /Type /Pages /Kids " + kids + " /Count " + QByteArray::number(qsizetype(m_pages.size())) + " >>");
+    endObject();
+
+    const qint64 xref = m_pos;
+    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qint64 off : m_offsets)
+        table += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+    write(table);
+    write("trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + " /Root 1 0 R /Info "
+          + QByteArray::number(m_infoId) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+    if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
+        throw std::runtime_error("cannot write the PDF file " + m_path.toStdString());
+    m_buffer.clear();
+    m_file.close();
+}
+
+} // namespace r14::report

@@ -1,0 +1,63 @@
+#pragma once
+// A PDF writer dedicated to display lists: it writes the page operators straight from the
+// list (one path per pen for frames and lines, glyph ids for text, no shaping) and embeds each
+// font used whole as a TrueType CID font with a ToUnicode map, so text is extractable and the
+// file prints the same anywhere. It is several times faster than painting the same page
+// through QPainter on QPdfWriter, which shapes every text and writes every rectangle apart.
+//
+// Limits: left-to-right text without shaping (no ligatures, no complex scripts); images are
+// written as RGB over white; fonts must be TrueType outlines (what fontconfig gives for
+// Arial here). Content streams are Flate-compressed at a fast level.
+
+#include "platform/report/display_list.h"
+#include "platform/report/font_table.h"
+
+#include <QFile>
+#include <QHash>
+#include <memory>
+
+namespace r14::report {
+
+class PdfWriter
+{
+public:
+    PdfWriter(const QString& path, const FontTable& fonts);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    // Throws std::runtime_error when the file cannot be created.
+    void open(const QString& title);
+    void addPage(const PageDisplayList& page, int pageCount);
+    // Writes fonts, page tree and cross-reference table; throws when the disk write fails.
+    void close();
+
+private:
+    struct Font;
+    int reserveObject();
+    void beginObject(int id);
+    void endObject();
+    void writeStream(int id, const QByteArray& dict, const QByteArray& data, bool compress);
+    Font& font(int index);
+    void appendText(QByteArray& out, int fontIndex, QStringView text);
+    int imageObject(const QImage& image);
+    void writeFont(Font& f);
+    void write(const QByteArray& bytes);
+    void write(const char* text);
+
+    QString m_path;
+    const FontTable& m_fonts;
+    QFile m_file;
+    qint64 m_pos = 0;
+    std::vector<qint64> m_offsets; // by object id; 0 until written
+    std::vector<int> m_pages;
+    std::vector<std::unique_ptr<Font>> m_fontObjects; // by font index
+    QHash<qint64, int> m_images;                      // image cache key -> object id
+    int m_pagesId = 0;
+    int m_resourcesId = 0;
+    int m_infoId = 0;
+    QByteArray m_content;
+    QByteArray m_buffer;
+};
+
+} // namespace r14::report

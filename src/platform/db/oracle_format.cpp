@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -76,6 +77,19 @@ QList<DateElement> parseDateFormat(const QString& format)
     return out;
 }
 
+// Digits at text[from, from + count) as a number; -1 when any is not a digit.
+int digitsAt(const QString& text, qsizetype from, int count)
+{
+    int value = 0;
+    for (int k = 0; k < count; ++k) {
+        const char16_t c = text[from + k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 QString pad(int value, int width)
 {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
@@ -90,12 +104,56 @@ QString storageDateText(const QDateTime& value)
 
 bool looksLikeStorageDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    return text.size() == 19 && re.match(text).hasMatch();
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' '
+        || text[13] != u':' || text[16] != u':')
+        return false;
+    for (qsizetype k : {0, 5, 8, 11, 14, 17}) {
+        if (digitsAt(text, k, k == 0 ? 4 : 2) < 0)
+            return false;
+    }
+    return true;
+}
+
+QDateTime localDateTime(const QDate& date, const QTime& time)
+{
+    // Building a local-time QDateTime asks the time-zone database each time (tens of
+    // microseconds); a dataset holds hundreds of thousands of them. The offset is the same
+    // for every moment of one hour, so it is looked up once per hour and the value is built
+    // with that fixed offset: the same instant, wall time and text as a local-time value.
+    static thread_local QHash<qint64, int> offsets;
+    const qint64 hourKey = date.toJulianDay() * 24 + time.hour();
+    auto it = offsets.constFind(hourKey);
+    if (it == offsets.constEnd()) {
+        const QDateTime probe(date, QTime(time.hour(), 0));
+        // An hour that does not exist locally (a daylight-saving gap) keeps Qt's own handling.
+        if (probe.time().hour() != time.hour() || offsets.size() > 100000)
+            return QDateTime(date, time);
+        it = offsets.insert(hourKey, probe.offsetFromUtc());
+    }
+    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
 }
 
 QDateTime parseStorageDate(const QString& text)
 {
+    // The shapes the database itself stores, read without a regular expression: this runs
+    // for every date cell of a result.
+    if (text.size() == 19 || text.size() == 10) {
+        const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        if (text[4] == u'-' && text[7] == u'-' && y >= 0 && mo >= 0 && d >= 0) {
+            int h = 0, mi = 0, se = 0;
+            if (text.size() == 19) {
+                h = digitsAt(text, 11, 2);
+                mi = digitsAt(text, 14, 2);
+                se = digitsAt(text, 17, 2);
+                if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':'
+                    || h < 0 || mi < 0 || se < 0)
+                    return {};
+            }
+            const QDate date(y, mo, d);
+            const QTime time(h, mi, se);
+            return date.isValid() && time.isValid() ? localDateTime(date, time) : QDateTime();
+        }
+    }
     static const QRegularExpression re(QStringLiteral(
         "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
     const QRegularExpressionMatch m = re.match(text);
@@ -107,7 +165,7 @@ QDateTime parseStorageDate(const QString& text)
                      ms.isEmpty() ? 0 : ms.leftJustified(3, u'0').toInt());
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return localDateTime(date, time);
 }
 
 QString oracleNumberText(qint64 value)
@@ -298,7 +356,7 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
         throw DbError(QStringLiteral("ORA-01851: minutes must be between 0 and 59"));
     if (second > 59)
         throw DbError(QStringLiteral("ORA-01852: seconds must be between 0 and 59"));
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    return localDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 } // namespace r14::db

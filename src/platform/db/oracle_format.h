@@ -14,6 +14,9 @@
 
 namespace r14::db {
 
+// A local date-time, built fast (see the definition); equal to QDateTime(date, time).
+QDateTime localDateTime(const QDate& date, const QTime& time);
+
 // Dates live in the embedded database as text "YYYY-MM-DD HH:MM:SS".
 QString storageDateText(const QDateTime& value);
 // Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with a 'T'; invalid QDateTime otherwise.

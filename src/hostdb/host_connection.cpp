@@ -1,0 +1,57 @@
+#include "hostdb/host_connection.h"
+
+#include "hostdb/host_objects.h"
+#include "hostdb/sqlite_util.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+
+#include <QRegularExpression>
+
+namespace r14::hostdb {
+
+void installHostObjects(db::Connection& connection)
+{
+    connection.addSqliteInitializer([](sqlite3* handle, db::Connection& conn) {
+        const QString user = conn.params().value(QStringLiteral("User_Name"));
+        try {
+            checkLogon(handle, user, conn.params().value(QStringLiteral("Password")));
+            registerHostObjects(handle, user);
+        } catch (const HostDbError& e) {
+            throw db::DbError(e.message());
+        }
+    });
+}
+
+std::unique_ptr<db::Connection> openHostConnection(const QString& path, const HostSessionOptions& options)
+{
+    auto connection = std::make_unique<db::Connection>();
+    connection->setDriverId(QStringLiteral("SQLite"));
+    connection->params().setValue(QStringLiteral("Database"), path);
+    connection->params().setValue(QStringLiteral("User_Name"), options.user);
+    connection->params().setValue(QStringLiteral("Password"), options.password);
+    installHostObjects(*connection);
+    connection->open();
+
+    db::Query query(*connection);
+    if (!options.rolePassword.isEmpty()) {
+        // The role statement has no bind variables; the setting's alphabet keeps it a plain word.
+        static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_]+$"));
+        if (!word.match(options.rolePassword).hasMatch())
+            throw db::DbError(QStringLiteral("ORA-00988: missing or invalid password(s)"));
+        query.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY ") + options.rolePassword);
+        query.execute();
+    }
+    if (options.setNlsParameters) {
+        query.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
+        query.execute();
+    }
+    if (options.company) {
+        query.setText(QStringLiteral("BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;"));
+        query.param(QStringLiteral("empresa")).setAsFloat(*options.company);
+        query.execute();
+    }
+    return connection;
+}
+
+} // namespace r14::hostdb

@@ -1,0 +1,347 @@
+#include "hostdb/host_objects.h"
+
+#include "hostdb/password_hash.h"
+#include "hostdb/sqlite_util.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+
+namespace r14::hostdb {
+
+namespace {
+
+// What the host keeps per database session.
+struct SessionState
+{
+    QString user;                       // upper case
+    bool roleEnabled = false;
+    int internalDepth = 0;              // > 0 while a stored object reads its own tables
+    std::optional<double> company;
+    QString nlsDateFormat = QStringLiteral("DD-MON-RR");
+    QString nlsNumericCharacters = QStringLiteral(".,");
+};
+
+using StatePtr = std::shared_ptr<SessionState>;
+
+SessionState& stateOf(sqlite3_context* ctx)
+{
+    return **static_cast<StatePtr*>(sqlite3_user_data(ctx));
+}
+
+// Stored objects read their tables with the owner's rights: the role guard lets these reads
+// through. Kept for the statement's whole life because SQLite may re-prepare inside step().
+class InternalRead
+{
+public:
+    InternalRead(SessionState& state, sqlite3* db, const char* sql)
+        : m_state(state)
+    {
+        ++m_state.internalDepth;
+        try {
+            m_stmt.emplace(db, sql);
+        } catch (...) {
+            --m_state.internalDepth;
+            throw;
+        }
+    }
+    ~InternalRead()
+    {
+        m_stmt.reset();
+        --m_state.internalDepth;
+    }
+    SqliteStatement& operator*() { return *m_stmt; }
+    SqliteStatement* operator->() { return &*m_stmt; }
+
+private:
+    SessionState& m_state;
+    std::optional<SqliteStatement> m_stmt;
+};
+
+void resultText(sqlite3_context* ctx, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+}
+
+QString valueText(sqlite3_value* value)
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return data ? QString::fromUtf8(data, sqlite3_value_bytes(value)) : QString();
+}
+
+// A numeric argument as PL/SQL would take it: NULL stays NULL, a number is used as is, a text
+// must read as a number ('.' as decimal point), anything else is ORA-06502.
+std::optional<double> numericArgument(sqlite3_value* value, bool* ok)
+{
+    *ok = true;
+    switch (sqlite3_value_numeric_type(value)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    default: {
+        const QString text = valueText(value).trimmed();
+        if (text.isEmpty())
+            return std::nullopt;  // Oracle has no empty string: '' is NULL
+        const double number = text.toDouble(ok);
+        return *ok ? std::optional<double>(number) : std::nullopt;
+    }
+    }
+}
+
+const char kNumericError[] = "ORA-06502: PL/SQL: numeric or value error: character to number conversion error";
+
+void resultNumber(sqlite3_context* ctx, double value)
+{
+    // Whole codes come back as integers so they compare and print like the key columns.
+    if (value == double(qint64(value)) && value > -9e15 && value < 9e15)
+        sqlite3_result_int64(ctx, qint64(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+// ---- the stored objects ---------------------------------------------------------------------
+
+void setRole(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    SessionState& state = stateOf(ctx);
+    const QString role = valueText(argv[0]).trimmed().toUpper();
+    const QString password = valueText(argv[1]);
+    try {
+        InternalRead read(state, sqlite3_context_db_handle(ctx),
+                          R"(SELECT SENHA_HASH FROM "QORVA.ROLE_SENHA" WHERE ROLE = ?)");
+        read->bind(1, role);
+        if (!read->step()) {
+            resultError(ctx, QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
+            return;
+        }
+        if (!verifyPassword(password, read->text(0))) {
+            resultError(ctx, QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+            return;
+        }
+    } catch (const HostDbError& e) {
+        resultError(ctx, e.message());
+        return;
+    }
+    if (role == QLatin1String(kRoleName))
+        state.roleEnabled = true;
+    sqlite3_result_null(ctx);
+}
+
+void setNlsParameters(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    SessionState& state = stateOf(ctx);
+    state.nlsDateFormat = QStringLiteral("DD/MM/YYYY");
+    state.nlsNumericCharacters = QStringLiteral(",.");
+    sqlite3_result_null(ctx);
+}
+
+void nlsSessionParameter(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const SessionState& state = stateOf(ctx);
+    const QString name = valueText(argv[0]).trimmed().toUpper();
+    if (name == QLatin1String("NLS_DATE_FORMAT"))
+        resultText(ctx, state.nlsDateFormat);
+    else if (name == QLatin1String("NLS_NUMERIC_CHARACTERS"))
+        resultText(ctx, state.nlsNumericCharacters);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    bool ok = false;
+    const std::optional<double> company = numericArgument(argv[0], &ok);
+    if (!ok) {
+        resultError(ctx, QString::fromLatin1(kNumericError));
+        return;
+    }
+    stateOf(ctx).company = company;
+    sqlite3_result_null(ctx);
+}
+
+void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const SessionState& state = stateOf(ctx);
+    if (state.company)
+        resultNumber(ctx, *state.company);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    SessionState& state = stateOf(ctx);
+    bool ok = false;
+    const std::optional<double> company = numericArgument(argv[0], &ok);
+    if (!ok) {
+        resultError(ctx, QString::fromLatin1(kNumericError));
+        return;
+    }
+    if (!company) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    try {
+        InternalRead read(state, sqlite3_context_db_handle(ctx),
+                          R"(SELECT 1 FROM "QORVA.USUARIO_EMPRESA" WHERE USUARIO = ? AND CODIGO_EMPRESA = ?)");
+        read->bind(1, state.user).bind(2, *company);
+        sqlite3_result_int(ctx, read->step() ? 1 : 0);
+    } catch (const HostDbError& e) {
+        resultError(ctx, e.message());
+    }
+}
+
+// Joins the first column of every row with ", "; NULL when there is no row.
+void resultJoined(sqlite3_context* ctx, SqliteStatement& stmt)
+{
+    QStringList parts;
+    while (stmt.step())
+        parts << stmt.text(0);
+    if (parts.isEmpty())
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, parts.join(QLatin1String(", ")));
+}
+
+void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx),
+                          R"(SELECT NUMERO_NOTA FROM "QORVA_VEN.NOTA_FISCAL")"
+                          R"( WHERE SEQUENCIAL_PEDIDO = ? ORDER BY NUMERO_NOTA)");
+        sqlite3_bind_value(read->handle(), 1, argv[0]);
+        resultJoined(ctx, *read);
+    } catch (const HostDbError& e) {
+        resultError(ctx, e.message());
+    }
+}
+
+void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString side = valueText(argv[1]).trimmed().toUpper();
+    // The stock-entry argument (argv[2]) is part of the host's signature; destinations here
+    // depend on the carcass side only.
+    const char* sql = nullptr;
+    if (side == QLatin1String("A") || side == QLatin1String("B")) {
+        sql = R"(SELECT DISTINCT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
+              R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE)"
+              R"( WHERE RD.ID_REGISTRO_ABATE = ?1 AND RD.LADO = ?2 AND D.SIGLA IS NOT NULL)"
+              R"( ORDER BY D.SIGLA)";
+    } else if (side == QLatin1String("AB")) {
+        // Without side-based disqualification the carcass conforms to what both sides do.
+        sql = R"(SELECT DISTINCT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RA)"
+              R"( JOIN "QORVA_PEC.REGISTRO_ABATE_DESTINO" RB)"
+              R"(   ON RB.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE AND RB.LADO = 'B')"
+              R"(  AND RB.ID_DESTINO_ABATE = RA.ID_DESTINO_ABATE)"
+              R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RA.ID_DESTINO_ABATE)"
+              R"( WHERE RA.ID_REGISTRO_ABATE = ?1 AND RA.LADO = 'A' AND D.SIGLA IS NOT NULL)"
+              R"( ORDER BY D.SIGLA)";
+    }
+    if (!sql || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    try {
+        InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx), sql);
+        sqlite3_bind_value(read->handle(), 1, argv[0]);
+        if (side.size() == 1)
+            read->bind(2, side);
+        resultJoined(ctx, *read);
+    } catch (const HostDbError& e) {
+        resultError(ctx, e.message());
+    }
+}
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    try {
+        InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx),
+                          R"(SELECT VALOR FROM "QORVA.FIXED_DATE" ORDER BY VALOR LIMIT 1)");
+        if (read->step() && !read->isNull(0)) {
+            resultText(ctx, read->text(0));
+            return;
+        }
+    } catch (const HostDbError& e) {
+        resultError(ctx, e.message());
+        return;
+    }
+    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// ---- role guard -----------------------------------------------------------------------------
+
+int authorize(void* data, int action, const char* table, const char*, const char*, const char*)
+{
+    const auto& state = *static_cast<const SessionState*>(data);
+    if (action != SQLITE_READ || state.roleEnabled || state.internalDepth > 0 || !table)
+        return SQLITE_OK;
+    return qstrnicmp(table, "QORVA", 5) == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+
+void deleteStatePtr(void* p)
+{
+    delete static_cast<StatePtr*>(p);
+}
+
+void registerFunction(sqlite3* db, const StatePtr& state, const char* name, int argc,
+                      void (*fn)(sqlite3_context*, int, sqlite3_value**))
+{
+    // Each function holds its own reference: the state lives as long as the last of them.
+    auto* holder = new StatePtr(state);
+    const int rc = sqlite3_create_function_v2(db, name, argc, SQLITE_UTF8, holder, fn, nullptr,
+                                              nullptr, deleteStatePtr);
+    if (rc != SQLITE_OK)  // sqlite3_create_function_v2 has already run the destructor
+        throw HostDbError(QStringLiteral("Cannot register %1: %2")
+                              .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+} // namespace
+
+void checkLogon(sqlite3* db, const QString& userName, const QString& password)
+{
+    SqliteStatement stmt(db, R"(SELECT SENHA_HASH FROM "QORVA.USUARIO" WHERE NOME = ?)");
+    stmt.bind(1, userName.trimmed().toUpper());
+    if (!stmt.step() || !verifyPassword(password, stmt.text(0)))
+        throw HostDbError(QString::fromLatin1(kLogonDenied));
+}
+
+void registerHostObjects(sqlite3* db, const QString& userName)
+{
+    auto state = std::make_shared<SessionState>();
+    state->user = userName.trimmed().toUpper();
+
+    // The authorizer holds a plain pointer; the dummy function below keeps the state alive
+    // until the handle closes (or objects are registered again, which installs a new guard).
+    sqlite3_set_authorizer(db, authorize, state.get());
+    registerFunction(db, state, "R14_HOSTDB_SESSION", 0, [](sqlite3_context* c, int, sqlite3_value**) {
+        sqlite3_result_null(c);
+    });
+    registerFunction(db, state, "ORA_SET_ROLE", 2, setRole);
+    registerFunction(db, state, "QORVA__SET_NLS_PARAMETERS", 0, setNlsParameters);
+    registerFunction(db, state, "NLS_SESSION_PARAMETER", 1, nlsSessionParameter);
+    registerFunction(db, state, "QORVA__PKG_QORVA__SET_EMPRESA", 1, setEmpresa);
+    registerFunction(db, state, "QORVA__PKG_QORVA__GET_EMPRESA", 0, getEmpresa);
+    registerFunction(db, state, "QORVA__PERMISSAO_EMPRESA", 1, permissaoEmpresa);
+    registerFunction(db, state, "QORVA_VEN__NOTAS_PEDIDO", 1, notasPedido);
+    registerFunction(db, state, "QORVA_PEC__PKG_DESTINO_ABATE__CONCATENA_DESTINO", 3, concatenaDestino);
+    registerFunction(db, state, "SYSDATE", 0, sysdate);
+}
+
+} // namespace r14::hostdb

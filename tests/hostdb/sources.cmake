@@ -1,0 +1,6 @@
+r14_add_test(tst_hostdb
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/host_test_support.h
+    ${CMAKE_CURRENT_LIST_DIR}/tst_host_objects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_demo_database.cpp
+  DEPS r14_hostdb)

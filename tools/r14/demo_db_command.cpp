@@ -1,0 +1,117 @@
+#include "demo_db_command.h"
+
+#include "hostdb/demo_database.h"
+#include "hostdb/sqlite_util.h"
+
+#include <QElapsedTimer>
+
+#include <limits>
+#include <optional>
+#include <ostream>
+
+namespace r14::tool {
+
+namespace {
+
+struct ParsedArgs
+{
+    QString path;
+    hostdb::DemoOptions options;
+};
+
+// Parses the command's words; returns nullopt after writing a message for bad input.
+std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
+{
+    ParsedArgs parsed;
+    parsed.options.quarters = 20000;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto needValue = [&]() -> std::optional<QString> {
+            if (i + 1 >= args.size()) {
+                err << "demo-db: " << qPrintable(arg) << " needs a value\n";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == QLatin1String("--quarters")) {
+            const auto value = needValue();
+            if (!value)
+                return std::nullopt;
+            bool ok = false;
+            const int n = value->toInt(&ok);
+            if (!ok || n < 0) {
+                err << "demo-db: --quarters takes a whole number of 0 or more, not '" << qPrintable(*value) << "'\n";
+                return std::nullopt;
+            }
+            parsed.options.quarters = n;
+        } else if (arg == QLatin1String("--seed")) {
+            const auto value = needValue();
+            if (!value)
+                return std::nullopt;
+            bool ok = false;
+            const qulonglong seed = value->toULongLong(&ok);
+            if (!ok) {
+                err << "demo-db: --seed takes a whole number, not '" << qPrintable(*value) << "'\n";
+                return std::nullopt;
+            }
+            parsed.options.seed = seed;
+        } else if (arg == QLatin1String("--config-weight")) {
+            const auto value = needValue();
+            if (!value)
+                return std::nullopt;
+            if (*value != QLatin1String("P") && *value != QLatin1String("S")) {
+                err << "demo-db: --config-weight takes P or S, not '" << qPrintable(*value) << "'\n";
+                return std::nullopt;
+            }
+            parsed.options.configWeight = char(value->at(0).toLatin1());
+        } else if (arg == QLatin1String("--force")) {
+            parsed.options.overwrite = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            err << "demo-db: unknown option " << qPrintable(arg) << "\n";
+            return std::nullopt;
+        } else if (parsed.path.isEmpty()) {
+            parsed.path = arg;
+        } else {
+            err << "demo-db: more than one output file given\n";
+            return std::nullopt;
+        }
+    }
+    if (parsed.path.isEmpty()) {
+        err << "demo-db: the output file is missing\n";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+} // namespace
+
+const char* demoDbUsage()
+{
+    return "r14 demo-db OUT.db [--quarters N] [--seed S] [--config-weight P|S] [--force]\n"
+           "  Creates the embedded demo host database OUT.db: two companies, N shipped quarters\n"
+           "  (default 20000), deterministic for a given seed (default 1). --config-weight sets\n"
+           "  QORVA.CONFIG_QORVA.GERAR_ESTOQUE_ABATE (default S). An existing file is kept\n"
+           "  unless --force is given. Its logon and role passwords are demo values (README).\n";
+}
+
+int runDemoDbCommand(const QStringList& args, std::ostream& out, std::ostream& err)
+{
+    const std::optional<ParsedArgs> parsed = parse(args, err);
+    if (!parsed) {
+        err << "usage: " << demoDbUsage();
+        return 2;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const hostdb::DemoSummary summary = hostdb::createDemoDatabase(parsed->path, parsed->options);
+        out << qPrintable(summary.describe());
+        out << "Written in " << timer.elapsed() << " ms\n";
+        return 0;
+    } catch (const hostdb::HostDbError& e) {
+        err << "demo-db: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace r14::tool

@@ -1,0 +1,57 @@
+#include "embedded_session.h"
+
+#include "host/deployment_settings.h"
+#include "host/library.h"
+#include "hostdb/demo_database.h"
+#include "hostdb/host_objects.h"
+#include "session/global_library.h"
+
+#include <QByteArray>
+
+namespace r14::tool {
+
+void EmbeddedSession::applyEmbeddedDefaults()
+{
+    if (!qEnvironmentVariableIsSet("R14_DRIVER"))
+        qputenv("R14_DRIVER", "sqlite");
+    if (!qEnvironmentVariableIsSet("R14_ROLE_PASSWORD")
+        && r14::host::DeploymentSettings::load().rolePassword.isEmpty())
+        qputenv("R14_ROLE_PASSWORD", r14::hostdb::kDemoRolePassword);
+}
+
+QByteArray EmbeddedSession::settingsText(const QString& databaseFile, const QString& user,
+                                         const QString& password)
+{
+    return QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+        .arg(databaseFile, user, password)
+        .toLocal8Bit();
+}
+
+EmbeddedSession::EmbeddedSession(const QString& databaseFile, const QString& user,
+                                 const QString& password, std::optional<double> company)
+{
+    applyEmbeddedDefaults();
+    r14::session::TGlobal_Library::setEmbeddedHostInstaller(&r14::hostdb::installHostObjects);
+    r14::host::Library::load();
+    try {
+        r14::host::Library::DBSyncXE(settingsText(databaseFile, user, password).constData());
+        if (company)
+            r14::host::Library::SetEmpresa(*company);
+    } catch (...) {
+        r14::host::Library::LibExit();
+        r14::host::Library::unload();
+        throw;
+    }
+}
+
+EmbeddedSession::~EmbeddedSession()
+{
+    try {
+        r14::host::Library::LibExit();
+        r14::host::Library::unload();
+    } catch (...) {
+        // Releasing at exit has no one left to tell.
+    }
+}
+
+} // namespace r14::tool

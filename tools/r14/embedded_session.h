@@ -1,0 +1,33 @@
+#pragma once
+// The library loaded in this process and connected to an embedded host database, as a host
+// would do it (Library::load, then DBSyncXE with the settings text, then SetEmpresa), for the
+// commands that work on a database file. Released (LibExit, unload) on every way out.
+//
+// The embedded driver is chosen unless R14_DRIVER says otherwise; without a configured role
+// password the demo database's one is used, since a database file made by `r14 demo-db` is
+// the usual target (a real deployment configures its own, see the README).
+
+#include <QString>
+
+#include <optional>
+
+namespace r14::tool {
+
+class EmbeddedSession
+{
+public:
+    EmbeddedSession(const QString& databaseFile, const QString& user, const QString& password,
+                    std::optional<double> company);
+    ~EmbeddedSession();
+    EmbeddedSession(const EmbeddedSession&) = delete;
+    EmbeddedSession& operator=(const EmbeddedSession&) = delete;
+
+    // Sets the environment the library reads its deployment settings from, for a process
+    // that loads the shared library itself.
+    static void applyEmbeddedDefaults();
+    // The settings text of the host's DBSyncXE call.
+    static QByteArray settingsText(const QString& databaseFile, const QString& user,
+                                   const QString& password);
+};
+
+} // namespace r14::tool

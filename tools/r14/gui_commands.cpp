@@ -1,0 +1,53 @@
+#include "gui_commands.h"
+
+#include "report_command.h"
+#include "window_command.h"
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace r14::tool {
+
+namespace {
+
+QStringList argumentsAfterCommand(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+} // namespace
+
+std::optional<int> runGuiCommand(int& argc, char** argv)
+{
+    if (argc < 2)
+        return std::nullopt;
+    const char* command = argv[1];
+    const bool pdf = std::strcmp(command, "pdf") == 0;
+    const bool csv = std::strcmp(command, "csv") == 0;
+    if (pdf || csv) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return runReportCommand(pdf ? ReportFormat::Pdf : ReportFormat::Csv,
+                                argumentsAfterCommand(argc, argv), std::cout, std::cerr);
+    }
+    if (std::strcmp(command, "window") == 0)
+        return runWindowCommand(argumentsAfterCommand(argc, argv), std::cout, std::cerr);
+    return std::nullopt;
+}
+
+const char* guiCommandsUsage()
+{
+    static const std::string usage = std::string(reportCommandsUsage()) + windowCommandUsage();
+    return usage.c_str();
+}
+
+} // namespace r14::tool

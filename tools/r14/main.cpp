@@ -1,0 +1,36 @@
+// r14: the library's command-line program. Subcommands are dispatched by their first word.
+#include "demo_db_command.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <iostream>
+
+namespace {
+
+void printUsage(std::ostream& out)
+{
+    out << "usage: r14 <command> [arguments]\n\ncommands:\n" << r14::tool::demoDbUsage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsage(std::cerr);
+        return 2;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (command == QLatin1String("demo-db"))
+        return r14::tool::runDemoDbCommand(args, std::cout, std::cerr);
+    std::cerr << "r14: unknown command '" << qPrintable(command) << "'\n";
+    printUsage(std::cerr);
+    return 2;
+}

@@ -1,0 +1,208 @@
+#include "report_options.h"
+
+#include <QTime>
+
+namespace r14::tool {
+
+namespace {
+
+std::optional<qint64> parseWhole(const QString& text) {
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<QDate> parseCliDate(const QString& text) {
+    for (const char* format : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(format));
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> parseCliDateTime(const QString& text, bool endOfDay) {
+    const QString t = text.trimmed();
+    for (const char* format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "yyyy-MM-dd HH:mm:ss",
+                               "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm"}) {
+        const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
+        if (dt.isValid())
+            return dt;
+    }
+    if (const auto d = parseCliDate(t))
+        return QDateTime(*d, endOfDay ? QTime(23, 59, 59) : QTime(0, 0, 0));
+    return std::nullopt;
+}
+
+ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutput) {
+    ParsedReportOptions result;
+    ReportOptions& o = result.options;
+    auto fail = [&result](const QString& message) {
+        result.error = message;
+        return result;
+    };
+
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        // The values an option takes, or nothing when the arguments run out.
+        auto values = [&](int count) -> std::optional<QStringList> {
+            if (i + count >= args.size())
+                return std::nullopt;
+            QStringList v = args.mid(i + 1, count);
+            i += count;
+            return v;
+        };
+        auto wholeOption = [&](qint64& target) -> bool {
+            const auto v = values(1);
+            if (!v)
+                return false;
+            const auto n = parseWhole(v->first());
+            if (!n)
+                return false;
+            target = *n;
+            return true;
+        };
+
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            result.help = true;
+            return result;
+        } else if (arg == QLatin1String("--db")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--db needs a database file"));
+            o.database = v->first();
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("%1 needs a file name").arg(arg));
+            o.output = v->first();
+        } else if (arg == QLatin1String("--line")) {
+            qint64 line = 0;
+            if (!wholeOption(line))
+                return fail(QStringLiteral("--line needs a production line id (a whole number)"));
+            o.line = line;
+        } else if (arg == QLatin1String("--family")) {
+            if (!wholeOption(o.family))
+                return fail(QStringLiteral("--family needs a family code (a whole number)"));
+        } else if (arg == QLatin1String("--qualification")) {
+            if (!wholeOption(o.qualification))
+                return fail(QStringLiteral("--qualification needs a qualification code (a whole number)"));
+        } else if (arg == QLatin1String("--packing-list")) {
+            if (!wholeOption(o.packingList))
+                return fail(QStringLiteral("--packing-list needs a packing-list number (a whole number)"));
+        } else if (arg == QLatin1String("--order")) {
+            if (!wholeOption(o.order))
+                return fail(QStringLiteral("--order needs an order number (a whole number)"));
+        } else if (arg == QLatin1String("--slaughter")) {
+            const auto v = values(2);
+            const auto from = v ? parseCliDate(v->at(0)) : std::nullopt;
+            const auto to = v ? parseCliDate(v->at(1)) : std::nullopt;
+            if (!from || !to)
+                return fail(QStringLiteral("--slaughter needs two dates FROM TO (dd/mm/yyyy or yyyy-mm-dd)"));
+            o.slaughterFilter = true;
+            o.slaughterFrom = from;
+            o.slaughterTo = to;
+        } else if (arg == QLatin1String("--no-slaughter-filter")) {
+            o.slaughterFilter = false;
+        } else if (arg == QLatin1String("--loading")) {
+            const auto v = values(2);
+            const auto from = v ? parseCliDateTime(v->at(0), false) : std::nullopt;
+            const auto to = v ? parseCliDateTime(v->at(1), true) : std::nullopt;
+            if (!from || !to)
+                return fail(QStringLiteral(
+                    "--loading needs two date-times FROM TO (dd/mm/yyyy [hh:mm[:ss]] or yyyy-mm-dd[Thh:mm[:ss]])"));
+            o.loadingFilter = true;
+            o.loadingFrom = from;
+            o.loadingTo = to;
+        } else if (arg == QLatin1String("--no-loading-filter")) {
+            o.loadingFilter = false;
+        } else if (arg == QLatin1String("--sif")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--sif needs a SIF number (0 for all)"));
+            o.sif = v->first();
+        } else if (arg == QLatin1String("--sort")) {
+            const auto v = values(1);
+            if (v && v->first() == QLatin1String("sequence"))
+                o.sort = 0;
+            else if (v && v->first() == QLatin1String("loading-time"))
+                o.sort = 1;
+            else
+                return fail(QStringLiteral("--sort takes sequence or loading-time"));
+        } else if (arg == QLatin1String("--hide")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--hide needs a list of columns: chamber,conforme,time,weight"));
+            for (const QString& column : v->first().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString c = column.trimmed();
+                if (c == QLatin1String("chamber"))
+                    o.showChamber = false;
+                else if (c == QLatin1String("conforme"))
+                    o.showConforme = false;
+                else if (c == QLatin1String("time"))
+                    o.showTime = false;
+                else if (c == QLatin1String("weight"))
+                    o.showWeight = false;
+                else
+                    return fail(QStringLiteral("--hide: unknown column '%1' (chamber, conforme, time, weight)").arg(c));
+            }
+        } else if (arg == QLatin1String("--no-legend")) {
+            o.showLegend = false;
+        } else if (arg == QLatin1String("--company")) {
+            const auto v = values(1);
+            bool ok = false;
+            const double c = v ? v->first().toDouble(&ok) : 0.0;
+            if (!ok)
+                return fail(QStringLiteral("--company needs a company code (a number)"));
+            o.company = c;
+        } else if (arg == QLatin1String("--user")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--user needs a user name"));
+            o.user = v->first();
+        } else if (arg == QLatin1String("--password")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--password needs a password"));
+            o.password = v->first();
+        } else {
+            return fail(QStringLiteral("unknown option '%1'").arg(arg));
+        }
+    }
+
+    if (o.database.isEmpty())
+        return fail(QStringLiteral("--db FILE is required"));
+    if (requireOutput && o.output.isEmpty())
+        return fail(QStringLiteral("-o FILE is required"));
+    return result;
+}
+
+QString reportOptionsUsage(const QString& command) {
+    return QStringLiteral(
+               "usage: r14 %1 --db FILE [filters] %2\n"
+               "\n"
+               "Filters (defaults are the report window's):\n"
+               "  --line ID                  production line (default: the first line offered)\n"
+               "  --family N                 product family; its quarter group is reported (0 = all)\n"
+               "  --slaughter FROM TO        slaughter dates, dd/mm/yyyy or yyyy-mm-dd (default: today)\n"
+               "  --no-slaughter-filter      no slaughter-date filter\n"
+               "  --loading FROM TO          loading date-times (default: the server's current time)\n"
+               "  --no-loading-filter        no loading-date filter\n"
+               "  --qualification N          qualification (0 = all)\n"
+               "  --packing-list N           packing list (0 = none)\n"
+               "  --order N                  order (0 = all)\n"
+               "  --sif TEXT                 SIF of origin (0 = all)\n"
+               "  --sort sequence|loading-time   order of the lines inside a lot\n"
+               "  --hide chamber,conforme,time,weight   leave optional columns out\n"
+               "  --no-legend                no legend\n"
+               "  --company N                current company of the session\n"
+               "  --user NAME, --password PW database user (default: the demo user)\n")
+        .arg(command, command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]")
+                                                      : QStringLiteral("-o OUT.pdf"));
+}
+
+}  // namespace r14::tool

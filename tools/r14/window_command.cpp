@@ -1,0 +1,152 @@
+#include "window_command.h"
+
+#include "embedded_session.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+namespace r14::tool {
+
+namespace {
+
+using DBSyncXEFn = void (*)(std::int32_t, std::int32_t, const char*);
+using SetEmpresaFn = void (*)(double);
+using ExFn = void (*)(std::int32_t, std::uint8_t);
+using LibExitFn = void (*)();
+
+struct WindowOptions
+{
+    QString database;
+    QString settingsFile;
+    QString user = QStringLiteral("DEMO");
+    QString password = QStringLiteral("demo");
+    std::optional<double> company;
+    bool modal = true;
+};
+
+QString parse(const QStringList& args, WindowOptions& o)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--db") && hasValue) {
+            o.database = args.at(++i);
+        } else if (arg == QLatin1String("--settings") && hasValue) {
+            o.settingsFile = args.at(++i);
+        } else if (arg == QLatin1String("--user") && hasValue) {
+            o.user = args.at(++i);
+        } else if (arg == QLatin1String("--password") && hasValue) {
+            o.password = args.at(++i);
+        } else if (arg == QLatin1String("--company") && hasValue) {
+            bool ok = false;
+            o.company = args.at(++i).toDouble(&ok);
+            if (!ok)
+                return QStringLiteral("--company needs a company code (a number)");
+        } else if (arg == QLatin1String("--modeless")) {
+            o.modal = false;
+        } else {
+            return QStringLiteral("unknown option or missing value: '%1'").arg(arg);
+        }
+    }
+    if (o.database.isEmpty() == o.settingsFile.isEmpty())
+        return QStringLiteral("give either --db FILE or --settings FILE");
+    return {};
+}
+
+// Closes the library handle on every way out.
+struct LibraryHandle
+{
+    void* handle = nullptr;
+    ~LibraryHandle()
+    {
+        if (handle)
+            dlclose(handle);
+    }
+    template <class F>
+    F symbol(const char* name) const
+    {
+        void* s = dlsym(handle, name);
+        if (!s)
+            throw std::runtime_error(std::string("the library has no export ") + name);
+        return reinterpret_cast<F>(s);
+    }
+};
+
+} // namespace
+
+int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& err)
+{
+    WindowOptions o;
+    if (const QString error = parse(args, o); !error.isEmpty()) {
+        err << "r14 window: " << qPrintable(error) << "\n\n" << windowCommandUsage();
+        return 2;
+    }
+
+    QByteArray settings;
+    if (!o.settingsFile.isEmpty()) {
+        QFile file(o.settingsFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "r14 window: cannot read " << qPrintable(o.settingsFile) << "\n";
+            return 2;
+        }
+        settings = file.readAll();
+    } else {
+        if (!QFileInfo(o.database).isFile()) {
+            err << "r14 window: no database file " << qPrintable(o.database) << "\n";
+            return 2;
+        }
+        EmbeddedSession::applyEmbeddedDefaults();
+        settings = EmbeddedSession::settingsText(o.database, o.user, o.password);
+    }
+
+    const QByteArray libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
+        ? qgetenv("R14_LIBRARY")
+        : QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libr14quartos.so"));
+
+    try {
+        LibraryHandle library{dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL)};
+        if (!library.handle) {
+            err << "r14 window: cannot load " << libraryPath.constData() << ": " << dlerror() << "\n";
+            return 3;
+        }
+        const auto dbSync = library.symbol<DBSyncXEFn>("DBSyncXE");
+        const auto setEmpresa = library.symbol<SetEmpresaFn>("SetEmpresa");
+        const auto exReport = library.symbol<ExFn>("Ex_F_RMapeamentoExpedicaoQuatosV6");
+        const auto libExit = library.symbol<LibExitFn>("LibExit");
+
+        try {
+            dbSync(0, 0, settings.constData());
+            if (o.company)
+                setEmpresa(*o.company);
+            exReport(0, o.modal ? 1 : 0);
+            if (!o.modal) {
+                out << "r14 window: the report window stays open until the application quits\n";
+                QCoreApplication::exec();
+            }
+        } catch (...) {
+            libExit();
+            throw;
+        }
+        libExit();
+    } catch (const std::exception& e) {
+        err << "r14 window: " << e.what() << "\n";
+        return 3;
+    }
+    return 0;
+}
+
+const char* windowCommandUsage()
+{
+    return "  window --db FILE [--user U --password P] [--company N] [--modeless]\n"
+           "  window --settings FILE            the report window through libr14quartos.so\n";
+}
+
+} // namespace r14::tool

@@ -1,0 +1,572 @@
+#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
+
+#include "forms/error_display.h"
+#include "forms/silent_abort.h"
+#include "reports/shipping_quarters/currency_edit.h"
+#include "host/library.h"
+#include "lookup/tf_pesquisaglobal7.h"
+#include "lookup/tf_pesquisaglobal7report.h"
+#include "reports/shipping_quarters/form_report.h"
+#include "session/library_error.h"
+#include "session/global_library.h"
+#include "session/shared_routines.h"
+#include "ui_tf_rmapeamento_expedicao_quatos_v6.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <cmath>
+
+// Resources of a static library are registered by name from outside any namespace.
+static void initFormLookupResources()
+{
+    Q_INIT_RESOURCE(form_lookups);
+}
+
+namespace r14::reports {
+
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgFamiliaNaoEncontrada =
+    QStringLiteral("Família de Rendimento não encontrada no Sistema!");
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgHabilitacaoNaoEncontrada =
+    QStringLiteral("Habilitação não encontrada!");
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgPedidoNaoEncontrado =
+    QStringLiteral("Pedido não encontrado!");
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida =
+    QStringLiteral("A data final do abate é anterior à data inicial!");
+
+namespace {
+
+const QString kTodas = QStringLiteral("<Todas>");
+const QString kTodos = QStringLiteral("<Todos>");
+const QString kNenhum = QStringLiteral("<Nenhum>");
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing resource " + path.toStdString());
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// The shared multi-selection dialog on `sql` in single-pick mode: the codes chosen, or nothing
+// when the user cancelled.
+std::optional<QStringList> pesquisarMultipla(const QString& sql)
+{
+    auto* dialog = qobject_cast<r14::lookup::TF_PesquisaGlobal7Report*>(
+        r14::host::F_PesquisaGlobal7Report.data());
+    if (!dialog)
+        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
+    dialog->parametrosPesquisa.Sql = sql;
+    const std::unique_ptr<QStringList> escolha = dialog->Open();
+    if (!escolha)
+        return std::nullopt;
+    return *escolha;
+}
+
+// The shared single-selection dialog in word-search mode, "Contendo" on the second column.
+QVariant pesquisarSimples(const QString& sql)
+{
+    auto* dialog = qobject_cast<r14::lookup::TF_PesquisaGlobal7*>(r14::host::F_PesquisaGlobal7.data());
+    if (!dialog)
+        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
+    return dialog->Open(sql, 1, 2, 3, r14::lookup::pgWordSearch, QString());
+}
+
+} // namespace
+
+TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(QWidget* parent)
+    : TF_RMapeamentoExpedicaoQuatosV6(r14::session::globalLibrary().DBXConnection(), parent)
+{
+}
+
+TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connection& connection,
+                                                                 QWidget* parent)
+    : TCF_Print_Form7(parent)
+    , ui(std::make_unique<Ui::TF_RMapeamentoExpedicaoQuatosV6>())
+    , FData(std::make_unique<ShippingQuartersData>(connection))
+{
+    initFormLookupResources();
+    setObjectName(QStringLiteral("F_RMapeamentoExpedicaoQuatosV6"));
+
+    auto* filtros = new QWidget(ClientArea());
+    ui->setupUi(filtros);
+    ClientArea()->layout()->addWidget(filtros);
+    setWindowTitle(QStringLiteral("R14 - Mapeamento Expedição Quartos"));
+    // The filters need their client area (543 x 406) below the tool bar; a larger font
+    // may ask for more.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(QSize(543, 406 + Panel_ToolBar()->sizeHint().height()).expandedTo(minimumSizeHint()));
+
+    // Both report buttons run the one command; it tells them apart by the sender.
+    BindVisualiza([this](QObject* Sender) { B_VisualizaClick(Sender); });
+    BindImprime([this](QObject* Sender) { B_VisualizaClick(Sender); });
+
+    FOrdenacao = new QButtonGroup(this);
+    FOrdenacao->addButton(ui->rbOrdenacaoSequencia, 0);
+    FOrdenacao->addButton(ui->rbOrdenacaoHorario, 1);
+
+    connect(ui->btnFamília, &QAbstractButton::clicked, this, [this] { Saida(ui->btnFamília); });
+    connect(ui->btnHabiitacao, &QAbstractButton::clicked, this, [this] { Saida(ui->btnHabiitacao); });
+    connect(ui->SpeedButton1, &QAbstractButton::clicked, this, [this] { Saida(ui->SpeedButton1); });
+    connect(ui->spbBuscaPedidos, &QAbstractButton::clicked, this, [this] { Saida(ui->spbBuscaPedidos); });
+    for (TCurrencyEdit* edit : {ui->edtFamilia, ui->edtHabilitacao, ui->edRomaneio, ui->edtPedido}) {
+        connect(edit, &r14::forms::TNumEdit::OnExit, this, [this, edit] { Saida(edit); });
+        edit->installEventFilter(this);
+    }
+    ui->EdtSIF->installEventFilter(this);
+    connect(ui->cbFiltrarDataAbate, &QCheckBox::toggled, this,
+            [this] { cbFiltrarDataAbateClick(ui->cbFiltrarDataAbate); });
+    connect(ui->cbFiltrarDataCarregamento, &QCheckBox::toggled, this,
+            [this] { cbFiltrarDataCarregamentoClick(ui->cbFiltrarDataCarregamento); });
+}
+
+TF_RMapeamentoExpedicaoQuatosV6::~TF_RMapeamentoExpedicaoQuatosV6() = default;
+
+FormReport& TF_RMapeamentoExpedicaoQuatosV6::report()
+{
+    if (!FReport)
+        FReport = std::make_unique<FormReport>(*this, *FData);
+    return *FReport;
+}
+
+// --- Reading the controls --------------------------------------------------------------------
+
+int TF_RMapeamentoExpedicaoQuatosV6::ordenacao() const
+{
+    return qMax(0, FOrdenacao->checkedId());
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::setOrdenacao(int index)
+{
+    if (QAbstractButton* button = FOrdenacao->button(index))
+        button->setChecked(true);
+}
+
+double TF_RMapeamentoExpedicaoQuatosV6::linhaProducao() const
+{
+    const QVariant key = ui->DBLookupComboBoxLinha->currentData();
+    return key.isValid() ? key.toDouble() : 0.0;
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::setLinhaProducao(double id)
+{
+    for (int i = 0; i < ui->DBLookupComboBoxLinha->count(); ++i) {
+        if (ui->DBLookupComboBoxLinha->itemData(i).toDouble() == id) {
+            ui->DBLookupComboBoxLinha->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+ShippingQuartersFilter TF_RMapeamentoExpedicaoQuatosV6::filter() const
+{
+    ShippingQuartersFilter f;
+    f.productionLine = linhaProducao();
+    f.family = ui->edtFamilia->Value();
+    f.slaughterDateFilter = ui->cbFiltrarDataAbate->isChecked();
+    f.slaughterFrom = ui->cxDateEditDataAbate->date();
+    f.slaughterTo = ui->cxDateEditDataAbateFinal->date();
+    f.loadingDateFilter = ui->cbFiltrarDataCarregamento->isChecked();
+    f.loadingFrom = ui->cxDtCarregamentoInicial->dateTime();
+    f.loadingTo = ui->cxDtCarregamentoFinal->dateTime();
+    f.qualification = ui->edtHabilitacao->Value();
+    f.packingList = ui->edRomaneio->Value();
+    f.order = ui->edtPedido->Value();
+    f.sif = ui->EdtSIF->text();
+    f.ordering = static_cast<ShippingQuartersOrdering>(ordenacao());
+    f.showChamber = ui->ckbExibirCamara->isChecked();
+    f.showConformePara = ui->ckbComformePara->isChecked();
+    f.showLoadingTime = ui->ckbHorarioExpedicao->isChecked();
+    f.showLoadingWeight = ui->ckbPesoExpedicao->isChecked();
+    f.showLegend = ui->CkB_ExibirLegenda->isChecked();
+    return f;
+}
+
+// --- Show, enabling, keys ----------------------------------------------------------------------
+
+void TF_RMapeamentoExpedicaoQuatosV6::showEvent(QShowEvent* event)
+{
+    TCF_Print_Form7::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // A database failure here is reported and leaves the window open with what it could load.
+    r14::forms::runCommand(this, [this] { FormShow(this); });
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
+{
+    const QDate hoje = QDate::currentDate();
+    ui->cxDateEditDataAbate->setDate(hoje);
+    ui->cxDateEditDataAbateFinal->setDate(hoje);
+    HabilitarDataAbate(ui->cbFiltrarDataAbate->isChecked());
+
+    ui->cxDtCarregamentoInicial->setDateTime(r14::session::DataHoraServidor());
+    ui->cxDtCarregamentoFinal->setDateTime(r14::session::DataHoraServidor());
+    HabilitarDataCarregamento(ui->cbFiltrarDataCarregamento->isChecked());
+
+    FData->openLookups();
+    db::MemDataset& linhas = FData->cds_LinhaProducao();
+    const int colId = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
+    const int colDescricao = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
+    ui->DBLookupComboBoxLinha->clear();
+    for (int row = 0; row < linhas.recordCount(); ++row)
+        ui->DBLookupComboBoxLinha->addItem(linhas.value(row, colDescricao).toString(),
+                                           linhas.value(row, colId));
+    ui->DBLookupComboBoxLinha->setCurrentIndex(linhas.recordCount() > 0 ? 0 : -1);
+
+    db::MemDataset& familias = FData->cds_Familia();
+    if (familias.recordCount() > 0)
+        ui->edtFamilia->setText(familias.value(0, 0).toString());
+
+    edRomaneioExit(ui->edRomaneio);
+    edtPedidoExit(ui->edtPedido);
+
+    FData->saveQueryTexts();
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::PintarHabilitado(QWidget* edit, bool Habilitar)
+{
+    edit->setEnabled(Habilitar);
+    QPalette palette = edit->palette();
+    const QColor fundo = Habilitar ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, fundo);
+    edit->setPalette(palette);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataAbate(bool Habilitar)
+{
+    PintarHabilitado(ui->cxDateEditDataAbate, Habilitar);
+    PintarHabilitado(ui->cxDateEditDataAbateFinal, Habilitar);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataCarregamento(bool Habilitar)
+{
+    PintarHabilitado(ui->cxDtCarregamentoInicial, Habilitar);
+    PintarHabilitado(ui->cxDtCarregamentoFinal, Habilitar);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataAbateClick(QObject* /*Sender*/)
+{
+    HabilitarDataAbate(ui->cbFiltrarDataAbate->isChecked());
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataCarregamentoClick(QObject* /*Sender*/)
+{
+    HabilitarDataCarregamento(ui->cbFiltrarDataCarregamento->isChecked());
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool handled = false;
+        if (watched == ui->edtFamilia)
+            handled = edtFamiliaKeyDown(watched, key->key(), key->modifiers());
+        else if (watched == ui->edtHabilitacao)
+            handled = edtHabilitacaoKeyDown(watched, key->key(), key->modifiers());
+        else if (watched == ui->edRomaneio)
+            handled = edRomaneioKeyDown(watched, key->key(), key->modifiers());
+        else if (watched == ui->edtPedido)
+            handled = edtPedidoKeyDown(watched, key->key(), key->modifiers());
+        if (handled)
+            return true;
+    } else if (event->type() == QEvent::FocusOut && watched == ui->EdtSIF) {
+        NumEditSIFExit(watched);
+    }
+    return TCF_Print_Form7::eventFilter(watched, event);
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::ClicarComF3(QAbstractButton* button, int Key)
+{
+    // F3 opens the lookup whatever Shift, Ctrl or Alt say; other keys pass on unchanged.
+    if (Key != Qt::Key_F3)
+        return false;
+    button->click();
+    return true;
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+{
+    return ClicarComF3(ui->btnFamília, Key);
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+{
+    return ClicarComF3(ui->btnHabiitacao, Key);
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::edRomaneioKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+{
+    return ClicarComF3(ui->SpeedButton1, Key);
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::edtPedidoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
+{
+    return ClicarComF3(ui->spbBuscaPedidos, Key);
+}
+
+// --- Messages ----------------------------------------------------------------------------------
+
+void TF_RMapeamentoExpedicaoQuatosV6::Mensagem(QMessageBox::Icon icon, const QString& text)
+{
+    if (FMessageSink) {
+        FMessageSink(icon, text);
+        return;
+    }
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+// Exit handlers and lookups run from signals and key events: Qt must not see an exception,
+// so each goes through the application's error display.
+void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
+{
+    r14::forms::runCommand(this, [this, Sender] {
+        if (Sender == ui->edtFamilia)
+            edtFamiliaExit(Sender);
+        else if (Sender == ui->edtHabilitacao)
+            edtHabilitacaoExit(Sender);
+        else if (Sender == ui->edRomaneio)
+            edRomaneioExit(Sender);
+        else if (Sender == ui->edtPedido)
+            edtPedidoExit(Sender);
+        else if (Sender == ui->btnFamília)
+            btnFamíliaClick(Sender);
+        else if (Sender == ui->btnHabiitacao)
+            btnHabiitacaoClick(Sender);
+        else if (Sender == ui->SpeedButton1)
+            SpeedButton1Click(Sender);
+        else if (Sender == ui->spbBuscaPedidos)
+            spbBuscaPedidosClick(Sender);
+    });
+}
+
+// --- Leaving the numeric fields ----------------------------------------------------------------
+
+void TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit(QObject* /*Sender*/)
+{
+    const double valor = ui->edtFamilia->Value();
+    if (valor == 0) {
+        ui->lblFamilia->setText(kTodas);
+        return;
+    }
+    const QVariant descricao = r14::session::BuscarValor(
+        QStringLiteral("QORVA_PCP.FAMILIA"), QStringLiteral("DESCRICAO"),
+        QStringLiteral("CODIGO_FAMILIA"), QString(), valor);
+    if (!descricao.isNull()) {
+        ui->lblFamilia->setText(descricao.toString());
+        return;
+    }
+    Mensagem(QMessageBox::Warning, MsgFamiliaNaoEncontrada);
+    ui->edtFamilia->setText(QStringLiteral("0"));
+    ui->lblFamilia->setText(kTodas);
+    // The command that moved the focus out of the field (a report button) must not run; a
+    // plain focus move has nothing more to stop, so the mark dies with this event.
+    FSaidaRecusada = true;
+    QTimer::singleShot(0, this, [this] { FSaidaRecusada = false; });
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit(QObject* /*Sender*/)
+{
+    const double valor = ui->edtHabilitacao->Value();
+    if (valor == 0) {
+        ui->lblHabilitacao->setText(kTodas);
+        return;
+    }
+    const QVariant descricao = r14::session::BuscarValor(
+        QStringLiteral("QORVA_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
+        QStringLiteral("ID_DESTINO_ABATE"), QString(), valor);
+    if (!descricao.isNull()) {
+        ui->lblHabilitacao->setText(descricao.toString());
+        return;
+    }
+    Mensagem(QMessageBox::Critical, MsgHabilitacaoNaoEncontrada);
+    ui->lblHabilitacao->setText(kTodas);
+    ui->edtHabilitacao->SetValue(0);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit(QObject* /*Sender*/)
+{
+    const double valor = ui->edtPedido->Value();
+    if (valor == 0) {
+        ui->lblDescricaoPedido->setText(kTodos);
+        return;
+    }
+    const QVariant pedido = r14::session::BuscarValor(
+        QStringLiteral("QORVA_VEN.PEDIDO"), QStringLiteral("SEQUENCIAL_PEDIDO"),
+        QStringLiteral("SEQUENCIAL_PEDIDO"), QString(), valor);
+    if (!pedido.isNull()) {
+        ui->lblDescricaoPedido->setText(pedido.toString());
+        return;
+    }
+    Mensagem(QMessageBox::Critical, MsgPedidoNaoEncontrado);
+    ui->lblDescricaoPedido->setText(kTodos);
+    ui->edtPedido->SetValue(0);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::edRomaneioExit(QObject* /*Sender*/)
+{
+    if (ui->edRomaneio->Value() == 0) {
+        ui->edRomaneio->setText(QStringLiteral("0"));
+        ui->lblRomaneio_ini->setText(kNenhum);
+        return;
+    }
+    const QVariant data = r14::session::BuscarValor(
+        QStringLiteral("QORVA_VEN.Romaneio"), QStringLiteral("Data"),
+        QStringLiteral("Sequencial_romaneio"), QString(), ui->edRomaneio->text());
+    ui->lblRomaneio_ini->setText(data.isNull() ? QString() : data.toString());
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::NumEditSIFExit(QObject* /*Sender*/)
+{
+    ui->lblSifFiltrado->setText(ui->EdtSIF->text() == QLatin1String("0") ? kTodos : QString());
+}
+
+// --- Lookup buttons ----------------------------------------------------------------------------
+
+QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaHabilitacao() const
+{
+    return resourceText(QStringLiteral(":/shipping_quarters/lookup/habilitacao.sql"));
+}
+
+QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaPedidos() const
+{
+    // The dialog takes a finished statement; the packing list goes in as a whole number
+    // written by us, digits and sign only, never as text the user typed.
+    const qint64 romaneio = std::llround(ui->edRomaneio->Value());
+    return resourceText(QStringLiteral(":/shipping_quarters/lookup/pedido.sql"))
+        .arg(QString::number(romaneio));
+}
+
+QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaRomaneio() const
+{
+    return resourceText(QStringLiteral(":/shipping_quarters/lookup/romaneio.sql"));
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::btnFamíliaClick(QObject* /*Sender*/)
+{
+    PesquisarMultipla(ui->edtFamilia, FData->Q_Familia().text(),
+                      &TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::btnHabiitacaoClick(QObject* /*Sender*/)
+{
+    PesquisarMultipla(ui->edtHabilitacao, SqlPesquisaHabilitacao(),
+                      &TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::spbBuscaPedidosClick(QObject* /*Sender*/)
+{
+    PesquisarMultipla(ui->edtPedido, SqlPesquisaPedidos(),
+                      &TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
+    TCurrencyEdit* edit, const QString& sql,
+    void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*))
+{
+    edit->setFocus();
+    const std::optional<QStringList> escolha = pesquisarMultipla(sql);
+    if (!escolha || escolha->isEmpty())
+        return;
+    // A confirmed empty list hands back one empty text: no number, so no choice.
+    bool ok = false;
+    const double valor = escolha->first().trimmed().toDouble(&ok);
+    if (!ok)
+        return;
+    edit->SetValue(valor);
+    (this->*exitHandler)(edit);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
+{
+    ui->edRomaneio->setFocus();
+    const QVariant escolha = pesquisarSimples(SqlPesquisaRomaneio());
+    if (escolha.isNull())
+        return;
+    ui->edRomaneio->setText(escolha.toString());
+    edRomaneioExit(ui->edRomaneio);
+}
+
+// --- The run -----------------------------------------------------------------------------------
+
+void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
+{
+    FRunCompleted = false;
+    if (FSaidaRecusada) {
+        FSaidaRecusada = false;
+        r14::forms::abortSilently();
+    }
+    TCF_Print_Form7::B_VisualizaClick(Sender);
+    Executar(Sender);
+    FRunCompleted = true;
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
+{
+    const ShippingQuartersFilter f = filter();
+
+    FData->resolveQuarterGroup(f);
+
+    if (f.slaughterDateFilter && f.slaughterFrom > f.slaughterTo) {
+        Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
+        ui->cxDateEditDataAbate->setFocus();
+        r14::forms::abortSilently();
+    }
+    ShippingQuartersData::checkDates(f);
+
+    FData->resetQueries();
+
+    FormReport& relatorio = report();
+    relatorio.ConfigurarColunas();
+    if (f.showLegend)
+        relatorio.ConfigurarLegenda();
+
+    FData->bindReportParameters(f);
+
+    FData->applySlaughterDateFilter(f);
+    if (f.slaughterDateFilter) {
+        relatorio.setCaption(QStringLiteral("ppLabelDataInicial"),
+                             ui->cxDateEditDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")));
+        relatorio.setCaption(QStringLiteral("ppLabelDataFinal"),
+                             ui->cxDateEditDataAbateFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        relatorio.setCaption(QStringLiteral("ppLabelDataInicial"), QString());
+        relatorio.setCaption(QStringLiteral("ppLabelDataFinal"), QString());
+    }
+
+    FData->applyLoadingDateFilter(f);
+    if (f.loadingDateFilter)
+        relatorio.setCaption(QStringLiteral("ppLblCarregaIniFimRel"),
+                             ui->cxDtCarregamentoInicial->text() + QStringLiteral(" a ")
+                                 + ui->cxDtCarregamentoFinal->text());
+
+    relatorio.setVisible(QStringLiteral("ppRegionDataAbate"), f.slaughterDateFilter);
+    relatorio.setVisible(QStringLiteral("ppRegionDataCarregamento"), f.loadingDateFilter);
+
+    FData->applyPackingListFilter(f);
+    FData->prepareLegend(f);
+
+    if (FData->openReport() == ShippingQuartersData::OpenResult::NoData) {
+        Mensagem(QMessageBox::Information, ShippingQuartersData::noDataMessage());
+        r14::forms::abortSilently();
+    }
+
+    FData->readEmissionDateFlag(f);
+
+    if (FOutputHandler)
+        FOutputHandler(relatorio.ppRelatorio(), *FData);
+    else if (Sender == B_Visualiza())
+        previewReport(this, relatorio.ppRelatorio());
+    else
+        printReport(this, relatorio.ppRelatorio());
+}
+
+} // namespace r14::reports

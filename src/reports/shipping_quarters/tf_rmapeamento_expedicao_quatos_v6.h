@@ -1,0 +1,144 @@
+#pragma once
+// TF_RMapeamentoExpedicaoQuatosV6: the report window "R14 - Mapeamento Expedição Quartos".
+//
+// A print form (TCF_Print_Form7) whose client area holds the filters of the report: the
+// production line, family, slaughter and loading ranges with their on/off boxes,
+// qualification, packing list, order, SIF of origin, the order inside a lot and the boxes of
+// the optional columns and the legend. Leaving a numeric field looks its code up and writes
+// what it stands for beside it; F3 in those fields (any modifier) opens their lookup; the
+// two report buttons run one command (B_VisualizaClick) that validates the filters, prepares
+// the data (ShippingQuartersData), arranges the layout and sends the report to the preview
+// window or, through the print dialog, to the printer.
+//
+// For the r14 program and tests the window also runs unshown: fill the controls (controls()),
+// call FormShow and the exit handlers as a user's visit would, redirect the output of the run
+// (setOutputHandler) and the messages (setMessageSink), then click B_Imprime. lastRunCompleted()
+// tells whether the last command reached its output.
+//
+// Not supported: a row of the line list without a key; several runs at once (the print-form
+// guard refuses a second command while one runs).
+
+#include "forms/print_form7.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_filter.h"
+
+#include <QMessageBox>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QDateEdit;
+class QDateTimeEdit;
+
+namespace Ui {
+class TF_RMapeamentoExpedicaoQuatosV6;
+}
+
+namespace r14::db {
+class Connection;
+}
+
+namespace r14::report {
+class Report;
+}
+
+namespace r14::reports {
+
+class TCurrencyEdit;
+class FormReport;
+
+class TF_RMapeamentoExpedicaoQuatosV6 : public r14::forms::TCF_Print_Form7
+{
+    Q_OBJECT
+
+public:
+    // The messages of the window, exactly as the user reads them.
+    static const QString MsgFamiliaNaoEncontrada;
+    static const QString MsgHabilitacaoNaoEncontrada;
+    static const QString MsgPedidoNaoEncontrado;
+    static const QString MsgDataAbateInvalida;
+
+    // Where the messages of the window go: a message box by default.
+    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString& text)>;
+    // What a run does with its report instead of the preview window or the printer.
+    using OutputHandler = std::function<void(r14::report::Report& report, ShippingQuartersData& data)>;
+
+    // On the session module's main connection.
+    explicit TF_RMapeamentoExpedicaoQuatosV6(QWidget* parent = nullptr);
+    TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connection& connection, QWidget* parent);
+    ~TF_RMapeamentoExpedicaoQuatosV6() override;
+
+    Ui::TF_RMapeamentoExpedicaoQuatosV6& controls() { return *ui; }
+    ShippingQuartersData& data() { return *FData; }
+    FormReport& report();
+
+    // The filter values of a run, read from the controls.
+    ShippingQuartersFilter filter() const;
+    // Item index of RdGOrdenacao: 0 "Sequência Abate", 1 "Horário Expedição".
+    int ordenacao() const;
+    void setOrdenacao(int index);
+    // Key value of DBLookupComboBoxLinha (ID_LINHA_PRODUCAO), 0 without a selection.
+    double linhaProducao() const;
+    // Selects the line with that key; false when the list has none.
+    bool setLinhaProducao(double id);
+
+    void setMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
+    void setOutputHandler(OutputHandler handler) { FOutputHandler = std::move(handler); }
+    bool lastRunCompleted() const { return FRunCompleted; }
+
+    // Handlers, under the names the window's controls are bound to.
+    void FormShow(QObject* Sender);
+    void B_VisualizaClick(QObject* Sender) override;
+    void btnFamíliaClick(QObject* Sender);
+    void btnHabiitacaoClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void spbBuscaPedidosClick(QObject* Sender);
+    void edtFamiliaExit(QObject* Sender);
+    void edtHabilitacaoExit(QObject* Sender);
+    void edRomaneioExit(QObject* Sender);
+    void edtPedidoExit(QObject* Sender);
+    bool edtFamiliaKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    bool edtHabilitacaoKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    bool edRomaneioKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    bool edtPedidoKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    void NumEditSIFExit(QObject* Sender);
+    void cbFiltrarDataAbateClick(QObject* Sender);
+    void cbFiltrarDataCarregamentoClick(QObject* Sender);
+
+    void HabilitarDataAbate(bool Habilitar);
+    void HabilitarDataCarregamento(bool Habilitar);
+
+    // The SQL texts the lookup buttons hand to their dialogs.
+    QString SqlPesquisaHabilitacao() const;
+    QString SqlPesquisaPedidos() const;
+    QString SqlPesquisaRomaneio() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Mensagem(QMessageBox::Icon icon, const QString& text);
+    // Runs the multi-selection lookup on `sql`; the first entry of a confirmed choice as a
+    // number written into `edit`, then its exit handler. Nothing happens without a choice.
+    void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
+                           void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*));
+    bool ClicarComF3(QAbstractButton* button, int Key);
+    void Executar(QObject* Sender);
+    void Saida(QObject* Sender);
+    static void PintarHabilitado(QWidget* edit, bool Habilitar);
+
+    std::unique_ptr<Ui::TF_RMapeamentoExpedicaoQuatosV6> ui;
+    std::unique_ptr<ShippingQuartersData> FData;
+    std::unique_ptr<FormReport> FReport;
+    QButtonGroup* FOrdenacao = nullptr;
+    MessageSink FMessageSink;
+    OutputHandler FOutputHandler;
+    // Set when leaving the family field refused its code: the command whose focus change
+    // caused that exit must not start. Cleared as soon as control returns to the event loop.
+    bool FSaidaRecusada = false;
+    bool FRunCompleted = false;
+};
+
+} // namespace r14::reports

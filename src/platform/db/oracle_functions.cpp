@@ -231,6 +231,26 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, text);
 }
 
+// SQLite's own UPPER and LOWER change ASCII letters only; Oracle's change every letter
+// ("Descrição" -> "DESCRIÇÃO"), which searches on Portuguese text rely on.
+void upper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Arg value{argv[0]};
+    if (value.isNull())
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, value.asText().toUpper());
+}
+
+void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Arg value{argv[0]};
+    if (value.isNull())
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, value.asText().toLower());
+}
+
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -261,6 +281,8 @@ bool registerOracleFunctions(sqlite3* db)
         {"SUBSTR", 2, guarded<substr>, true},
         {"SUBSTR", 3, guarded<substr>, true},
         {"ORA_CONCAT", -1, guarded<concat>, true},
+        {"UPPER", 1, guarded<upper>, true},
+        {"LOWER", 1, guarded<lower>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
     };
     bool ok = true;
@@ -271,6 +293,8 @@ bool registerOracleFunctions(sqlite3* db)
                 == SQLITE_OK
             && ok;
     }
+    // Oracle's LIKE tells upper from lower case; SQLite's does not unless asked.
+    ok = sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     return ok;
 }
 

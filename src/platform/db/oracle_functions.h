@@ -1,8 +1,9 @@
 #pragma once
 // SQL functions with Oracle's results, registered on an SQLite connection:
-// DECODE, NVL, TO_CHAR, TO_NUMBER, TO_DATE, TRIM (one argument), SUBSTR, ORA_CONCAT (what the
-// translator makes of ||) and SYSDATE() (local clock, whole seconds; the embedded host database
-// may register its own afterwards).
+// DECODE, NVL, TO_CHAR, TO_NUMBER, TO_DATE, TRIM (one argument), SUBSTR, UPPER and LOWER of
+// every letter, ORA_CONCAT (what the translator makes of ||) and SYSDATE() (local clock, whole
+// seconds; the embedded host database may register its own afterwards). LIKE is made
+// case-sensitive, as Oracle's.
 // The empty text counts as NULL everywhere, as Oracle has no empty string; dates are the
 // storage text "YYYY-MM-DD HH:MM:SS". Errors are raised as "ORA-nnnnn: text".
 

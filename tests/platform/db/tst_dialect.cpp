@@ -104,6 +104,8 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"TRIM(TO_CHAR(123,'0000') || '-' || TO_CHAR(DATA_PEDIDO,'DD/MM/YYYY') || '-ØØ-Ø-Ø')",
          "0123-06/03/2019-ØØ-Ø-Ø"},
         {"USER", "SCOTT"},
+        {"UPPER('Descrição') || LOWER('AÇÃO')", "DESCRIÇÃOação"},
+        {"CASE WHEN 'Abc' LIKE 'a%' THEN 'match' ELSE 'case differs' END", "case differs"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2")

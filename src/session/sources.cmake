@@ -7,6 +7,10 @@ set(_here
   date_format.cpp
   text_routines.h
   text_routines.cpp
+  global_library.h
+  global_library.cpp
+  shared_routines.h
+  shared_routines.cpp
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})

@@ -1,0 +1,180 @@
+#include "session/global_library.h"
+
+#include "platform/db/db_error.h"
+#include "platform/db/field_type.h"
+#include "platform/db/query.h"
+#include "session/daily_log.h"
+#include "session/library_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace r14::session {
+
+using r14::db::Connection;
+using r14::db::DbError;
+using r14::db::FieldType;
+using r14::db::MapRule;
+using r14::db::Query;
+using r14::db::SourceKind;
+
+QPointer<TGlobal_Library> Global_Library;
+
+namespace {
+
+TGlobal_Library::EmbeddedHostInstaller& embeddedInstaller()
+{
+    static TGlobal_Library::EmbeddedHostInstaller installer;
+    return installer;
+}
+
+const QString kSetEmpresa = QStringLiteral("BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;");
+
+void runSetEmpresa(Connection& connection, double code)
+{
+    Query q(connection);
+    q.setText(kSetEmpresa);
+    q.param(QStringLiteral("empresa")).setAsFloat(code);
+    q.execute();
+}
+
+} // namespace
+
+TGlobal_Library& globalLibrary()
+{
+    if (!Global_Library)
+        throw LibraryError(QStringLiteral("the library's session module does not exist "
+                                          "(the library is not loaded or LibExit was called)"));
+    return *Global_Library;
+}
+
+TGlobal_Library::TGlobal_Library(QObject* owner)
+    : QObject(owner)
+    , m_dbxConnection(new Connection(this))
+    , m_sqlConectionThreads(new Connection(this))
+{
+    setObjectName(QStringLiteral("Global_Library"));
+
+    Connection& main = *m_dbxConnection;
+    main.setObjectName(QStringLiteral("DBXConnection"));
+    main.setDriverId(QStringLiteral("Ora"));
+    // Placeholders until the host's settings arrive.
+    main.params().setValue(QStringLiteral("Database"), QString());
+    main.params().setValue(QStringLiteral("User_Name"), QString());
+    main.params().setValue(QStringLiteral("Password"), QString());
+    main.setFetchSize(300);
+    main.setAutoReconnect(true);
+    main.addMapRule(MapRule{SourceKind::FmtBcd, 0, 38, 1, 38, FieldType::Float});
+    main.addMapRule(MapRule{SourceKind::Bcd, 0, 2, 0, 0, FieldType::SmallInt});
+    main.addMapRule(MapRule{SourceKind::Bcd, 3, 4, 0, 0, FieldType::SmallInt});
+    main.addMapRule(MapRule{SourceKind::Bcd, 5, 8, 0, 0, FieldType::Integer});
+    main.addMapRule(MapRule{SourceKind::DateTime, -1, -1, -1, -1, FieldType::DateTime});
+    main.setAfterConnect([this](Connection& c) { DBXConnectionAfterConnect(c); });
+
+    Connection& threads = *m_sqlConectionThreads;
+    threads.setObjectName(QStringLiteral("SQLconectionThreads"));
+    threads.setDriverId(QStringLiteral("Ora"));
+    threads.setAutoReconnect(true);
+    threads.setBeforeConnect([this](Connection& c) { SQLconectionThreadsBeforeConnect(c); });
+
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library()
+{
+    // Close explicitly so the sessions end before the objects they belong to go.
+    m_sqlConectionThreads->close();
+    m_dbxConnection->close();
+}
+
+void TGlobal_Library::FormCreate()
+{
+    m_sqlConectionThreads->close();
+}
+
+void TGlobal_Library::setEmbeddedHostInstaller(EmbeddedHostInstaller installer)
+{
+    embeddedInstaller() = std::move(installer);
+}
+
+void TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QString& rolePassword)
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Z0-9]*$"));
+    if (!shape.match(rolePassword).hasMatch())
+        throw LibraryError(QStringLiteral("the role password setting must consist of upper-case "
+                                          "letters and digits only"));
+    if (driverId != u"Ora" && driverId != u"SQLite")
+        throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
+
+    m_rolePassword = rolePassword;
+    if (m_dbxConnection->driverId() != driverId) {
+        m_dbxConnection->close();
+        m_dbxConnection->setDriverId(driverId);
+    }
+    if (driverId == u"SQLite" && !m_embeddedInstalled) {
+        installEmbeddedHost(*m_dbxConnection);
+        installEmbeddedHost(*m_sqlConectionThreads);
+        m_embeddedInstalled = true;
+    }
+}
+
+void TGlobal_Library::installEmbeddedHost(Connection& connection)
+{
+    const EmbeddedHostInstaller& install = embeddedInstaller();
+    if (!install)
+        throw LibraryError(QStringLiteral("the embedded SQLite host database is not available "
+                                          "in this build"));
+    install(connection);
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(Connection& connection)
+{
+    if (m_rolePassword.isEmpty())
+        throw LibraryError(QStringLiteral("the role password is not configured: set role_password "
+                                          "in r14quartos.conf or R14_ROLE_PASSWORD"));
+    Query q(connection);
+    q.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY ") + m_rolePassword);
+    try {
+        q.execute();
+    } catch (const DbError& e) {
+        // The server's text never repeats the password, but a driver's syntax error may quote
+        // the statement: make sure the secret cannot leave through it.
+        const QString text = e.message();
+        if (text.contains(m_rolePassword))
+            throw DbError(QString(text).replace(m_rolePassword, QStringLiteral("********")));
+        throw;
+    }
+
+    q.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
+    q.execute();
+
+    bool ok = false;
+    double company = QLocale().toDouble(connection.params().value(QStringLiteral("DEFAULT COMPANY")), &ok);
+    if (!ok)
+        company = 0;
+    q.setText(kSetEmpresa);
+    q.param(QStringLiteral("empresa")).setAsFloat(company);
+    q.execute();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(Connection& connection)
+{
+    connection.setDriverId(m_dbxConnection->driverId());
+    connection.params() = m_dbxConnection->params();
+    connection.params().setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa)
+{
+    runSetEmpresa(*m_dbxConnection, codigo_empresa);
+}
+
+void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LogPDV"));
+    DailyLog(folder).write(msg, Nome);
+}
+
+} // namespace r14::session

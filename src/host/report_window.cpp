@@ -1,6 +1,5 @@
 #include "host/report_window.h"
 
-#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 #include "session/library_error.h"
 
 namespace r14::host {
@@ -15,9 +14,10 @@ QWidget* createPesquisaGlobal7Report(QWidget* /*owner*/)
     return nullptr;
 }
 
-QWidget* createReportForm(QWidget* owner)
+QWidget* createReportForm(QWidget* /*owner*/)
 {
-    return new r14::reports::TF_RMapeamentoExpedicaoQuatosV6(owner);
+    throw r14::session::LibraryError(
+        QStringLiteral("the shipping-quarters report window is not part of this build"));
 }
 
 } // namespace r14::host

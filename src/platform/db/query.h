@@ -121,6 +121,7 @@ private:
     void run(bool wantRows);
     void runOnce(bool wantRows);
     QString preparedText(QStringList& bindOrder) const;
+    QString scrubbed(const QString& message) const;
     QVariant bindValue(const Param& p) const;
     void describeFields();
     void checkRowError();

@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 
 #include <QSqlDatabase>
+#include <sqlite3.h>
 
 namespace r14::db::test {
 
@@ -106,6 +107,30 @@ TEST_F(ConnectionTest, ConnectErrorsAreClearAndNeverShowThePassword)
         EXPECT_FALSE(other.isOpen());
     }
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("missing.db")))) << "never created";
+}
+
+TEST_F(ConnectionTest, RoleErrorsNeverShowTheRolePassword)
+{
+    // A careless role function that repeats the password it was given.
+    conn->addSqliteInitializer([](sqlite3* handle, Connection&) {
+        sqlite3_create_function_v2(
+            handle, "ORA_SET_ROLE", 2, SQLITE_UTF8, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                const QByteArray text = "ORA-01979: wrong password "
+                    + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+                sqlite3_result_error(ctx, text.constData(), -1);
+            },
+            nullptr, nullptr, nullptr);
+    });
+    Query q(*conn);
+    q.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY Segredo123"));
+    try {
+        q.execute();
+        ADD_FAILURE() << "the role was enabled";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.oracleCode(), 1979);
+        EXPECT_FALSE(e.message().contains(QLatin1String("Segredo123"))) << e.what();
+    }
 }
 
 TEST_F(ConnectionTest, MapRulesDecideTheDeliveredKinds)

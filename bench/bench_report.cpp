@@ -270,6 +270,10 @@ void run(int rows, const QString& dir)
         boxes += long(doc.page(i).boxes.size());
     }
     const long rssAfterLayout = peakRssMb();
+    if (qEnvironmentVariable("R14_BENCH_ONLY") == u"layout") { // for profiling
+        std::printf("rows %d: pages %d, layout %.1f ms cpu\n", rows, pages, layoutCpu);
+        return;
+    }
 
     t.restart();
     renderToPdf(doc, dir + "/engine.pdf");

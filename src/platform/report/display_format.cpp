@@ -1,7 +1,9 @@
 #include "platform/report/display_format.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 namespace r14::report {
 
@@ -163,22 +165,44 @@ QString qtDatePattern(const QString& format)
 QString formatNumber(double value, const QString& format, const QLocale& locale)
 {
     if (format.isEmpty()) {
-        if (value == std::floor(value) && std::fabs(value) < 1e15)
-            return QString::number(qint64(value));
+        if (value == std::floor(value) && std::fabs(value) < 1e15) {
+            // Codes, lots and sequences repeat page after page: share their texts.
+            constexpr qint64 kCached = 65536;
+            const qint64 whole = qint64(value);
+            if (whole < 0 || whole >= kCached)
+                return QString::number(whole);
+            thread_local std::vector<QString> small = std::vector<QString>(size_t(kCached));
+            QString& text = small[size_t(whole)];
+            if (text.isNull())
+                text = QString::number(whole);
+            return text;
+        }
         return locale.toString(value, 'g', 15);
     }
-    const QStringList sections = splitSections(format);
-    if (value == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
-        return applySection(0, parseSection(sections.at(2)), locale);
-    if (value < 0) {
-        if (sections.size() >= 2 && !sections.at(1).isEmpty())
-            return applySection(-value, parseSection(sections.at(1)), locale);
-        const QString text = applySection(-value, parseSection(sections.at(0)), locale);
-        // "-0,000" would be misleading for a value that rounds to zero.
-        const NumberSection sec = parseSection(sections.at(0));
-        return std::round(-value * std::pow(10.0, sec.maxFrac)) == 0 ? text : u'-' + text;
+    // Reports print the same few formats hundreds of thousands of times: parse each once.
+    thread_local QHash<QString, std::vector<NumberSection>> cache;
+    auto it = cache.constFind(format);
+    if (it == cache.constEnd()) {
+        std::vector<NumberSection> parsed;
+        const QStringList texts = splitSections(format);
+        for (const QString& t : texts)
+            parsed.push_back(t.isEmpty() ? NumberSection{} : parseSection(t));
+        if (cache.size() > 256)
+            cache.clear();
+        it = cache.insert(format, parsed);
     }
-    return applySection(value, parseSection(sections.at(0)), locale);
+    const std::vector<NumberSection>& sections = *it;
+    auto usable = [&](size_t i) { return sections.size() > i && (sections[i].hasDigits || !sections[i].prefix.isEmpty()); };
+    if (value == 0 && usable(2))
+        return applySection(0, sections[2], locale);
+    if (value < 0) {
+        if (usable(1))
+            return applySection(-value, sections[1], locale);
+        const QString text = applySection(-value, sections[0], locale);
+        // "-0,000" would be misleading for a value that rounds to zero.
+        return std::round(-value * std::pow(10.0, sections[0].maxFrac)) == 0 ? text : u'-' + text;
+    }
+    return applySection(value, sections[0], locale);
 }
 
 QString formatDateTime(const QDateTime& value, const QString& format)

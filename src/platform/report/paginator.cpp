@@ -260,7 +260,7 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
             continue;
         const auto& memo = static_cast<const DbMemo&>(*e);
         const QString text = formatValue(fieldValue(flow, memo, memo.field(), row), memo.displayFormat(),
-                                         memo.blankWhenZero());
+                                         memo.blankWhenZero(), m_locale);
         const int font = fontIndex(memo.font());
         const double width = pt(memo.width());
         int lines = 0;
@@ -340,10 +340,10 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                 text = static_cast<const Label&>(e).caption();
             } else if (e.kind() == ElementKind::DbText) {
                 const auto& t = static_cast<const DbText&>(e);
-                text = formatValue(fieldValue(flow, t, t.field(), row), t.displayFormat(), t.blankWhenZero());
+                text = formatValue(fieldValue(flow, t, t.field(), row), t.displayFormat(), t.blankWhenZero(), m_locale);
             } else if (e.kind() == ElementKind::DbCalc) {
                 const auto& c = static_cast<const DbCalc&>(e);
-                text = formatValue(flow.calcs.value(&c), c.displayFormat(), c.blankWhenZero());
+                text = formatValue(flow.calcs.value(&c), c.displayFormat(), c.blankWhenZero(), m_locale);
             } else {
                 const auto& v = static_cast<const SystemVariable&>(e);
                 if (v.variable() == SystemVariableKind::PrintDateTime) {
@@ -436,6 +436,9 @@ void Paginator::startPage(int reprint)
         m_page = std::make_unique<PageDisplayList>();
         m_page->size = QSizeF(m_pageW, m_pageH);
         m_page->pageNumber = m_pagesCompleted + 1;
+        m_page->texts.reserve(m_textHint);
+        m_page->boxes.reserve(m_boxHint);
+        m_page->lines.reserve(m_lineHint);
     }
     m_y = m_top;
     m_pageHasBody = false;
@@ -467,8 +470,12 @@ void Paginator::finishPage()
     }
     m_inPageFrame = false;
     ++m_pagesCompleted;
-    if (m_emit)
+    if (m_emit) {
+        m_textHint = m_page->texts.size() + 8;
+        m_boxHint = m_page->boxes.size() + 8;
+        m_lineHint = m_page->lines.size() + 4;
         m_done.push_back(std::move(m_page));
+    }
 }
 
 void Paginator::newPage(int reprint)

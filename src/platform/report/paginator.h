@@ -17,6 +17,7 @@
 #include "platform/report/font_table.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -85,6 +86,7 @@ private:
     FontTable& m_fonts;
     bool m_emit;
     QDateTime m_printTime;
+    QLocale m_locale; // captured once: constructing QLocale() per value is measurable
     Phase m_phase = Phase::Start;
     Flow m_flow;
 
@@ -97,7 +99,8 @@ private:
     int m_pagesCompleted = 0;
     std::unique_ptr<PageDisplayList> m_page;
     std::vector<std::unique_ptr<PageDisplayList>> m_done;
-    QHash<const TextElement*, quint16> m_fontOf;
+    // Sizes of the last page, to reserve the next one's lists in one allocation each.
+    size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16;
 };
 
 } // namespace r14::report

@@ -2,6 +2,7 @@
 set(R14_REPORT_SOURCES
   units.h
   data_pipeline.h data_pipeline.cpp
+  mem_dataset_pipeline.h mem_dataset_pipeline.cpp
   display_format.h display_format.cpp
   element.h element.cpp
   band.h band.cpp

@@ -1,0 +1,189 @@
+#include "shipping_fixture.h"
+
+#include "hostdb/host_objects.h"
+#include "hostdb/host_schema.h"
+#include "hostdb/password_hash.h"
+#include "hostdb/sqlite_util.h"
+#include "platform/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace r14::test {
+
+namespace {
+
+constexpr char kRolePassword[] = "R14TESTROLEPASSWORD";
+
+QString sqlText(const QString& s)
+{
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''"))
+           + QLatin1Char('\'');
+}
+
+QString sqlValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return sqlText(v.toString());
+    return v.toString();
+}
+
+QString sqlDate(const QDateTime& d)
+{
+    return sqlText(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+} // namespace
+
+ShippingFixture::ShippingFixture()
+    : m_path(m_dir.file(QStringLiteral("host.db")))
+{
+    if (sqlite3_open(m_path.toUtf8().constData(), &m_db) != SQLITE_OK)
+        throw std::runtime_error("cannot create the test database");
+    // The file lives for one test: durability only slows the inserts down.
+    exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    hostdb::createHostSchema(m_db);
+
+    exec(QStringLiteral("INSERT INTO \"QORVA.USUARIO\" VALUES ('DEMO', %1)")
+             .arg(sqlText(hostdb::hashPassword(QStringLiteral("demo"), 1000))));
+    exec(QStringLiteral("INSERT INTO \"QORVA.ROLE_SENHA\" VALUES ('QORVA_USER', %1)")
+             .arg(sqlText(hostdb::hashPassword(QLatin1String(kRolePassword), 1000))));
+    exec(QStringLiteral(R"(
+        INSERT INTO "QORVA.USUARIO_EMPRESA" VALUES ('DEMO', 1), ('DEMO', 2);
+        INSERT INTO "QORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF)
+            VALUES (1, 'Frigorífico Um', 123, 'Campo Grande', 'MS'),
+                   (2, 'Frigorífico Dois', 456, 'Cuiabá', 'MT'),
+                   (3, 'Frigorífico Três', 789, 'Goiânia', 'GO');
+        INSERT INTO "QORVA_PCP.LINHA_PRODUCAO"
+               (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO)
+            VALUES (10, 1, 'Linha Bovinos', 1, 'M', NULL, NULL),
+                   (20, 2, 'Abate Dois', 1, 'M', NULL, NULL);
+        INSERT INTO "QORVA_FIN.CLIENTE" VALUES (7, 'Açougue Bom Corte');
+        INSERT INTO "QORVA_PEC.DESTINO_ABATE"
+               (ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO, CLASSIFICACAO_RASTREABILIDADE)
+            VALUES (1, 'UE', 'União Europeia', 1, 'E'),
+                   (2, NULL, 'Mercado Interno', 1, NULL);
+        INSERT INTO "QORVA_MAT.CAMARA" VALUES (1, 31, 3, 'Câmara Três');
+        INSERT INTO "QORVA_MAT.ENDERECO_ALMOXARIFADO" VALUES (1, 1, 'Trilho 1');
+        INSERT INTO "QORVA_PCP.FAMILIA"
+               (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO, ATIVO, REFERENCIA_RASTREABILIDADE)
+            VALUES (1, 10, 'Traseiro Especial', 1, 1), (2, 20, 'Ponta de Agulha', 1, 2),
+                   (3, 30, 'Dianteiro', 1, 3), (4, 40, 'Miúdos', 1, 0),
+                   (5, 50, 'Sem Grupo', 1, NULL), (6, 60, 'Ponta de Agulha Dois', 1, 2),
+                   (7, 70, 'Traseiro Serrote', 1, 1), (8, 80, 'Traseiro Pistola', 1, 1);
+        INSERT INTO "QORVA_PCP.FAMILIA_MATERIA_PRIMA" VALUES (1, 1), (2, 2), (3, 3), (4, 4),
+                   (5, 5), (6, 6), (7, 7), (7, 8);
+    )"));
+    for (int family = 1; family <= 7; ++family) {
+        exec(QStringLiteral("INSERT INTO \"QORVA_VEN.PRODUTO\" VALUES (%1, 'P%2', 'Produto %2', %2)")
+                 .arg(1000 + family)
+                 .arg(family));
+    }
+
+    session::TGlobal_Library::setEmbeddedHostInstaller([](db::Connection& c) {
+        c.addSqliteInitializer([](sqlite3* handle, db::Connection& conn) {
+            const QString user = conn.params().value(QStringLiteral("User_Name"));
+            hostdb::checkLogon(handle, user, conn.params().value(QStringLiteral("Password")));
+            hostdb::registerHostObjects(handle, user);
+        });
+    });
+    m_library = std::make_unique<session::TGlobal_Library>();
+    session::Global_Library = m_library.get();
+    m_library->applyDeploymentSettings(QStringLiteral("SQLite"), QLatin1String(kRolePassword));
+    db::Connection& main = m_library->DBXConnection();
+    main.params().setValue(QStringLiteral("Database"), m_path);
+    main.params().setValue(QStringLiteral("User_Name"), QStringLiteral("demo"));
+    main.params().setValue(QStringLiteral("Password"), QStringLiteral("demo"));
+    main.params().setValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+}
+
+ShippingFixture::~ShippingFixture()
+{
+    m_library.reset();
+    if (m_db)
+        sqlite3_close(m_db);
+}
+
+db::Connection& ShippingFixture::connection()
+{
+    db::Connection& main = m_library->DBXConnection();
+    main.open();
+    return main;
+}
+
+void ShippingFixture::exec(const QString& sql)
+{
+    hostdb::execSql(m_db, sql);
+}
+
+void ShippingFixture::ensureOrder(int order, int packingList)
+{
+    if (packingList > 0)
+        exec(QStringLiteral("INSERT OR IGNORE INTO \"QORVA_VEN.ROMANEIO\" VALUES (%1, '2026-12-09 00:00:00')")
+                 .arg(packingList));
+    exec(QStringLiteral("INSERT OR IGNORE INTO \"QORVA_VEN.PEDIDO\" VALUES "
+                        "(%1, 'PED-%1', 1, 7, '2026-12-10 00:00:00', %2)")
+             .arg(order)
+             .arg(packingList > 0 ? QString::number(packingList) : QStringLiteral("NULL")));
+}
+
+int ShippingFixture::addPiece(const Piece& p)
+{
+    const int id = m_nextId++;
+    const int box = 5000 + id;
+    const int loadedEntry = 2 * id;      // LO
+    const int quarterEntry = 2 * id - 1; // LOQ
+    ensureOrder(p.order, p.packingList);
+
+    exec(QStringLiteral("INSERT INTO \"QORVA_PEC.LOTE_ABATE\" VALUES (%1, 1, %2, %3, NULL)")
+             .arg(id)
+             .arg(p.lot)
+             .arg(sqlDate(p.slaughterDate.startOfDay())));
+    exec(QStringLiteral("INSERT INTO \"QORVA_PEC.REGISTRO_ABATE\" (ID_REGISTRO_ABATE, CODIGO_EMPRESA, "
+                        "ID_LOTE_ABATE, SEQUENCIA_ABATE, DATA_ABATE, NUMERO_BRINCO, "
+                        "RESULTADO_CLASSIFICACAO, PROCEDENCIA_FINAL, ID_ENDERECO_ALMOXARIFADO) "
+                        "VALUES (%1, 1, %1, %2, %3, 'BR%1', %4, %5, 1)")
+             .arg(id)
+             .arg(p.sequence)
+             .arg(sqlDate(p.slaughterDate.startOfDay()), sqlText(p.result))
+             .arg(p.destination));
+    QString reception = QStringLiteral("NULL");
+    if (p.received) {
+        exec(QStringLiteral("INSERT INTO \"QORVA_VEN.RECEPCAO_PRODUTO\" VALUES (%1, '2026-12-01 00:00:00', %2)")
+                 .arg(id)
+                 .arg(p.destination));
+        exec(QStringLiteral("INSERT INTO \"QORVA_VEN.ITEM_RECEPCAO_PRODUTO\" VALUES (%1, %1, %2)")
+                 .arg(id)
+                 .arg(p.receivedSif));
+        reception = QString::number(id);
+    }
+    exec(QStringLiteral("INSERT INTO \"QORVA_PCP.LOTE_ENTRADA\" VALUES (%1, %2, 101.0, NULL, NULL, NULL, %3)")
+             .arg(quarterEntry)
+             .arg(box)
+             .arg(reception));
+    exec(QStringLiteral("INSERT INTO \"QORVA_PCP.QUARTEIO\" VALUES (%1, %1, %2, %3)")
+             .arg(id)
+             .arg(quarterEntry)
+             .arg(p.side));
+    exec(QStringLiteral("INSERT INTO \"QORVA_VEN.ITEM_PEDIDO\" VALUES (%1, %2, %3)")
+             .arg(id)
+             .arg(p.order)
+             .arg(1000 + p.family));
+    exec(QStringLiteral("INSERT INTO \"QORVA_VEN.ITEM_PEDIDO_LOTE\" VALUES (%1, %1, %2, %3, %4)")
+             .arg(id)
+             .arg(1000 + p.family)
+             .arg(p.loadedWeight)
+             .arg(sqlDate(p.loadedAt)));
+    exec(QStringLiteral("INSERT INTO \"QORVA_PCP.LOTE_ENTRADA\" VALUES (%1, %2, %3, %4, NULL, %5, NULL)")
+             .arg(loadedEntry)
+             .arg(box)
+             .arg(p.entryWeight)
+             .arg(sqlValue(p.entrySif))
+             .arg(id));
+    return loadedEntry;
+}
+
+} // namespace r14::test

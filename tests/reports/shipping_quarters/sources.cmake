@@ -1,0 +1,6 @@
+r14_add_test(tst_shipping_data
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_data.cpp
+  DEPS r14_app r14_hostdb)

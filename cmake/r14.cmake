@@ -1,17 +1,22 @@
 # Target helpers shared by every folder's sources.cmake.
 
+# Precompiled headers: the Qt modules every target of that kind includes anyway. A library
+# names its own list (PCH), since a layer that links Qt Core alone cannot precompile QtWidgets.
 set(R14_PCH_HEADERS <QtCore> <QtGui> <QtWidgets> <QtSql>)
 
 # A static library of ours. While a folder is still empty it is an interface target, so the
 # targets that depend on it configure either way.
 function(r14_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PCH" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH ${R14_PCH_HEADERS})
+  endif()
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
-    target_precompile_headers(${name} PRIVATE ${R14_PCH_HEADERS})
+    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

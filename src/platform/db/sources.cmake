@@ -16,7 +16,3 @@ set(R14_DB_SOURCES
 )
 list(TRANSFORM R14_DB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
-# This layer links Qt Core and Sql only, so its precompiled header must not pull in the GUI
-# modules (the shared header list does). Applied once the target exists.
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
-  set_property TARGET r14_db PROPERTY PRECOMPILE_HEADERS "<QtCore>;<QtSql>")

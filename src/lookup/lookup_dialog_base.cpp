@@ -1,0 +1,273 @@
+#include "lookup/lookup_dialog_base.h"
+
+#include "forms/error_display.h"
+#include "lookup/lookup_grid_model.h"
+#include "lookup/wait_cursor.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+
+namespace r14::lookup {
+
+namespace {
+
+bool isEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+LookupDialogBase::LookupDialogBase(r14::db::Connection& connection, QWidget* parent)
+    : QDialog(parent)
+    , m_connection(connection)
+    , query(connection)
+{
+    model = new LookupGridModel(cdsMain, this);
+}
+
+LookupDialogBase::~LookupDialogBase() = default;
+
+void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
+{
+    w = widgets;
+
+    const QStyle* s = style();
+    w.B_OK->setIcon(s->standardIcon(QStyle::SP_DialogOkButton));
+    w.B_Cancela->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    w.B_Localiza->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    w.B_Tabela->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    for (QToolButton* b : {w.B_OK, w.B_Cancela, w.B_Localiza, w.B_Tabela}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(16, 16));
+    }
+
+    w.ComboBox2->clear();
+    w.ComboBox2->addItems(operatorItems());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setObjectName(QStringLiteral("OK1"));
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setObjectName(QStringLiteral("Cancela1"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    // The form's menu: its shortcuts work anywhere in the window, and it is the pop-up menu of
+    // the form and of the grid.
+    addActions(PopupMenu1->actions());
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    w.grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    w.grid->addActions(PopupMenu1->actions());
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    // The key is only named in the menu: Enter itself is taken by the search box (see
+    // eventFilter) before the form's OK command can see it, and a second shortcut on the same
+    // key would make both ambiguous.
+    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar\tEnter"));
+    Localizar1->setObjectName(QStringLiteral("Localizar1"));
+    w.Word_Search->setContextMenuPolicy(Qt::ActionsContextMenu);
+    w.Word_Search->addAction(Localizar1);
+    w.Word_Search->installEventFilter(this);
+
+    connect(w.B_OK, &QToolButton::clicked, this, &LookupDialogBase::B_OKClick);
+    connect(w.B_Cancela, &QToolButton::clicked, this, &LookupDialogBase::B_CancelaClick);
+    connect(w.B_Localiza, &QToolButton::clicked, this, &LookupDialogBase::B_LocalizaClick);
+    connect(Pesquisar1, &QAction::triggered, this, &LookupDialogBase::Pesquisar1Click);
+    connect(OK1, &QAction::triggered, this, &LookupDialogBase::OK1Click);
+    connect(Cancela1, &QAction::triggered, this, &LookupDialogBase::Cancela1Click);
+    connect(Localizar1, &QAction::triggered, this, &LookupDialogBase::Localizar1Click);
+    connect(w.Word_Search, &QLineEdit::textChanged, this, &LookupDialogBase::Word_SearchChange);
+    connect(w.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &LookupDialogBase::onGridCurrentChanged);
+
+    if (auto* table = qobject_cast<QTableView*>(w.grid)) {
+        QFont bold = table->horizontalHeader()->font();
+        bold.setBold(true);
+        table->horizontalHeader()->setFont(bold);
+        table->horizontalHeader()->setSectionsClickable(true);
+        table->horizontalHeader()->setHighlightSections(true);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+        // The row indicator: a fixed width, so the cells do not move when it appears.
+        table->verticalHeader()->setFixedWidth(table->fontMetrics().height() + 4);
+    }
+}
+
+void LookupDialogBase::B_OKClick()
+{
+    accept();
+}
+
+void LookupDialogBase::B_CancelaClick()
+{
+    reject();
+}
+
+void LookupDialogBase::OK1Click()
+{
+    accept();
+}
+
+void LookupDialogBase::Cancela1Click()
+{
+    reject();
+}
+
+void LookupDialogBase::Pesquisar1Click()
+{
+    runSearch();
+}
+
+void LookupDialogBase::B_LocalizaClick()
+{
+    runSearch();
+}
+
+void LookupDialogBase::Localizar1Click()
+{
+    // A search that ended on several rows ends the whole command there, focus included.
+    if (runSearch() == SearchOutcome::Listed)
+        w.grid->setFocus();
+}
+
+void LookupDialogBase::Word_SearchChange(const QString& text)
+{
+    w.B_Localiza->setEnabled(!text.isEmpty());
+}
+
+void LookupDialogBase::Word_SearchKeyDown(int key)
+{
+    if (isEnterKey(key))
+        Localizar1Click();
+}
+
+bool LookupDialogBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == w.Word_Search) {
+        if (event->type() == QEvent::ShortcutOverride
+            && isEnterKey(static_cast<QKeyEvent*>(event)->key())) {
+            event->accept(); // Enter belongs to the search box, not to the form's OK command
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (isEnterKey(key)) {
+                Word_SearchKeyDown(key);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+LookupDialogBase::SearchOutcome LookupDialogBase::runSearch()
+{
+    SearchOutcome outcome = SearchOutcome::Failed;
+    r14::forms::runCommand(this, [&] { outcome = search(); });
+    return outcome;
+}
+
+CaseOption LookupDialogBase::caseOption() const
+{
+    if (w.RadioMaiuscula->isChecked())
+        return CaseOption::Upper;
+    if (w.RadioMinuscula->isChecked())
+        return CaseOption::Lower;
+    return CaseOption::Exact;
+}
+
+QString LookupDialogBase::applySearchLine(QStringList& lines) const
+{
+    const SearchCondition condition = searchCondition(
+        w.ComboBox1->currentText(), caseOption(), w.ComboBox2->currentText(), w.Word_Search->text());
+    replaceSearchLine(lines, condition.line);
+    return condition.value;
+}
+
+void LookupDialogBase::bindSearchValue(const QString& value)
+{
+    query.param(kSearchParam).setAsString(value);
+}
+
+void LookupDialogBase::reopen()
+{
+    cdsMain.close();
+    model->reload();
+    cdsMain.open(query);
+    model->reload();
+    afterOpen();
+    setCurrentRow(cdsMain.isEmpty() ? -1 : 0);
+}
+
+LookupDialogBase::SearchOutcome LookupDialogBase::countRows()
+{
+    if (!cdsMain.isOpen() || cdsMain.isEmpty())
+        return SearchOutcome::Listed;
+    setCurrentRow(0);
+    if (cdsMain.recordCount() == 1) {
+        accept();
+        return SearchOutcome::Accepted;
+    }
+    return SearchOutcome::Many;
+}
+
+int LookupDialogBase::currentRow() const
+{
+    if (!cdsMain.isOpen() || cdsMain.isEmpty())
+        return -1;
+    return cdsMain.recNo();
+}
+
+void LookupDialogBase::setCurrentRow(int dataRow)
+{
+    if (dataRow >= 0 && cdsMain.isOpen() && dataRow < cdsMain.recordCount())
+        cdsMain.setRecNo(dataRow);
+    model->setSelectedRow(dataRow);
+    const int viewRow = dataRow >= 0 ? viewRowOfData(dataRow) : -1;
+    QAbstractItemModel* viewModel = w.grid->model();
+    if (viewRow < 0 || viewRow >= viewModel->rowCount()) {
+        w.grid->selectionModel()->clear();
+        return;
+    }
+    int column = 0;
+    if (auto* table = qobject_cast<QTableView*>(w.grid)) {
+        while (column < viewModel->columnCount() - 1 && table->isColumnHidden(column))
+            ++column;
+    }
+    w.grid->selectionModel()->setCurrentIndex(viewModel->index(viewRow, column),
+                                              QItemSelectionModel::ClearAndSelect
+                                                  | QItemSelectionModel::Rows);
+}
+
+void LookupDialogBase::onGridCurrentChanged()
+{
+    const QModelIndex current = w.grid->selectionModel()->currentIndex();
+    const int dataRow = current.isValid() ? dataRowOfView(current.row()) : -1;
+    if (dataRow >= 0 && cdsMain.isOpen() && dataRow < cdsMain.recordCount())
+        cdsMain.setRecNo(dataRow);
+    model->setSelectedRow(dataRow);
+}
+
+void LookupDialogBase::showInformation(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace r14::lookup

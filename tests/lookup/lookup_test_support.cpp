@@ -1,0 +1,78 @@
+#include "lookup_test_support.h"
+
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace r14::lookup::test {
+
+LookupDatabase::LookupDatabase()
+{
+    const QString path = m_dir.file("lookup.db");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)); // an empty file is an empty database
+    file.close();
+
+    m_connection = std::make_unique<r14::db::Connection>();
+    m_connection->setDriverId("SQLite");
+    m_connection->params().setValue("Database", path);
+    m_connection->open();
+
+    execute("CREATE TABLE PRODUTO (CODIGO INTEGER, NOME VARCHAR(40))");
+    execute(QString::fromUtf8(
+        "INSERT INTO PRODUTO VALUES (1, 'ALCATRA'), (2, 'PICANHA'), (3, 'COPO D''AGUA'), "
+        "(4, 'D''AVILA'), (5, 'AÇÃO'), (6, 'ACAO'), (7, 'MAMINHA'), (8, 'CUPIM')"));
+    execute("CREATE TABLE FAMILIA (CODIGO INTEGER, DESCRICAO VARCHAR(40), ATIVO INTEGER)");
+    execute("INSERT INTO FAMILIA VALUES (0, 'TODAS', 0), (10, 'TRASEIRO', 1), "
+            "(20, 'DIANTEIRO', 1), (30, 'PONTA DE AGULHA', 0), (40, 'MIUDOS', 1)");
+    execute("CREATE TABLE GRUPO (CODIGO INTEGER, NOME VARCHAR(40), SITUACAO INTEGER)");
+    execute("INSERT INTO GRUPO VALUES (1, 'BOVINOS', 1), (2, 'SUINOS', 0), (3, 'OVINOS', 1)");
+    execute("CREATE TABLE MARCA (SEL INTEGER, CODIGO INTEGER, NOME VARCHAR(40))");
+    execute("INSERT INTO MARCA VALUES (0, 101, 'PRIMEIRO'), (0, 102, 'SEGUNDO'), "
+            "(0, 103, 'TERCEIRO')");
+}
+
+void LookupDatabase::execute(const QString& sql)
+{
+    r14::db::Query q(*m_connection);
+    q.setText(sql);
+    q.execute();
+}
+
+void whenShown(QWidget* dialog, std::function<void()> steps)
+{
+    QTimer::singleShot(0, dialog, [dialog, steps = std::move(steps)] {
+        if (!dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog did not show";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        steps();
+        if (dialog->isVisible()) {
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+        }
+    });
+}
+
+void answerMessageBox(QString* text)
+{
+    QTimer::singleShot(0, [text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        *text = box->text();
+        box->accept();
+    });
+}
+
+} // namespace r14::lookup::test

@@ -1,0 +1,291 @@
+// The single-selection lookup dialog driven as a user would: keys, clicks and searches on a
+// small database, results read after the modal loop returns.
+#include "lookup/tf_pesquisaglobal7.h"
+
+#include "forms/error_display.h"
+#include "lookup_test_support.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace r14::lookup;
+using r14::lookup::test::LookupDatabase;
+using r14::lookup::test::whenShown;
+
+namespace {
+
+const QString kProdutos = QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO");
+
+class PesquisaGlobal7Test : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { db = new LookupDatabase; }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+
+    QTableView* grid() { return dlg.findChild<QTableView*>("DBGrid1"); }
+    QLineEdit* search() { return dlg.findChild<QLineEdit*>("Word_Search"); }
+    QComboBox* columns() { return dlg.findChild<QComboBox*>("ComboBox1"); }
+    QComboBox* operators() { return dlg.findChild<QComboBox*>("ComboBox2"); }
+    int rows() { return grid()->model()->rowCount(); }
+    QString cell(int row, int column)
+    {
+        return grid()->model()->index(row, column).data().toString();
+    }
+    // Types `text` into the search box and presses Enter there.
+    void searchFor(const QString& text)
+    {
+        search()->setFocus();
+        search()->setText(text);
+        QTest::keyClick(search(), Qt::Key_Return);
+    }
+    QVariant openWords(int resultField = 1, const QString& sql = kProdutos,
+                       const QString& order = QStringLiteral("CODIGO"))
+    {
+        return dlg.Open(sql, resultField, 2, 3, pgWordSearch, order);
+    }
+
+    static LookupDatabase* db;
+    TF_PesquisaGlobal7 dlg{db->connection()};
+    QStringList errors;
+    r14::forms::ScopedErrorPresenter recorder{
+        [this](QWidget*, const QString& text) { errors << text; }};
+};
+
+LookupDatabase* PesquisaGlobal7Test::db = nullptr;
+
+TEST_F(PesquisaGlobal7Test, ListOnlyShowsEveryRowWithoutSearchAndEnterAcceptsTheCurrentRow)
+{
+    int listed = -1;
+    bool panelHidden = false, f3Searched = true, gridFocused = false;
+    whenShown(&dlg, [&] {
+        listed = rows();
+        panelHidden = dlg.findChild<QWidget*>("Panel1")->isHidden()
+                      && dlg.findChild<QToolButton*>("B_Localiza")->isHidden();
+        gridFocused = QApplication::focusWidget() == grid();
+        search()->setText("PICANHA");
+        QTest::keyClick(grid(), Qt::Key_F3);
+        f3Searched = rows() != listed;
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Return);
+    });
+    const QVariant result = dlg.Open(kProdutos, 2, 2, 3, pgSingle, "CODIGO");
+    EXPECT_EQ(listed, 8);
+    EXPECT_TRUE(panelHidden);
+    EXPECT_TRUE(gridFocused);
+    EXPECT_FALSE(f3Searched) << "F3 must do nothing in list-only mode";
+    EXPECT_EQ(result.toString(), "COPO D'AGUA");
+}
+
+TEST_F(PesquisaGlobal7Test, WordSearchStartsWithAllRowsAndThePreviousTextSelectedInTheSearchBox)
+{
+    search()->setText("CUP");
+    int listed = -1;
+    bool focused = false;
+    QString selected, column, comparison;
+    whenShown(&dlg, [&] {
+        listed = rows();
+        focused = QApplication::focusWidget() == search();
+        selected = search()->selectedText();
+        column = columns()->currentText();
+        comparison = operators()->currentText();
+        QTest::keyClick(search(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(openWords().isNull()) << "Esc cancels";
+    EXPECT_EQ(listed, 8);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(selected, "CUP");
+    EXPECT_EQ(column, "NOME");
+    EXPECT_EQ(comparison, "Contendo");
+}
+
+TEST_F(PesquisaGlobal7Test, ASearchMatchingOneRowAcceptsItAndReturnsTheResultColumn)
+{
+    whenShown(&dlg, [&] { searchFor("pican"); });
+    EXPECT_EQ(openWords(1).toInt(), 2);
+    whenShown(&dlg, [&] { searchFor("pican"); });
+    EXPECT_EQ(openWords(2).toString(), "PICANHA");
+}
+
+TEST_F(PesquisaGlobal7Test, ASearchMatchingSeveralRowsStaysOpenOnTheFirstWithTheFocusKept)
+{
+    int listed = -1, current = -1;
+    bool open = false, focusKept = false;
+    whenShown(&dlg, [&] {
+        searchFor("ha"); // PICANHA, MAMINHA
+        open = dlg.isVisible();
+        listed = rows();
+        current = grid()->currentIndex().row();
+        focusKept = QApplication::focusWidget() == search();
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(openWords(2).toString(), "PICANHA");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(current, 0);
+    EXPECT_TRUE(focusKept);
+}
+
+TEST_F(PesquisaGlobal7Test, ASearchMatchingNothingEmptiesTheListAndOkGivesNull)
+{
+    int listed = -1;
+    bool gridFocused = false;
+    whenShown(&dlg, [&] {
+        searchFor("nada disso");
+        listed = rows();
+        gridFocused = QApplication::focusWidget() == grid();
+        dlg.findChild<QToolButton*>("B_OK")->click();
+    });
+    EXPECT_TRUE(openWords().isNull());
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(gridFocused) << "Enter in the search box moves on to the grid";
+}
+
+TEST_F(PesquisaGlobal7Test, SearchTextsAreDataNeverSql)
+{
+    struct Case
+    {
+        const char* why;
+        QString text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"an apostrophe is found where it occurs", "d'a", {"COPO D'AGUA", "D'AVILA"}},
+        {"a text closing the literal is still a literal", "x' OR '1'='1", {}},
+        {"a comment opener is just text", "a' --", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        whenShown(&dlg, [&] {
+            searchFor(c.text);
+            for (int r = 0; r < rows(); ++r)
+                names << cell(r, 1);
+        });
+        openWords();
+        EXPECT_EQ(names, c.names) << c.why;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(PesquisaGlobal7Test, UpperCaseOptionConvertsAsciiLettersOnly)
+{
+    // "ação" becomes "AçãO", which the upper-cased column "AÇÃO" does not contain; the ASCII
+    // spelling finds its row.
+    int listed = -1;
+    whenShown(&dlg, [&] {
+        dlg.findChild<QRadioButton*>("RadioMaiuscula")->setChecked(true);
+        searchFor(QString::fromUtf8("ação"));
+        listed = rows();
+    });
+    openWords();
+    EXPECT_EQ(listed, 0);
+    whenShown(&dlg, [&] { searchFor("acao"); });
+    EXPECT_EQ(openWords().toInt(), 6);
+}
+
+TEST_F(PesquisaGlobal7Test, TitleClickOrderAndSearchKeepEachOther)
+{
+    QStringList afterSearch, afterClick;
+    whenShown(&dlg, [&] {
+        dlg.DBGrid1TitleClick(1); // order by NOME
+        searchFor("a");           // keeps the order
+        for (int r = 0; r < rows(); ++r)
+            afterSearch << cell(r, 1);
+        operators()->setCurrentText("Iniciado");
+        searchFor("c");           // COPO D'AGUA, CUPIM
+        dlg.DBGrid1TitleClick(0); // order by CODIGO keeps the search
+        for (int r = 0; r < rows(); ++r)
+            afterClick << cell(r, 0);
+    });
+    openWords();
+    EXPECT_EQ(afterSearch, QStringList({"ACAO", "ALCATRA", QString::fromUtf8("AÇÃO"), "COPO D'AGUA",
+                                        "D'AVILA", "MAMINHA", "PICANHA"}));
+    EXPECT_EQ(afterClick, QStringList({"3", "8"}));
+}
+
+TEST_F(PesquisaGlobal7Test, RowIdIsHiddenYetCountsInResultField)
+{
+    bool hidden = false;
+    QStringList entries;
+    QString preselected;
+    whenShown(&dlg, [&] {
+        hidden = grid()->isColumnHidden(0);
+        for (int i = 0; i < columns()->count(); ++i)
+            entries << columns()->itemText(i);
+        preselected = columns()->currentText();
+        columns()->setCurrentText("NOME");
+        searchFor("cupim");
+    });
+    const QVariant result = dlg.Open("SELECT ROWID AS \"ROWID\", CODIGO, NOME FROM PRODUTO", 2, 2,
+                                     3, pgWordSearch, "");
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(entries, QStringList({"CODIGO", "NOME"}));
+    EXPECT_EQ(preselected, "CODIGO") << "chosen before the ROWID entry left the list";
+    EXPECT_EQ(result.toInt(), 8);
+}
+
+TEST_F(PesquisaGlobal7Test, OutOfRangeDefaultsLeaveTheListsWithoutSelection)
+{
+    int column = 0, comparison = 0;
+    whenShown(&dlg, [&] {
+        column = columns()->currentIndex();
+        comparison = operators()->currentIndex();
+    });
+    dlg.Open(kProdutos, 1, 7, 10, pgWordSearch, "");
+    EXPECT_EQ(column, -1);
+    EXPECT_EQ(comparison, -1);
+}
+
+TEST_F(PesquisaGlobal7Test, OrderFieldIsTrimmed)
+{
+    QString first;
+    whenShown(&dlg, [&] { first = cell(0, 1); });
+    dlg.Open(kProdutos, 1, 2, 3, pgSingle, "  NOME \t");
+    EXPECT_EQ(first, "ACAO");
+}
+
+TEST_F(PesquisaGlobal7Test, ARejectedSearchShowsTheErrorAndKeepsTheWindowOpenWithAnEmptyList)
+{
+    bool open = false, cursorRestored = false;
+    int listed = -1;
+    whenShown(&dlg, [&] {
+        operators()->setCurrentIndex(-1); // no comparison: the statement is not valid SQL
+        searchFor("x");
+        open = dlg.isVisible();
+        listed = rows();
+        cursorRestored = QApplication::overrideCursor() == nullptr;
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(openWords().isNull()) << "accepting the empty list gives Null";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("ORA-")) << errors.first().toStdString();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(cursorRestored);
+}
+
+TEST_F(PesquisaGlobal7Test, ARejectedStatementRaisesBeforeTheWindowShows)
+{
+    EXPECT_ANY_THROW(dlg.Open("SELECT * FROM NAO_EXISTE", 1, 1, 1, pgSingle, ""));
+    EXPECT_THROW(dlg.Open(kProdutos, 3, 1, 1, pgSingle, ""), std::out_of_range);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+} // namespace

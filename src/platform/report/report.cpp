@@ -102,7 +102,11 @@ Element* Report::findElement(const QString& name) const
 bool Report::usesPageCount() const
 {
     for (Band* b : bands()) {
+        if (!b->isVisible())
+            continue;
         for (const auto& e : b->elements()) {
+            if (!e->isShown())
+                continue;
             if (auto* v = dynamic_cast<SystemVariable*>(e.get()); v && v->needsPageCount())
                 return true;
             if (auto* sub = dynamic_cast<SubReport*>(e.get()); sub && sub->report().usesPageCount())

@@ -89,7 +89,9 @@ public:
         return t;
     }
 
-    // Whether any system variable prints the page count (the layout then counts pages first).
+    // Whether a shown system variable in a visible band prints the page count (the layout then
+    // counts pages first). Decided when a production starts: a page count shown later by a
+    // handler prints the pages laid out so far.
     bool usesPageCount() const;
 
     void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }

@@ -159,10 +159,14 @@ void ReportViewer::generateSome()
     try {
         while (m_document->layoutMore(4) && clock.elapsed() < kSliceMs) {
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // Running from the event loop: an exception must not cross it. The pages laid out so
+        // far stay viewable; the error goes to whoever listens.
         endGeneration();
-        setStatus(QStringLiteral("Erro ao gerar o relatório"));
-        throw;
+        const QString message = QString::fromUtf8(e.what());
+        setStatus(QStringLiteral("Erro ao gerar o relatório: %1").arg(message));
+        emit generationFailed(message);
+        return;
     }
     if (m_document->isComplete())
         endGeneration();
@@ -173,7 +177,12 @@ void ReportViewer::finishGeneration()
 {
     if (!m_generating || !m_document)
         return;
-    m_document->layoutAll();
+    try {
+        m_document->layoutAll();
+    } catch (...) {
+        endGeneration();
+        throw;
+    }
     endGeneration();
     updateStatus();
 }

@@ -85,6 +85,9 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& status);
+    // A handler or data error while the rest of the pages were laid out in the background
+    // (errors while laying out page 1 are thrown by generate()).
+    void generationFailed(const QString& message);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

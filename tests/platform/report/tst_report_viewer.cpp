@@ -155,4 +155,28 @@ TEST_F(Viewer, ShowsTheFirstPageBeforeTheLastIsLaidOutAndRefusesToPrintMeanwhile
     EXPECT_EQ(viewer.status(), "Página 1 de 405");
 }
 
+TEST_F(Viewer, AnErrorWhileLayingOutInTheBackgroundIsReportedAndKeepsTheFirstPages)
+{
+    report.pageFooter().setVisible(false);
+    report.findElement("pageNo")->setVisible(false);
+    for (int i = 0; i < 53 * 400; ++i)
+        data.addRow({QString("Mais %1").arg(i)});
+    int details = 0;
+    report.detail().setBeforePrint([&] {
+        if (++details == 53 * 100)
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+    });
+    viewer.setReport(&report);
+    QSignalSpy failures(&viewer, &ReportViewer::generationFailed);
+    viewer.generate();
+    while (viewer.isGenerating())
+        QCoreApplication::processEvents();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().at(0).toString().startsWith("ORA-03113"));
+    EXPECT_TRUE(viewer.status().contains("ORA-03113"));
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    viewer.nextPage();
+    EXPECT_EQ(viewer.absolutePageNo(), 2) << "pages laid out before the error stay viewable";
+}
+
 } // namespace

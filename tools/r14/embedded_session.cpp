@@ -3,7 +3,7 @@
 #include "host/deployment_settings.h"
 #include "host/library.h"
 #include "hostdb/demo_database.h"
-#include "hostdb/host_objects.h"
+#include "hostdb/host_connection.h"
 #include "session/global_library.h"
 
 #include <QByteArray>

@@ -8,8 +8,8 @@
 #include "host/library.h"
 #include "platform/db/mem_dataset.h"
 #include "reports/shipping_quarters/form_report.h"
+#include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
-#include "ui_tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,37 +42,35 @@ struct Transcript
 // exit handling (lookup, message, correction) runs as in the window.
 void fillForm(TF_RMapeamentoExpedicaoQuatosV6& form, const ReportOptions& o)
 {
-    auto& c = form.controls();
+    form.edtFamilia()->SetValue(double(o.family));
+    form.edtFamiliaExit(form.edtFamilia());
 
-    c.edtFamilia->SetValue(double(o.family));
-    form.edtFamiliaExit(c.edtFamilia);
-
-    c.cbFiltrarDataAbate->setChecked(o.slaughterFilter);
+    form.cbFiltrarDataAbate()->setChecked(o.slaughterFilter);
     if (o.slaughterFrom) {
-        c.cxDateEditDataAbate->setDate(*o.slaughterFrom);
-        c.cxDateEditDataAbateFinal->setDate(*o.slaughterTo);
+        form.cxDateEditDataAbate()->setDate(*o.slaughterFrom);
+        form.cxDateEditDataAbateFinal()->setDate(*o.slaughterTo);
     }
-    c.cbFiltrarDataCarregamento->setChecked(o.loadingFilter);
+    form.cbFiltrarDataCarregamento()->setChecked(o.loadingFilter);
     if (o.loadingFrom) {
-        c.cxDtCarregamentoInicial->setDateTime(*o.loadingFrom);
-        c.cxDtCarregamentoFinal->setDateTime(*o.loadingTo);
+        form.cxDtCarregamentoInicial()->setDateTime(*o.loadingFrom);
+        form.cxDtCarregamentoFinal()->setDateTime(*o.loadingTo);
     }
 
-    c.edtHabilitacao->SetValue(double(o.qualification));
-    form.edtHabilitacaoExit(c.edtHabilitacao);
-    c.edRomaneio->SetValue(double(o.packingList));
-    form.edRomaneioExit(c.edRomaneio);
-    c.edtPedido->SetValue(double(o.order));
-    form.edtPedidoExit(c.edtPedido);
-    c.EdtSIF->setText(o.sif);
-    form.NumEditSIFExit(c.EdtSIF);
+    form.edtHabilitacao()->SetValue(double(o.qualification));
+    form.edtHabilitacaoExit(form.edtHabilitacao());
+    form.edRomaneio()->SetValue(double(o.packingList));
+    form.edRomaneioExit(form.edRomaneio());
+    form.edtPedido()->SetValue(double(o.order));
+    form.edtPedidoExit(form.edtPedido());
+    form.EdtSIF()->setText(o.sif);
+    form.NumEditSIFExit(form.EdtSIF());
 
     form.setOrdenacao(o.sort);
-    c.ckbExibirCamara->setChecked(o.showChamber);
-    c.ckbComformePara->setChecked(o.showConforme);
-    c.ckbHorarioExpedicao->setChecked(o.showTime);
-    c.ckbPesoExpedicao->setChecked(o.showWeight);
-    c.CkB_ExibirLegenda->setChecked(o.showLegend);
+    form.ckbExibirCamara()->setChecked(o.showChamber);
+    form.ckbComformePara()->setChecked(o.showConforme);
+    form.ckbHorarioExpedicao()->setChecked(o.showTime);
+    form.ckbPesoExpedicao()->setChecked(o.showWeight);
+    form.CkB_ExibirLegenda()->setChecked(o.showLegend);
 }
 
 // Pieces and weight per quarter group and in all, from the report rows.
@@ -139,7 +137,7 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         });
         form.FormShow(&form);
 
-        if (form.controls().DBLookupComboBoxLinha->count() == 0) {
+        if (form.DBLookupComboBoxLinha()->count() == 0) {
             err << "r14 " << name << ": no production line is open to user "
                 << qPrintable(o.user) << "\n";
             return kExitStopped;

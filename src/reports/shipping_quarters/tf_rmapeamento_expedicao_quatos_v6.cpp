@@ -134,6 +134,143 @@ FormReport& TF_RMapeamentoExpedicaoQuatosV6::report()
     return *FReport;
 }
 
+// --- The controls ------------------------------------------------------------------------------
+
+QComboBox* TF_RMapeamentoExpedicaoQuatosV6::DBLookupComboBoxLinha() const
+{
+    return ui->DBLookupComboBoxLinha;
+}
+
+TCurrencyEdit* TF_RMapeamentoExpedicaoQuatosV6::edtFamilia() const
+{
+    return ui->edtFamilia;
+}
+
+QToolButton* TF_RMapeamentoExpedicaoQuatosV6::btnFamília() const
+{
+    return ui->btnFamília;
+}
+
+QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblFamilia() const
+{
+    return ui->lblFamilia;
+}
+
+QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbate() const
+{
+    return ui->cxDateEditDataAbate;
+}
+
+QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbateFinal() const
+{
+    return ui->cxDateEditDataAbateFinal;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataAbate() const
+{
+    return ui->cbFiltrarDataAbate;
+}
+
+QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoInicial() const
+{
+    return ui->cxDtCarregamentoInicial;
+}
+
+QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoFinal() const
+{
+    return ui->cxDtCarregamentoFinal;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataCarregamento() const
+{
+    return ui->cbFiltrarDataCarregamento;
+}
+
+TCurrencyEdit* TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacao() const
+{
+    return ui->edtHabilitacao;
+}
+
+QToolButton* TF_RMapeamentoExpedicaoQuatosV6::btnHabiitacao() const
+{
+    return ui->btnHabiitacao;
+}
+
+QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblHabilitacao() const
+{
+    return ui->lblHabilitacao;
+}
+
+TCurrencyEdit* TF_RMapeamentoExpedicaoQuatosV6::edRomaneio() const
+{
+    return ui->edRomaneio;
+}
+
+QToolButton* TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1() const
+{
+    return ui->SpeedButton1;
+}
+
+QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblRomaneio_ini() const
+{
+    return ui->lblRomaneio_ini;
+}
+
+TCurrencyEdit* TF_RMapeamentoExpedicaoQuatosV6::edtPedido() const
+{
+    return ui->edtPedido;
+}
+
+QToolButton* TF_RMapeamentoExpedicaoQuatosV6::spbBuscaPedidos() const
+{
+    return ui->spbBuscaPedidos;
+}
+
+QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblDescricaoPedido() const
+{
+    return ui->lblDescricaoPedido;
+}
+
+QLineEdit* TF_RMapeamentoExpedicaoQuatosV6::EdtSIF() const
+{
+    return ui->EdtSIF;
+}
+
+QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblSifFiltrado() const
+{
+    return ui->lblSifFiltrado;
+}
+
+QGroupBox* TF_RMapeamentoExpedicaoQuatosV6::RdGOrdenacao() const
+{
+    return ui->RdGOrdenacao;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::ckbExibirCamara() const
+{
+    return ui->ckbExibirCamara;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::ckbComformePara() const
+{
+    return ui->ckbComformePara;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::ckbHorarioExpedicao() const
+{
+    return ui->ckbHorarioExpedicao;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::ckbPesoExpedicao() const
+{
+    return ui->ckbPesoExpedicao;
+}
+
+QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::CkB_ExibirLegenda() const
+{
+    return ui->CkB_ExibirLegenda;
+}
+
 // --- Reading the controls --------------------------------------------------------------------
 
 int TF_RMapeamentoExpedicaoQuatosV6::ordenacao() const

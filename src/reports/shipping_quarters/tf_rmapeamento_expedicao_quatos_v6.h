@@ -10,7 +10,7 @@
 // the data (ShippingQuartersData), arranges the layout and sends the report to the preview
 // window or, through the print dialog, to the printer.
 //
-// For the r14 program and tests the window also runs unshown: fill the controls (controls()),
+// For the r14 program and tests the window also runs unshown: fill the controls (accessors named after them),
 // call FormShow and the exit handlers as a user's visit would, redirect the output of the run
 // (setOutputHandler) and the messages (setMessageSink), then click B_Imprime. lastRunCompleted()
 // tells whether the last command reached its output.
@@ -28,8 +28,14 @@
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
 
 namespace Ui {
 class TF_RMapeamentoExpedicaoQuatosV6;
@@ -69,7 +75,34 @@ public:
     TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connection& connection, QWidget* parent);
     ~TF_RMapeamentoExpedicaoQuatosV6() override;
 
-    Ui::TF_RMapeamentoExpedicaoQuatosV6& controls() { return *ui; }
+    // The controls, under their names in the form.
+    QComboBox* DBLookupComboBoxLinha() const;
+    TCurrencyEdit* edtFamilia() const;
+    QToolButton* btnFamília() const;
+    QLabel* lblFamilia() const;
+    QDateEdit* cxDateEditDataAbate() const;
+    QDateEdit* cxDateEditDataAbateFinal() const;
+    QCheckBox* cbFiltrarDataAbate() const;
+    QDateTimeEdit* cxDtCarregamentoInicial() const;
+    QDateTimeEdit* cxDtCarregamentoFinal() const;
+    QCheckBox* cbFiltrarDataCarregamento() const;
+    TCurrencyEdit* edtHabilitacao() const;
+    QToolButton* btnHabiitacao() const;
+    QLabel* lblHabilitacao() const;
+    TCurrencyEdit* edRomaneio() const;
+    QToolButton* SpeedButton1() const;
+    QLabel* lblRomaneio_ini() const;
+    TCurrencyEdit* edtPedido() const;
+    QToolButton* spbBuscaPedidos() const;
+    QLabel* lblDescricaoPedido() const;
+    QLineEdit* EdtSIF() const;
+    QLabel* lblSifFiltrado() const;
+    QGroupBox* RdGOrdenacao() const;
+    QCheckBox* ckbExibirCamara() const;
+    QCheckBox* ckbComformePara() const;
+    QCheckBox* ckbHorarioExpedicao() const;
+    QCheckBox* ckbPesoExpedicao() const;
+    QCheckBox* CkB_ExibirLegenda() const;
     ShippingQuartersData& data() { return *FData; }
     FormReport& report();
 

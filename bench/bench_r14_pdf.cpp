@@ -1,0 +1,158 @@
+// `r14 pdf` end to end on demo databases of 10,000 and 100,000 shipped quarters: wall time,
+// peak memory and pages of the real command (a child process, as a batch user runs it), and,
+// in this process, the share of the three phases of the same report: data (the window's run
+// command up to its output: queries into memory), layout (every page into display lists) and
+// painting (the display lists into the PDF file).
+//
+// Targets on this machine: 100,000 quarters end to end under 5 s and under 400 MB.
+//
+// usage: bench_r14_pdf [quarters...]   (default: 10000 100000)
+
+#include "embedded_session.h"
+
+#include "host/library.h"
+#include "hostdb/demo_database.h"
+#include "platform/report/report.h"
+#include "platform/report/report_output.h"
+#include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+struct EndToEnd
+{
+    double seconds = 0;
+    double peakMb = 0;
+    int pages = 0;
+    int exitCode = -1;
+};
+
+// Runs the command in a child of its own so its peak memory is its alone.
+EndToEnd runR14Pdf(const QString& database, const QString& output)
+{
+    EndToEnd result;
+    QElapsedTimer timer;
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return result;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFd[1], STDOUT_FILENO);
+        close(pipeFd[0]);
+        const QByteArray db = database.toLocal8Bit();
+        const QByteArray out = output.toLocal8Bit();
+        execl(R14_BIN, R14_BIN, "pdf", "--db", db.constData(), "--no-slaughter-filter",
+              "--no-loading-filter", "-o", out.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    QByteArray stdoutText;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFd[0], buffer, sizeof buffer)) > 0)
+        stdoutText.append(buffer, n);
+    close(pipeFd[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.peakMb = usage.ru_maxrss / 1024.0;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto match = QRegularExpression(QStringLiteral("(\\d+) pages")).match(QString::fromUtf8(stdoutText));
+    result.pages = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return result;
+}
+
+struct Phases
+{
+    double data = 0;
+    double layout = 0;
+    double painting = 0;
+    int pages = 0;
+};
+
+// The same report in this process, timing each phase apart.
+Phases measurePhases(const QString& database, const QString& output)
+{
+    using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+    Phases phases;
+    const r14::tool::EmbeddedSession session(database, QStringLiteral("DEMO"), QStringLiteral("demo"), {});
+    TF_RMapeamentoExpedicaoQuatosV6 form(r14::host::Library::mainWindow());
+    form.setMessageSink([](QMessageBox::Icon, const QString& text) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    form.FormShow(&form);
+    form.cbFiltrarDataAbate()->setChecked(false);
+    form.cbFiltrarDataCarregamento()->setChecked(false);
+
+    QElapsedTimer timer;
+    form.setOutputHandler([&](r14::report::Report& report, r14::reports::ShippingQuartersData&) {
+        phases.data = timer.nsecsElapsed() / 1e9;
+        r14::report::ReportDocument document(report);
+        timer.restart();
+        document.start();
+        document.layoutAll();
+        phases.layout = timer.nsecsElapsed() / 1e9;
+        phases.pages = document.pageCount();
+        timer.restart();
+        r14::report::renderToPdf(document, output);
+        phases.painting = timer.nsecsElapsed() / 1e9;
+    });
+    timer.start();
+    form.B_Imprime()->click();
+    return phases;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString& arg : app.arguments().mid(1))
+        sizes << arg.toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+
+    QTemporaryDir dir;
+    std::printf("%-9s %9s %9s %7s | %7s %7s %7s  (shares of the in-process run)\n", "quarters", "wall s",
+                "peak MB", "pages", "data", "layout", "paint");
+    for (int quarters : sizes) {
+        const QString database = dir.filePath(QStringLiteral("demo-%1.db").arg(quarters));
+        r14::hostdb::DemoOptions options;
+        options.quarters = quarters;
+        r14::hostdb::createDemoDatabase(database, options);
+
+        const EndToEnd e2e = runR14Pdf(database, dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters)));
+        if (e2e.exitCode != 0) {
+            std::fprintf(stderr, "r14 pdf failed (exit %d) on %d quarters\n", e2e.exitCode, quarters);
+            return 1;
+        }
+        const Phases p = measurePhases(database, dir.filePath(QStringLiteral("in-%1.pdf").arg(quarters)));
+        const double total = p.data + p.layout + p.painting;
+        std::printf("%-9d %9.2f %9.1f %7d | %6.0f%% %6.0f%% %6.0f%%  (%.2f s + %.2f s + %.2f s)\n", quarters,
+                    e2e.seconds, e2e.peakMb, e2e.pages, 100 * p.data / total, 100 * p.layout / total,
+                    100 * p.painting / total, p.data, p.layout, p.painting);
+        if (quarters == 100000)
+            std::printf("target 100,000 quarters: under 5 s (%s) and under 400 MB (%s)\n",
+                        e2e.seconds < 5 ? "met" : "missed", e2e.peakMb < 400 ? "met" : "missed");
+    }
+    return 0;
+}

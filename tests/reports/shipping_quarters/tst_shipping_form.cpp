@@ -1,0 +1,390 @@
+// The report window driven as a user drives it, opened through the library's export on a
+// small embedded host database.
+
+#include "modal_driver.h"
+#include "shipping_fixture.h"
+
+#include "host/exibir_relatorio.h"
+#include "host/library.h"
+#include "host/report_window.h"
+#include "lookup/tf_pesquisaglobal7report.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/report/element.h"
+#include "platform/report/report.h"
+#include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
+#include "session/global_library.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using r14::host::Library;
+using r14::reports::ShippingQuartersData;
+using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+using namespace r14::test;
+
+namespace {
+
+struct Shown
+{
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+class ShippingFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("R14_DRIVER", "sqlite");
+        qputenv("R14_ROLE_PASSWORD", "R14TESTROLEPASSWORD");
+        fixture = std::make_unique<ShippingFixture>();
+        const QString path = fixture->connection().params().value(QStringLiteral("Database"));
+        fixture->connection().close();
+        Library::load();
+        Library::DBSyncXE(QStringLiteral("SERVER NAME=%1\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=1\n")
+                              .arg(path)
+                              .toLocal8Bit()
+                              .constData());
+    }
+
+    void TearDown() override
+    {
+        Library::LibExit();
+        Library::unload();
+        fixture.reset();
+    }
+
+    // A modeless window through the export, shown and holding the focus.
+    TF_RMapeamentoExpedicaoQuatosV6* openWindow()
+    {
+        Library::Ex_F_RMapeamentoExpedicaoQuatosV6(false);
+        auto* form = qobject_cast<TF_RMapeamentoExpedicaoQuatosV6*>(
+            r14::host::F_RMapeamentoExpedicaoQuatosV6.data());
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            form->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        }
+        return form;
+    }
+
+    // Presses a tool-bar button while every message box is recorded and closed.
+    std::vector<Shown> press(QAbstractButton* button)
+    {
+        std::vector<Shown> shown;
+        ModalDriver driver([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown.push_back({box->icon(), box->text()});
+                box->accept();
+            } else {
+                modal->close();
+            }
+        });
+        button->click();
+        return shown;
+    }
+
+    // A piece every filter of the window lets through once both date filters are off.
+    void addPieces(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Piece p;
+            p.sequence = i + 1;
+            p.order = 1 + i % 2;
+            fixture->addPiece(p);
+        }
+    }
+
+    static void datesOff(TF_RMapeamentoExpedicaoQuatosV6& form)
+    {
+        form.cbFiltrarDataAbate()->setChecked(false);
+        form.cbFiltrarDataCarregamento()->setChecked(false);
+    }
+
+    std::unique_ptr<ShippingFixture> fixture;
+};
+
+TEST_F(ShippingFormTest, ShownWithDefaultsAndRunAtOnceFindsNoData)
+{
+    addPieces(2);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("R14 - Mapeamento Expedição Quartos"));
+    EXPECT_EQ(form->linhaProducao(), double(kLine));
+    EXPECT_EQ(form->edtFamilia()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->lblFamilia()->text(), QStringLiteral("<Todas>"));
+    EXPECT_EQ(form->lblRomaneio_ini()->text(), QStringLiteral("<Nenhum>"));
+    EXPECT_EQ(form->lblDescricaoPedido()->text(), QStringLiteral("<Todos>"));
+    EXPECT_EQ(form->cxDateEditDataAbate()->date(), QDate::currentDate());
+    EXPECT_EQ(form->cxDtCarregamentoInicial()->dateTime(), form->cxDtCarregamentoFinal()->dateTime());
+
+    const auto shown = press(form->B_Visualiza());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Não foi encontrado dados para a impressão do relatório!"));
+    EXPECT_FALSE(form->lastRunCompleted());
+}
+
+TEST_F(ShippingFormTest, UntickingTheLoadingFilterGreysTheEditsAndHidesTheRegion)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    form->cbFiltrarDataAbate()->setChecked(false);
+    QTest::mouseClick(form->cbFiltrarDataCarregamento(), Qt::LeftButton);
+
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    for (QWidget* edit : {static_cast<QWidget*>(form->cxDtCarregamentoInicial()),
+                          static_cast<QWidget*>(form->cxDtCarregamentoFinal())}) {
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), buttonFace);
+    }
+    QTest::mouseClick(form->cbFiltrarDataCarregamento(), Qt::LeftButton);
+    EXPECT_TRUE(form->cxDtCarregamentoFinal()->isEnabled());
+    EXPECT_EQ(form->cxDtCarregamentoFinal()->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::mouseClick(form->cbFiltrarDataCarregamento(), Qt::LeftButton);
+
+    bool loadingRegionShown = true;
+    int rows = 0;
+    form->setOutputHandler([&](r14::report::Report& report, ShippingQuartersData& data) {
+        loadingRegionShown = report.findElement(QStringLiteral("ppRegionDataCarregamento"))->isVisible();
+        rows = data.cds_Relatorio().recordCount();
+    });
+    EXPECT_TRUE(press(form->B_Visualiza()).empty());
+    EXPECT_TRUE(form->lastRunCompleted());
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(loadingRegionShown);
+}
+
+TEST_F(ShippingFormTest, SlaughterDatesMustNotRunBackwards)
+{
+    struct Case
+    {
+        const char* name;
+        int finalOffsetDays;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"equal dates are accepted", 0, false},
+        {"initial one day after final is refused", -1, true},
+    };
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        form->cbFiltrarDataCarregamento()->setChecked(false);
+        form->cxDateEditDataAbate()->setDate(QDate(2026, 12, 1));
+        form->cxDateEditDataAbateFinal()->setDate(QDate(2026, 12, 1).addDays(test.finalOffsetDays));
+        form->data().cds_Relatorio().close();
+
+        const auto shown = press(form->B_Visualiza());
+        ASSERT_EQ(shown.size(), 1u);
+        if (test.refused) {
+            EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
+            EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
+            EXPECT_FALSE(form->data().cds_Relatorio().isOpen());
+            EXPECT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbate());
+        } else {
+            EXPECT_EQ(shown[0].text, ShippingQuartersData::noDataMessage());
+        }
+    }
+}
+
+TEST_F(ShippingFormTest, FamilyZeroShowsAllWithoutALookup)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    form->lblFamilia()->setText(QStringLiteral("stale"));
+    // With the connection closed any lookup would fail.
+    r14::session::globalLibrary().DBXConnection().close();
+    form->edtFamilia()->SetValue(0);
+    form->edtFamiliaExit(form->edtFamilia());
+    EXPECT_EQ(form->lblFamilia()->text(), QStringLiteral("<Todas>"));
+}
+
+TEST_F(ShippingFormTest, UnknownFamilyStopsTheCommandThatLeftTheField)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    form->edtFamilia()->setFocus();
+    form->edtFamilia()->selectAll();
+    QTest::keyClicks(form->edtFamilia(), QStringLiteral("999"));
+
+    const auto shown = press(form->B_Visualiza());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Família de Rendimento não encontrada no Sistema!"));
+    EXPECT_EQ(form->edtFamilia()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->lblFamilia()->text(), QStringLiteral("<Todas>"));
+    EXPECT_FALSE(form->lastRunCompleted());
+    EXPECT_FALSE(form->data().cds_Relatorio().isOpen());
+
+    // The refusal belonged to that press only: the next one runs.
+    QTest::qWait(0);
+    bool ran = false;
+    form->setOutputHandler([&](r14::report::Report&, ShippingQuartersData&) { ran = true; });
+    EXPECT_TRUE(press(form->B_Visualiza()).empty());
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
+{
+    addPieces(2); // orders 1 and 2
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    int rows = 0;
+    form->setOutputHandler([&](r14::report::Report&, ShippingQuartersData& data) {
+        rows = data.cds_Relatorio().recordCount();
+    });
+    form->edtPedido()->setFocus();
+    QTest::keyClicks(form->edtPedido(), QStringLiteral("4242"));
+
+    const auto shown = press(form->B_Imprime());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Pedido não encontrado!"));
+    EXPECT_EQ(form->edtPedido()->Value(), 0);
+    EXPECT_EQ(form->lblDescricaoPedido()->text(), QStringLiteral("<Todos>"));
+    EXPECT_TRUE(form->lastRunCompleted());
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ShippingFormTest, F3WithAnyModifierOpensTheOrderLookup)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                            Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                            Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(int(modifiers));
+        QString opened;
+        ModalDriver driver([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        });
+        form->edtPedido()->setFocus();
+        QTest::keyClick(form->edtPedido(), Qt::Key_F3, modifiers);
+        EXPECT_EQ(opened, QStringLiteral("r14::lookup::TF_PesquisaGlobal7Report"));
+        EXPECT_EQ(form->edtPedido()->Value(), 0); // closed without a choice: nothing changes
+    }
+}
+
+TEST_F(ShippingFormTest, OrderLookupListsTheOrdersOfThePackingList)
+{
+    Piece p;
+    p.order = 1;
+    p.packingList = 5;
+    fixture->addPiece(p);
+    p.order = 2;
+    p.packingList = 6;
+    fixture->addPiece(p);
+    p.order = 3;
+    p.packingList = 0; // an order without a packing list is never offered
+    fixture->addPiece(p);
+
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    struct Case
+    {
+        double packingList;
+        QList<int> orders;
+    };
+    for (const Case& test : {Case{0, {1, 2}}, Case{6, {2}}, Case{7, {}}}) {
+        SCOPED_TRACE(test.packingList);
+        form->edRomaneio()->SetValue(test.packingList);
+        r14::db::Query query(r14::session::globalLibrary().DBXConnection());
+        query.setText(form->SqlPesquisaPedidos() + QStringLiteral(" ORDER BY 1"));
+        query.open();
+        QList<int> orders;
+        for (; !query.eof(); query.next())
+            orders << query.value(0).toInt();
+        EXPECT_EQ(orders, test.orders);
+    }
+}
+
+TEST_F(ShippingFormTest, SifBackToZeroShowsAll)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    struct Step
+    {
+        const char* text;
+        const char* label;
+    };
+    for (const Step& step : {Step{"123", ""}, Step{"0", "<Todos>"}, Step{"00", ""}}) {
+        form->EdtSIF()->setFocus();
+        form->EdtSIF()->setText(QString::fromLatin1(step.text));
+        form->edtPedido()->setFocus();
+        EXPECT_EQ(form->lblSifFiltrado()->text(), QString::fromUtf8(step.label)) << step.text;
+    }
+}
+
+TEST_F(ShippingFormTest, ModalReportHonoursTheThreeHourClockWindow)
+{
+    const QDateTime server(QDate(2026, 12, 10), QTime(12, 0, 0));
+    fixture->exec(QStringLiteral("DELETE FROM \"QORVA.FIXED_DATE\"; INSERT INTO \"QORVA.FIXED_DATE\" VALUES ('%1')")
+                      .arg(server.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    struct Case
+    {
+        const char* name;
+        qint64 localOffsetSecs;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"three hours ahead", 3 * 3600, true},
+        {"three hours behind", -3 * 3600, true},
+        {"three hours and a second ahead", 3 * 3600 + 1, false},
+        {"three hours and a second behind", -3 * 3600 - 1, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QPointer<QWidget> form = r14::host::createReportForm(Library::mainWindow());
+        bool formShown = false;
+        QString warning;
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                warning = box->text();
+                box->accept();
+            } else if (modal == form) {
+                formShown = true;
+                modal->close();
+            }
+        });
+        r14::host::ExibirRelatorio(form, true, [&] { return server.addSecs(test.localOffsetSecs); });
+        EXPECT_EQ(formShown, test.shown);
+        EXPECT_EQ(warning.isEmpty(), test.shown);
+        if (!test.shown) {
+            EXPECT_EQ(warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        }
+        EXPECT_TRUE(form.isNull()); // freed either way
+    }
+}
+
+TEST_F(ShippingFormTest, TwoModelessWindowsLiveTogetherAndUnloadReleasesThem)
+{
+    Library::Ex_F_RMapeamentoExpedicaoQuatosV6(false);
+    QPointer<QWidget> first = r14::host::F_RMapeamentoExpedicaoQuatosV6;
+    Library::Ex_F_RMapeamentoExpedicaoQuatosV6(false);
+    QPointer<QWidget> second = r14::host::F_RMapeamentoExpedicaoQuatosV6;
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+
+    Library::LibExit();
+    Library::unload();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// `r14 pdf` and `r14 csv` run as a batch user runs them, on a small embedded host database
+// and without a display.
+
+#include "reports/shipping_quarters/shipping_fixture.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace r14::test;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class R14CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture = std::make_unique<ShippingFixture>();
+        database = fixture->connection().params().value(QStringLiteral("Database"));
+        fixture->connection().close();
+    }
+
+    CliRun r14(const QStringList& args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the command chooses offscreen itself
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
+        env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(R14_BIN), args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // Three quarters of three groups on two orders; every filter but the dates lets them by.
+    void addThreeQuarters()
+    {
+        const struct { int family; double loaded; double entry; int order; } pieces[] = {
+            {FamTraseiro, 100.5, 98.25, 1}, {FamDianteiro, 80.0, 79.5, 1}, {FamPontaAgulha, 20.25, 20.0, 2}};
+        int sequence = 0;
+        for (const auto& p : pieces) {
+            Piece piece;
+            piece.family = p.family;
+            piece.loadedWeight = p.loaded;
+            piece.entryWeight = p.entry;
+            piece.order = p.order;
+            piece.sequence = ++sequence;
+            fixture->addPiece(piece);
+        }
+    }
+
+    QStringList reportArgs(const QString& command, const QString& output, QStringList extra = {})
+    {
+        return QStringList{command, QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
+                           QStringLiteral("--no-loading-filter"), QStringLiteral("-o"), output}
+            + extra;
+    }
+
+    std::unique_ptr<ShippingFixture> fixture;
+    QString database;
+    TempDir dir;
+};
+
+QList<QStringList> readCsv(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QStringList> rows;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        rows << line.split(QLatin1Char(',')); // the fixture's values hold no comma or quote
+    return rows;
+}
+
+TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
+{
+    addThreeQuarters();
+    struct Case
+    {
+        const char* name;
+        QStringList extra;
+        double weight;
+    };
+    const Case cases[] = {
+        {"chamber shown: stock-entry weights", {}, 98.25 + 79.5 + 20.0},
+        {"chamber hidden: loaded weights", {QStringLiteral("--hide"), QStringLiteral("chamber")}, 100.5 + 80.0 + 20.25},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString out = dir.file(QStringLiteral("rows.csv"));
+        const CliRun run = r14(reportArgs(QStringLiteral("csv"), out, test.extra));
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        const QList<QStringList> rows = readCsv(out);
+        ASSERT_EQ(rows.size(), 4);
+        ASSERT_EQ(rows[0].size(), 32);
+        EXPECT_EQ(rows[0].first(), QStringLiteral("NUMERO_PEDIDO"));
+        EXPECT_EQ(rows[0].last(), QStringLiteral("ORDEM"));
+        const int peso = rows[0].indexOf(QStringLiteral("PESO"));
+        double total = 0;
+        for (int r = 1; r < rows.size(); ++r)
+            total += rows[r][peso].toDouble();
+        EXPECT_DOUBLE_EQ(total, test.weight);
+    }
+}
+
+TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
+{
+    addThreeQuarters();
+    const QString out = dir.file(QStringLiteral("report.pdf"));
+    const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("total: 3 quarters, 197.750 kg"))) << qPrintable(run.out);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("r14 pdf: page 1"))) << qPrintable(run.err);
+
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages")).match(run.out);
+    ASSERT_TRUE(pages.hasMatch()) << qPrintable(run.out);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {out});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.captured(1)))));
+}
+
+TEST_F(R14CliTest, BadArgumentsAndRefusedRunsExplainThemselves)
+{
+    addThreeQuarters();
+    const QString out = dir.file(QStringLiteral("x.pdf"));
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const Case cases[] = {
+        {"unknown option", {QStringLiteral("pdf"), QStringLiteral("--colour")}, 2, QStringLiteral("unknown option '--colour'")},
+        {"no database", {QStringLiteral("pdf"), QStringLiteral("-o"), out}, 2, QStringLiteral("--db FILE is required")},
+        {"no output file", {QStringLiteral("pdf"), QStringLiteral("--db"), database}, 2, QStringLiteral("-o FILE is required")},
+        {"missing database file", {QStringLiteral("csv"), QStringLiteral("--db"), dir.file(QStringLiteral("none.db"))}, 2,
+         QStringLiteral("no database file")},
+        {"bad sort", reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--sort"), QStringLiteral("weight")}), 2,
+         QStringLiteral("--sort takes sequence or loading-time")},
+        {"bad date", reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--slaughter"), QStringLiteral("31/02/2026"), QStringLiteral("01/03/2026")}), 2,
+         QStringLiteral("--slaughter needs two dates")},
+        {"unknown line", reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--line"), QStringLiteral("99")}), 2,
+         QStringLiteral("no production line 99")},
+        {"window defaults find no data", {QStringLiteral("pdf"), QStringLiteral("--db"), database, QStringLiteral("-o"), out}, 1,
+         QStringLiteral("Não foi encontrado dados para a impressão do relatório!")},
+        {"unknown family", reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--family"), QStringLiteral("999")}), 1,
+         QStringLiteral("Família de Rendimento não encontrada no Sistema!")},
+        {"slaughter dates backwards", reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--slaughter"), QStringLiteral("2026-12-02"), QStringLiteral("2026-12-01")}), 1,
+         QStringLiteral("A data final do abate é anterior à data inicial!")},
+        {"wrong password", reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--password"), QStringLiteral("nope")}), 3,
+         QStringLiteral("ORA-01017")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const CliRun run = r14(test.args);
+        EXPECT_EQ(run.exitCode, test.exitCode) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(test.message)) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+} // namespace

@@ -167,6 +167,11 @@ void ReportViewer::generateSome()
         setStatus(QStringLiteral("Erro ao gerar o relatório: %1").arg(message));
         emit generationFailed(message);
         return;
+    } catch (...) {
+        endGeneration();
+        setStatus(QStringLiteral("Erro ao gerar o relatório"));
+        emit generationFailed(QString());
+        return;
     }
     if (m_document->isComplete())
         endGeneration();

@@ -13,6 +13,3 @@ set(R14_HOSTDB_SOURCES
   host_connection.h host_connection.cpp
 )
 list(TRANSFORM R14_HOSTDB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-# The shared precompiled header pulls in QtWidgets, which this Core/Gui-only library does not
-# link; it compiles without it (applied once the target exists).
-cmake_language(DEFER CALL set_target_properties r14_hostdb PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)

@@ -106,7 +106,8 @@ TEST_F(HostObjects, HostTablesAreUnreadableUntilTheRoleIsEnabled)
     // The layer reports a refused table read as a missing table, as Oracle does.
     EXPECT_EQ(errorOf(*connection, QStringLiteral("SELECT COUNT(*) FROM qorva_ven.pedido")).left(9),
               QStringLiteral("ORA-00942"));
-    EXPECT_FALSE(errorOf(*connection, QStringLiteral("SELECT descricao FROM qorva_pcp.linha_producao")).isEmpty());
+    EXPECT_EQ(errorOf(*connection, QStringLiteral("SELECT descricao FROM qorva_pcp.linha_producao")),
+              QStringLiteral("ORA-00942: table or view does not exist"));
     // Stored objects run with their owner's rights.
     EXPECT_EQ(scalar(*connection, QStringLiteral("SELECT QORVA.PKG_QORVA.GET_EMPRESA FROM DUAL")).toInt(), 1);
 

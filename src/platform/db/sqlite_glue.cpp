@@ -76,7 +76,10 @@ QString oracleMessageFromSqlite(const QString& message)
     if (const auto m = noColumn.match(text); m.hasMatch()) {
         return oracleErrorText(904, m.captured(1).toUpper());
     }
-    if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("not authorized")))
+    // An authorizer that refuses a table answers "not authorized" for the statement and
+    // "access to T.C is prohibited" for a column read; both mean the session may not see it.
+    if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("not authorized"))
+        || (text.startsWith(QLatin1String("access to ")) && text.endsWith(QLatin1String(" is prohibited"))))
         return oracleErrorText(942);
     if (text.contains(QLatin1String("syntax error")) || text.startsWith(QLatin1String("incomplete input")))
         return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(text);

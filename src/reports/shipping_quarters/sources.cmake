@@ -10,3 +10,17 @@ set(_here
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})
+
+# The report layout: its template, the column and legend arrangement, the band handlers and
+# the builder that binds them to the data.
+set(_layout
+  layout/shipping_quarters_layout.qrc
+  layout/column_arrangement.h
+  layout/column_arrangement.cpp
+  layout/band_handlers.h
+  layout/band_handlers.cpp
+  layout/report_builder.h
+  layout/report_builder.cpp
+)
+list(TRANSFORM _layout PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+list(APPEND R14_APP_SOURCES ${_layout})

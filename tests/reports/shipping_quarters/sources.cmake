@@ -4,3 +4,9 @@ r14_add_test(tst_shipping_data
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_data.cpp
   DEPS r14_app r14_hostdb)
+
+r14_add_test(tst_shipping_layout
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_band_handlers.cpp
+  DEPS r14_app)

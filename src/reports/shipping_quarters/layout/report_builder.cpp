@@ -1,0 +1,37 @@
+#include "reports/shipping_quarters/layout/report_builder.h"
+
+#include "platform/report/mem_dataset_pipeline.h"
+#include "platform/report/template_loader.h"
+
+// The resource lives in a static library: register it explicitly.
+static void initLayoutResources()
+{
+    Q_INIT_RESOURCE(shipping_quarters_layout);
+}
+
+namespace r14::reports {
+
+std::unique_ptr<r14::report::Report> loadShippingQuartersTemplate()
+{
+    initLayoutResources();
+    return r14::report::TemplateLoader::loadFile(kShippingQuartersTemplate);
+}
+
+ShippingQuartersReport::ShippingQuartersReport(const r14::db::MemDataset& cdsRelatorio,
+                                               const r14::db::MemDataset& cdsLegenda)
+    : m_report(loadShippingQuartersTemplate())
+    , m_ppBDEPipeline1(std::make_unique<r14::report::MemDatasetPipeline>(cdsRelatorio))
+    , m_ppBDEPipeline2(std::make_unique<r14::report::MemDatasetPipeline>(cdsLegenda))
+{
+    m_report->setPipeline(m_ppBDEPipeline1.get());
+    ppChildReport1().setPipeline(m_ppBDEPipeline2.get());
+}
+
+ShippingQuartersReport::~ShippingQuartersReport() = default;
+
+r14::report::Report& ShippingQuartersReport::ppChildReport1()
+{
+    return m_report->element<r14::report::SubReport>(QStringLiteral("ppSubReportLegenda"))->report();
+}
+
+} // namespace r14::reports

@@ -50,6 +50,30 @@ QWidget* TCF_Global_Form7::ClientArea() const
     return ui->ClientArea;
 }
 
+void TCF_Global_Form7::SetFlagField(r14::db::MemDataset& DataSet, const QStringList& Field,
+                                    r14::db::ProviderFlags Flags)
+{
+    for (const QString& name : Field) {
+        r14::db::MemField& field = DataSet.fieldByName(name);
+        field.setProviderFlags(Flags);
+        field.setRequired(false);
+    }
+}
+
+void TCF_Global_Form7::SetFlagKey(r14::db::MemDataset& DataSet, const QStringList& Keys)
+{
+    using namespace r14::db;
+    if (Keys.isEmpty())
+        return;
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        MemField& field = DataSet.field(i);
+        if (Keys.contains(field.name(), Qt::CaseSensitive))
+            field.setProviderFlags(ProviderFlags(pfInUpdate) | pfInWhere | pfInKey);
+        else
+            field.setProviderFlags(field.providerFlags() & ~ProviderFlags(pfInWhere));
+    }
+}
+
 bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event)
 {
     // A key that a control ignores travels on to its parents and passes here again; only

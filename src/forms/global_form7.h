@@ -7,6 +7,9 @@
 // (FormKeyPress). In a data grid (a QTableView) Enter instead moves the current column one
 // to the right, wrapping from the last column to the first, and still reaches the grid.
 //
+// SetFlagField / SetFlagKey set how the fields of an in-memory result take part in generated
+// updates (provider flags).
+//
 // Window: fixed size (615 x 335 unless a descendant sets its own with setFixedSize),
 // centred, caption "<Inserir um Título>" for descendants to replace. Esc does not close it
 // (a QDialog's reject-on-Esc is switched off); closing is the descendant's command.
@@ -20,7 +23,10 @@
 //         }
 //     };
 
+#include "platform/db/mem_dataset.h"
+
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -46,6 +52,15 @@ public:
     QWidget* ToolBar1() const;
     // Where descendants put their controls; it has a QVBoxLayout without margins.
     QWidget* ClientArea() const;
+
+    // Each named field gets exactly `Flags` and stops being required. A name the dataset does
+    // not have throws its DbError; the fields before it keep their new flags.
+    static void SetFlagField(r14::db::MemDataset& DataSet, const QStringList& Field,
+                             r14::db::ProviderFlags Flags);
+    // With at least one name: the named fields (exact, case-sensitive match) get exactly
+    // pfInUpdate, pfInWhere and pfInKey; every other field loses pfInWhere only. With no
+    // names nothing changes.
+    static void SetFlagKey(r14::db::MemDataset& DataSet, const QStringList& Keys);
 
 protected:
     // Every key pressed in the window, before the focused control sees it. Returns true when

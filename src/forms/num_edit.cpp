@@ -170,6 +170,22 @@ void TNumEdit::Refuse()
     r14::widgets::beep();
 }
 
+bool TNumEdit::event(QEvent* event)
+{
+    // Keys that type no accepted character (Enter, Esc, Ctrl+letters other than the
+    // clipboard's) are left to the window's shortcuts first, as menu shortcuts come before a
+    // control's keys: Ctrl+Z in a window's menu must not become the edit's undo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QChar typed = typedCharacter(key);
+        if (!isClipboardKey(key) && !typed.isNull() && typed.unicode() < 0x20 && typed != kBackspace) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     if (isClipboardKey(event)) {
@@ -289,6 +305,13 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
         FEntered = false;
         emit OnExit();
     }
+}
+
+void TNumEdit::hideEvent(QHideEvent* event)
+{
+    FEntered = false;
+    FSelectOnClick = false;
+    QLineEdit::hideEvent(event);
 }
 
 bool TNumEdit::CheckRange()

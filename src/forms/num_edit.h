@@ -14,7 +14,8 @@
 //
 // Signals OnEnter/OnExit are the control's own enter and exit events: OnEnter after the text
 // has been rewritten on entering, OnExit only after a successful range check. Window
-// activation changes are not entering or leaving.
+// activation changes are not entering or leaving; hiding ends an entry without an exit, so
+// focusing the control after its window is shown again is a new entry.
 //
 // Not supported: Qt's input masks and validators are left alone but not combined with the
 // key filter; pasting (Ctrl+V) inserts the clipboard text unfiltered, as any edit does.
@@ -67,8 +68,10 @@ Q_SIGNALS:
     void OnOutOfRange(QObject* Sender);
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "forms/print_form7.h"
 
 #include "forms/error_display.h"
+#include "forms/preview7.h"
 
 #include "ui_print_form7.h"
 
@@ -11,6 +12,8 @@
 #include <QToolButton>
 
 namespace r14::forms {
+
+QPointer<TCF_Preview7> CF_Preview7;
 
 namespace {
 
@@ -181,6 +184,20 @@ void TCF_Print_Form7::Imprime1Click(QObject* /*Sender*/)
 void TCF_Print_Form7::Sair1Click(QObject* /*Sender*/)
 {
     ui->B_Sair->click();
+}
+
+void TCF_Print_Form7::Preview(QObject* /*Sender*/, r14::report::Report* Report)
+{
+    // The window lives for this call only; it goes once pending events that may still
+    // address it have been handled, however Execute ends.
+    const auto release = [](TCF_Preview7* window) {
+        if (window)
+            window->deleteLater();
+        CF_Preview7 = nullptr;
+    };
+    const std::unique_ptr<TCF_Preview7, decltype(release)> window(new TCF_Preview7(this), release);
+    CF_Preview7 = window.get();
+    window->Execute(Report);
 }
 
 void TCF_Print_Form7::BindVisualiza(TNotifyEvent handler)

@@ -48,7 +48,16 @@ namespace Ui {
 class TCF_Print_Form7;
 }
 
+namespace r14::report {
+class Report;
+}
+
 namespace r14::forms {
+
+class TCF_Preview7;
+
+// The preview window of the Preview call in progress; null outside one.
+extern QPointer<TCF_Preview7> CF_Preview7;
 
 class TCF_Print_Form7 : public TCF_Global_Form7
 {
@@ -85,6 +94,10 @@ public Q_SLOTS:
     void Visualiza1Click(QObject* Sender);
     void Imprime1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
+
+    // Shows `Report` (prepared by the caller) in a TCF_Preview7 made for this call; returns
+    // when the user closes it.
+    void Preview(QObject* Sender, r14::report::Report* Report);
 
 protected:
     // Binds the handler that B_Visualiza / B_Imprime run (inside the guard). Call from the

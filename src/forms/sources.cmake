@@ -11,6 +11,9 @@ set(_here
   print_form7.h
   print_form7.cpp
   print_form7.ui
+  preview7.h
+  preview7.cpp
+  preview7.ui
 )
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})

@@ -1,0 +1,323 @@
+#include "forms/preview7.h"
+
+#include "forms/error_display.h"
+#include "forms/num_edit.h"
+#include "platform/report/report_viewer.h"
+
+#include "ui_preview7.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QStyle>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace r14::forms {
+
+namespace {
+
+// A text that does not read as a whole number.
+class ConversionError : public std::runtime_error
+{
+public:
+    explicit ConversionError(const QString& text)
+        : std::runtime_error(
+              QStringLiteral("'%1' não é um valor inteiro válido").arg(text).toStdString())
+    {
+    }
+};
+
+// The page box's value as a page number: written as text the way the user reads it, then
+// read back as a whole number; a fraction (a pasted "1,5") is refused rather than rounded.
+int wholeNumber(double value)
+{
+    const QString text = QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    bool ok = false;
+    const int number = QLocale().toInt(text, &ok);
+    if (!ok)
+        throw ConversionError(text);
+    return number;
+}
+
+constexpr int kPageScrollSteps = 10;
+
+} // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TCF_Preview7>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+
+    ui->SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    ui->SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    ui->SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    ui->SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+    ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui->B_Imprime->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+
+    TNumEdit* page = ui->NumEdit1;
+    page->SetAlignment(Qt::AlignHCenter);
+    page->SetDecimals(0);
+    page->SetShowSeparator(true);
+    page->SetValue(1);
+    page->installEventFilter(this);
+
+    ui->ppViewer1->setZoomMode(r14::report::ReportViewer::ZoomMode::PageWidth);
+
+    FPopupMenu1 = new QMenu(this);
+    FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    FPopupMenu1->addAction(ui->Imprime1);
+    FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    FPopupMenu1->addAction(ui->Irparapgina1);
+    FPopupMenu1->addAction(ui->Zoom1);
+    FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    FPopupMenu1->addAction(ui->Sair1);
+    // The window's own menu: its shortcuts work from every control of the window.
+    addActions({ui->Imprime1, ui->Irparapgina1, ui->Zoom1, ui->Sair1});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { FPopupMenu1->popup(mapToGlobal(at)); });
+
+    connect(ui->B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(ui->B_Sair); });
+    connect(ui->B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(ui->B_Imprime); });
+    connect(ui->SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(ui->SpeedButton3); });
+    connect(ui->SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(ui->SpeedButton4); });
+    connect(ui->SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(ui->SpeedButton5); });
+    connect(ui->SpeedButton6, &QAbstractButton::clicked, this, [this] { SpeedButton6Click(ui->SpeedButton6); });
+    connect(page, &TNumEdit::OnEnter, this, [this] { NumEdit1Enter(ui->NumEdit1); });
+    connect(page, &TNumEdit::OnExit, this, [this] { NumEdit1Exit(ui->NumEdit1); });
+    connect(ui->AdrockComboBox1, &QComboBox::activated, this,
+            [this] { AdrockComboBox1Change(ui->AdrockComboBox1); });
+    connect(ui->ppViewer1, &r14::report::ReportViewer::pageChanged, this,
+            [this] { ppViewer1PageChange(ui->ppViewer1); });
+    connect(ui->ppViewer1, &r14::report::ReportViewer::statusChanged, this,
+            [this] { ppViewer1StatusChange(ui->ppViewer1); });
+    // Pages laid out in the background fail outside any command: show the error all the same.
+    connect(ui->ppViewer1, &r14::report::ReportViewer::generationFailed, this,
+            [this](const QString& message) { showError(this, message); });
+    connect(ui->Imprime1, &QAction::triggered, this, [this] { Imprime1Click(ui->Imprime1); });
+    connect(ui->Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(ui->Irparapgina1); });
+    connect(ui->Zoom1, &QAction::triggered, this, [this] { Zoom1Click(ui->Zoom1); });
+    connect(ui->Sair1, &QAction::triggered, this, [this] { Sair1Click(ui->Sair1); });
+}
+
+TCF_Preview7::~TCF_Preview7() = default;
+
+r14::report::ReportViewer* TCF_Preview7::ppViewer1() const { return ui->ppViewer1; }
+TNumEdit* TCF_Preview7::NumEdit1() const { return ui->NumEdit1; }
+QComboBox* TCF_Preview7::AdrockComboBox1() const { return ui->AdrockComboBox1; }
+QLabel* TCF_Preview7::L_Status() const { return ui->L_Status; }
+QToolButton* TCF_Preview7::B_Sair() const { return ui->B_Sair; }
+QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
+QToolButton* TCF_Preview7::SpeedButton3() const { return ui->SpeedButton3; }
+QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
+QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
+QToolButton* TCF_Preview7::SpeedButton6() const { return ui->SpeedButton6; }
+
+void TCF_Preview7::Execute(r14::report::Report* Report)
+{
+    ui->ppViewer1->setReport(Report);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TCF_Preview7::showEvent(QShowEvent* event)
+{
+    FormShow(this);
+    QDialog::showEvent(event);
+}
+
+void TCF_Preview7::FormShow(QObject* /*Sender*/)
+{
+    FExecuted = false;
+    ui->AdrockComboBox1->setCurrentIndex(0); // "Largura da Página", the viewer's own zoom
+    // The page box is the first control: taking the focus there generates the pages.
+    ui->NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::NumEdit1Enter(QObject* /*Sender*/)
+{
+    if (FExecuted)
+        return;
+    runCommand(this, [this] {
+        // The window has its final size by now: fit the chosen zoom to it before the pages show.
+        AdrockComboBox1ApplyZoom();
+        ui->ppViewer1->generate();
+        FExecuted = true;
+    });
+}
+
+void TCF_Preview7::NumEdit1Exit(QObject* /*Sender*/)
+{
+    runCommand(this, [this] { ui->ppViewer1->gotoPage(wholeNumber(ui->NumEdit1->Value())); });
+}
+
+void TCF_Preview7::ppViewer1PageChange(QObject* /*Sender*/)
+{
+    ui->NumEdit1->SetValue(ui->ppViewer1->absolutePageNo());
+}
+
+void TCF_Preview7::ppViewer1StatusChange(QObject* /*Sender*/)
+{
+    ui->L_Status->setText(ui->ppViewer1->status());
+}
+
+void TCF_Preview7::SpeedButton3Click(QObject* /*Sender*/)
+{
+    runCommand(this, [this] { ui->ppViewer1->firstPage(); });
+}
+
+void TCF_Preview7::SpeedButton4Click(QObject* /*Sender*/)
+{
+    runCommand(this, [this] { ui->ppViewer1->priorPage(); });
+}
+
+void TCF_Preview7::SpeedButton5Click(QObject* /*Sender*/)
+{
+    runCommand(this, [this] { ui->ppViewer1->nextPage(); });
+}
+
+void TCF_Preview7::SpeedButton6Click(QObject* /*Sender*/)
+{
+    runCommand(this, [this] { ui->ppViewer1->lastPage(); });
+}
+
+void TCF_Preview7::B_ImprimeClick(QObject* /*Sender*/)
+{
+    // The viewer itself ignores the command while it is still generating pages.
+    runCommand(this, [this] { ui->ppViewer1->print(); });
+}
+
+void TCF_Preview7::Imprime1Click(QObject* Sender)
+{
+    B_ImprimeClick(Sender);
+}
+
+void TCF_Preview7::B_SairClick(QObject* /*Sender*/)
+{
+    close();
+}
+
+void TCF_Preview7::Sair1Click(QObject* Sender)
+{
+    B_SairClick(Sender);
+}
+
+void TCF_Preview7::Irparapgina1Click(QObject* /*Sender*/)
+{
+    ui->NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::Zoom1Click(QObject* /*Sender*/)
+{
+    ui->AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::AdrockComboBox1Change(QObject* /*Sender*/)
+{
+    AdrockComboBox1ApplyZoom();
+    ui->NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::AdrockComboBox1ApplyZoom()
+{
+    using Zoom = r14::report::ReportViewer::ZoomMode;
+    r14::report::ReportViewer* viewer = ui->ppViewer1;
+    const QString entry = ui->AdrockComboBox1->currentText();
+    if (entry == u"Largura da Página") {
+        viewer->setZoomMode(Zoom::PageWidth);
+    } else if (entry == u"Página Inteira") {
+        viewer->setZoomMode(Zoom::WholePage);
+    } else if (entry == u"Tamanho Normal") {
+        viewer->setZoomPercentage(100);
+    } else if (entry.endsWith(u'%')) {
+        bool ok = false;
+        const int percent = entry.chopped(1).toInt(&ok);
+        if (ok && percent > 0)
+            viewer->setZoomPercentage(percent);
+    }
+}
+
+int TCF_Preview7::BottomPosition() const
+{
+    const r14::report::ReportViewer* viewer = ui->ppViewer1;
+    return std::max(0, viewer->verticalRange() - viewer->visibleHeight());
+}
+
+bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->NumEdit1 && event->type() == QEvent::KeyPress)
+        return NumEdit1KeyDown(watched, static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TCF_Preview7::NumEdit1KeyDown(QObject* Sender, QKeyEvent* Key)
+{
+    r14::report::ReportViewer* viewer = ui->ppViewer1;
+    const int vertical = viewer->verticalPosition();
+    const int vStep = viewer->verticalLineStep();
+    const int hStep = viewer->horizontalLineStep();
+    const bool ctrlAlone = Key->modifiers() == Qt::ControlModifier;
+    switch (Key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit(Sender);
+        return true; // handled here, not a character for the box
+    case Qt::Key_Down:
+        viewer->setVerticalPosition(vertical + vStep);
+        break;
+    case Qt::Key_Up:
+        viewer->setVerticalPosition(vertical - vStep);
+        break;
+    case Qt::Key_Right:
+        viewer->setHorizontalPosition(viewer->horizontalPosition() + hStep);
+        break;
+    case Qt::Key_Left:
+        viewer->setHorizontalPosition(viewer->horizontalPosition() - hStep);
+        break;
+    case Qt::Key_PageDown:
+        if (vertical >= BottomPosition()) {
+            // Turn to the next page at its top; on the last page there is none to turn to.
+            const int before = viewer->absolutePageNo();
+            runCommand(this, [viewer] { viewer->nextPage(); });
+            if (viewer->absolutePageNo() != before)
+                viewer->setVerticalPosition(0);
+        } else {
+            viewer->setVerticalPosition(vertical + kPageScrollSteps * vStep);
+        }
+        break;
+    case Qt::Key_PageUp:
+        if (vertical <= 0) {
+            const int before = viewer->absolutePageNo();
+            runCommand(this, [viewer] { viewer->priorPage(); });
+            if (viewer->absolutePageNo() != before)
+                viewer->setVerticalPosition(BottomPosition());
+        } else {
+            viewer->setVerticalPosition(vertical - kPageScrollSteps * vStep);
+        }
+        break;
+    case Qt::Key_Home:
+        if (ctrlAlone)
+            runCommand(this, [viewer] { viewer->firstPage(); });
+        else
+            viewer->setVerticalPosition(0);
+        break;
+    case Qt::Key_End:
+        if (ctrlAlone)
+            runCommand(this, [viewer] { viewer->lastPage(); });
+        else
+            viewer->setVerticalPosition(BottomPosition());
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace r14::forms

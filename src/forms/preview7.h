@@ -1,0 +1,102 @@
+#pragma once
+// TCF_Preview7: the window in which a produced report is looked at before, or instead of,
+// printing.
+//
+// Execute(report) attaches the report to the viewer ppViewer1 and shows the window
+// maximised and modally; it returns when the window closes. The pages are generated once per
+// showing, the first time the page box NumEdit1 takes the focus (it is the first control, so
+// that is as soon as the window shows). The window offers paging (buttons, the page box and
+// its keys, which read the report continuously with Page Down / Page Up), zoom by the
+// entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
+// pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
+// zoom list). Errors of a command (a page number that is not a whole number, a failure while
+// generating or printing) go to the application's error display; the window stays open.
+//
+// The caller prepares the report (data open, layout arranged) and keeps it alive during
+// Execute; the window only displays and prints it.
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace Ui {
+class TCF_Preview7;
+}
+
+namespace r14::report {
+class Report;
+class ReportViewer;
+} // namespace r14::report
+
+namespace r14::forms {
+
+class TNumEdit;
+
+class TCF_Preview7 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TCF_Preview7(QWidget* parent = nullptr);
+    ~TCF_Preview7() override;
+
+    // Shows `Report` modally; returns when the window is closed.
+    void Execute(r14::report::Report* Report);
+
+    // Whether the pages have been generated during this showing.
+    bool Executed() const { return FExecuted; }
+
+    r14::report::ReportViewer* ppViewer1() const;
+    TNumEdit* NumEdit1() const;
+    QComboBox* AdrockComboBox1() const;
+    QLabel* L_Status() const;
+    QToolButton* B_Sair() const;
+    QToolButton* B_Imprime() const;
+    QToolButton* SpeedButton3() const;
+    QToolButton* SpeedButton4() const;
+    QToolButton* SpeedButton5() const;
+    QToolButton* SpeedButton6() const;
+    QMenu* PopupMenu1() const { return FPopupMenu1; }
+
+public Q_SLOTS:
+    void B_SairClick(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    void SpeedButton6Click(QObject* Sender);
+    void NumEdit1Enter(QObject* Sender);
+    void NumEdit1Exit(QObject* Sender);
+    void AdrockComboBox1Change(QObject* Sender);
+    void ppViewer1PageChange(QObject* Sender);
+    void ppViewer1StatusChange(QObject* Sender);
+    void Imprime1Click(QObject* Sender);
+    void Irparapgina1Click(QObject* Sender);
+    void Zoom1Click(QObject* Sender);
+    void Sair1Click(QObject* Sender);
+
+protected:
+    // Returns true when the key is consumed.
+    bool NumEdit1KeyDown(QObject* Sender, QKeyEvent* Key);
+    void FormShow(QObject* Sender);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int BottomPosition() const;
+    // Sets the viewer's zoom from the zoom list's current entry.
+    void AdrockComboBox1ApplyZoom();
+
+    std::unique_ptr<Ui::TCF_Preview7> ui;
+    QMenu* FPopupMenu1 = nullptr;
+    bool FExecuted = false;
+};
+
+} // namespace r14::forms

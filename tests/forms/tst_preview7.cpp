@@ -1,0 +1,250 @@
+#include "form_test_support.h"
+
+#include "forms/error_display.h"
+#include "forms/num_edit.h"
+#include "forms/preview7.h"
+#include "forms/print_form7.h"
+#include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace r14::forms;
+using namespace r14::report;
+using Zoom = ReportViewer::ZoomMode;
+
+namespace {
+
+constexpr int kPages = 5;
+
+// A five-page report of numbered lines, and a preview window showing it.
+class PreviewTest : public ::testing::Test
+{
+protected:
+    PreviewTest()
+    {
+        report.setPipeline(&data);
+        report.detail().setHeightMm(5);
+        auto* line = report.detail().add<DbText>(QStringLiteral("line"));
+        line->setField(QStringLiteral("TEXT"));
+        line->setGeometryMm(0, 0, 80, 4);
+        for (int i = 1; i <= 55 * kPages - 10; ++i)
+            data.addRow({QStringLiteral("Linha %1").arg(i)});
+        preview.resize(900, 600);
+    }
+
+    void SetUp() override
+    {
+        generations = std::make_unique<QSignalSpy>(viewer(), &ReportViewer::statusChanged);
+        viewer()->setReport(&report);
+        ASSERT_TRUE(r14::test::showActive(preview));
+        viewer()->finishGeneration();
+        ASSERT_EQ(viewer()->pageCount(), kPages);
+    }
+
+    ReportViewer* viewer() const { return preview.ppViewer1(); }
+    TNumEdit* pageBox() const { return preview.NumEdit1(); }
+    int bottom() const { return viewer()->verticalRange() - viewer()->visibleHeight(); }
+    int generationCount() const
+    {
+        int n = 0;
+        for (const auto& args : *generations)
+            n += args.at(0).toString() == u"Gerando o relatório...";
+        return n;
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+    }
+
+    MemoryPipeline data{{QStringLiteral("TEXT")}};
+    Report report;
+    QStringList shown;
+    ScopedErrorPresenter recorder{[this](QWidget*, const QString& text) { shown << text; }};
+    TCF_Preview7 preview;
+    std::unique_ptr<QSignalSpy> generations;
+};
+
+TEST_F(PreviewTest, PagesAppearWithoutUserActionOncePerShowing)
+{
+    EXPECT_TRUE(preview.Executed());
+    EXPECT_TRUE(pageBox()->hasFocus());
+    EXPECT_EQ(preview.L_Status()->text(), QStringLiteral("Página 1 de 5"));
+    EXPECT_EQ(generationCount(), 1);
+
+    key(Qt::Key_Z, Qt::ControlModifier); // to the zoom list and back
+    EXPECT_TRUE(preview.AdrockComboBox1()->hasFocus());
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(pageBox()->hasFocus());
+    EXPECT_EQ(generationCount(), 1);
+
+    preview.hide();
+    ASSERT_TRUE(r14::test::showActive(preview));
+    EXPECT_EQ(generationCount(), 2);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(PreviewTest, TypedPageNumberAndEnterShowThatPage)
+{
+    key(Qt::Key_3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer()->absolutePageNo(), 3);
+    EXPECT_EQ(pageBox()->text(), QStringLiteral("3"));
+
+    preview.SpeedButton5()->click();
+    EXPECT_EQ(pageBox()->text(), QStringLiteral("4"));
+    preview.SpeedButton3()->click();
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    preview.SpeedButton6()->click();
+    EXPECT_EQ(viewer()->absolutePageNo(), kPages);
+    preview.SpeedButton4()->click();
+    EXPECT_EQ(pageBox()->text(), QStringLiteral("4"));
+    EXPECT_EQ(preview.L_Status()->text(), QStringLiteral("Página 4 de 5"));
+}
+
+TEST_F(PreviewTest, PageDownAndUpReadAcrossPages)
+{
+    ASSERT_GT(bottom(), 10 * viewer()->verticalLineStep())
+        << "page must be taller than the view " << viewer()->verticalRange() << " " << viewer()->visibleHeight()
+        << " " << viewer()->width() << "x" << viewer()->height() << " zoom " << viewer()->zoomPercentage()
+        << " window " << preview.width() << "x" << preview.height();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(viewer()->verticalPosition(), 10 * viewer()->verticalLineStep());
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+
+    viewer()->setVerticalPosition(bottom());
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(viewer()->absolutePageNo(), 2);
+    EXPECT_EQ(viewer()->verticalPosition(), 0);
+
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    EXPECT_EQ(viewer()->verticalPosition(), bottom());
+
+    viewer()->firstPage();
+    viewer()->setVerticalPosition(0);
+    key(Qt::Key_PageUp); // nothing before the first page
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    EXPECT_EQ(viewer()->verticalPosition(), 0);
+}
+
+TEST_F(PreviewTest, HomeAndEndTurnPagesOnlyWithCtrlAlone)
+{
+    const struct
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        bool top; // else bottom
+    } cases[] = {
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, true},
+        {"Ctrl+Shift+Home", Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 3, true},
+        {"Home", Qt::Key_Home, {}, 3, true},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, kPages, true},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, 3, false},
+    };
+    for (const auto& c : cases) {
+        viewer()->gotoPage(3);
+        viewer()->setVerticalPosition(bottom() / 2);
+        key(c.key, c.modifiers);
+        EXPECT_EQ(viewer()->absolutePageNo(), c.page) << c.name;
+        if (c.page == 3) {
+            EXPECT_EQ(viewer()->verticalPosition(), c.top ? 0 : bottom()) << c.name;
+        }
+    }
+}
+
+TEST_F(PreviewTest, ZoomFollowsTheEntryTextAndReturnsToThePageBox)
+{
+    const struct
+    {
+        const char* entry;
+        Zoom mode;
+        int percent; // 0: not a fixed percentage
+    } cases[] = {
+        {"Página Inteira", Zoom::WholePage, 0},
+        {"Tamanho Normal", Zoom::Percentage, 100},
+        {"10%", Zoom::Percentage, 10},
+        {"150%", Zoom::Percentage, 150},
+        {"100%", Zoom::Percentage, 100},
+        {"Largura da Página", Zoom::PageWidth, 0},
+    };
+    QComboBox* zoom = preview.AdrockComboBox1();
+    ASSERT_EQ(zoom->count(), 9);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("Largura da Página"));
+    for (const auto& c : cases) {
+        zoom->setFocus();
+        const int index = zoom->findText(QString::fromUtf8(c.entry));
+        ASSERT_GE(index, 0) << c.entry;
+        zoom->setCurrentIndex(index);
+        emit zoom->activated(index);
+        EXPECT_EQ(viewer()->zoomMode(), c.mode) << c.entry;
+        if (c.percent) {
+            EXPECT_EQ(viewer()->zoomPercentage(), c.percent) << c.entry;
+        }
+        EXPECT_TRUE(pageBox()->hasFocus()) << c.entry;
+    }
+}
+
+TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
+{
+    viewer()->gotoPage(2);
+    pageBox()->setText(QStringLiteral("1,5")); // as pasted
+    key(Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("'1,5' não é um valor inteiro válido")});
+    EXPECT_EQ(viewer()->absolutePageNo(), 2);
+    EXPECT_TRUE(preview.isVisible());
+}
+
+TEST_F(PreviewTest, EscClosesFromAnyControl)
+{
+    QWidget* controls[] = {pageBox(), preview.AdrockComboBox1(), viewer()->scrollArea()};
+    for (QWidget* control : controls) {
+        if (!preview.isVisible()) {
+            ASSERT_TRUE(r14::test::showActive(preview));
+        }
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus()) << control->metaObject()->className();
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(preview.isVisible()) << control->metaObject()->className();
+    }
+}
+
+TEST(PreviewExecute, PreviewShowsTheReportModallyAndReleasesTheWindow)
+{
+    MemoryPipeline data{{QStringLiteral("TEXT")}};
+    data.addRow({QStringLiteral("Linha 1")});
+    Report report;
+    report.setPipeline(&data);
+    report.detail().setHeightMm(5);
+    report.detail().add<DbText>(QStringLiteral("line"))->setField(QStringLiteral("TEXT"));
+
+    TCF_Print_Form7 form;
+    bool modal = false;
+    int pages = 0;
+    QPointer<TCF_Preview7> window;
+    QTimer::singleShot(0, [&] {
+        window = qobject_cast<TCF_Preview7*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        modal = QTest::qWaitForWindowActive(window) && window == CF_Preview7;
+        pages = window->ppViewer1()->pageCount();
+        window->B_Sair()->click();
+    });
+    form.Preview(nullptr, &report);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(CF_Preview7.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "the window is released after the preview";
+}
+
+} // namespace

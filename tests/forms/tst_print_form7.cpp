@@ -1,0 +1,179 @@
+#include "form_test_support.h"
+
+#include "forms/error_display.h"
+#include "forms/print_form7.h"
+#include "forms/silent_abort.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QToolButton>
+
+#include <stdexcept>
+
+using namespace r14::forms;
+
+namespace {
+
+// A report window as a derived form writes one: it records each command and can be told
+// what its handlers do.
+class RecordingReportForm : public TCF_Print_Form7
+{
+public:
+    explicit RecordingReportForm(bool oneHandlerForBoth = false)
+    {
+        if (oneHandlerForBoth)
+            BindImprime([this](QObject* Sender) { B_VisualizaClick(Sender); });
+        field = new QLineEdit;
+        ClientArea()->layout()->addWidget(field);
+        connect(field, &QLineEdit::editingFinished, this, [this] { log << "field exit"; });
+    }
+
+    QLineEdit* field = nullptr;
+    QStringList log;
+    QList<QObject*> senders;
+    std::function<void()> duringVisualiza;
+    std::function<void()> duringImprime;
+
+protected:
+    void B_VisualizaClick(QObject* Sender) override
+    {
+        TCF_Print_Form7::B_VisualizaClick(Sender);
+        log << "visualiza";
+        senders << Sender;
+        if (duringVisualiza)
+            duringVisualiza();
+    }
+    void B_ImprimeClick(QObject* Sender) override
+    {
+        TCF_Print_Form7::B_ImprimeClick(Sender);
+        log << "imprime";
+        senders << Sender;
+        if (duringImprime)
+            duringImprime();
+    }
+};
+
+class PrintFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(r14::test::showActive(form)); }
+
+    QStringList shown;
+    ScopedErrorPresenter recorder{[this](QWidget*, const QString& text) { shown << text; }};
+    RecordingReportForm form;
+};
+
+TEST_F(PrintFormTest, ToolBarHasTheThreeCommandsWhereTheyBelong)
+{
+    const struct
+    {
+        QToolButton* button;
+        const char* caption;
+        const char* hint;
+        QRect geometry;
+    } buttons[] = {
+        {form.B_Visualiza(), "&Visualiza", "Exibir o relatório em vídeo", {5, 2, 65, 26}},
+        {form.B_Imprime(), "&Imprime", "Imprimir o relatório", {70, 2, 65, 26}},
+        {form.B_Sair(), "&Sair", "Fechar a janela", {143, 2, 65, 26}},
+    };
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->parentWidget(), form.ToolBar1());
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+        EXPECT_EQ(b.button->geometry(), b.geometry);
+    }
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatorio"));
+    EXPECT_TRUE(form.PrintDialog1()->testOption(QAbstractPrintDialog::PrintPageRange));
+
+    QStringList menu;
+    for (const QAction* item : form.Print_PopupMenu()->actions())
+        menu << (item->isSeparator() ? QStringLiteral("-")
+                                     : item->text() + u' ' + item->shortcut().toString());
+    EXPECT_EQ(menu, (QStringList{"&Visualiza Ctrl+I", "&Imprime Ctrl+P", "-", "&Sair Ctrl+F4"}));
+}
+
+TEST_F(PrintFormTest, ACommandPressedWhileAnotherRunsIsDroppedAndWorksAfterwards)
+{
+    form.duringImprime = [&] { form.B_Visualiza()->click(); };
+    form.B_Imprime()->click();
+    EXPECT_EQ(form.log, QStringList{"imprime"});
+
+    form.duringImprime = nullptr;
+    form.B_Visualiza()->click();
+    EXPECT_EQ(form.log, (QStringList{"imprime", "visualiza"}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(PrintFormTest, ErrorOrSilentAbortReleasesTheGuard)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> fail;
+        QStringList shown;
+    } cases[] = {
+        {"error", [] { throw std::runtime_error("ORA-00942: table or view does not exist"); },
+         {QStringLiteral("ORA-00942: table or view does not exist")}},
+        {"silent abort", [] { abortSilently(); }, {}},
+    };
+    for (const auto& c : cases) {
+        form.log.clear();
+        shown.clear();
+        form.duringVisualiza = c.fail;
+        form.B_Visualiza()->click();
+        EXPECT_EQ(shown, c.shown) << c.name;
+
+        form.duringVisualiza = nullptr;
+        form.B_Imprime()->click();
+        form.B_Visualiza()->click();
+        EXPECT_EQ(form.log, (QStringList{"visualiza", "imprime", "visualiza"})) << c.name;
+    }
+}
+
+TEST_F(PrintFormTest, MenuShortcutsNeedTheMenuAssignedAndPassTheButtonAsSender)
+{
+    form.field->setFocus();
+    QTest::keyClick(form.field, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(form.log.isEmpty()); // the base assigns the menu to nothing
+
+    form.AssignPrint_PopupMenu(&form);
+    form.field->setFocus();
+    QTest::keyClick(form.field, Qt::Key_I, Qt::ControlModifier);
+    form.field->setFocus();
+    QTest::keyClick(form.field, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(form.log, (QStringList{"visualiza", "imprime"}));
+    EXPECT_EQ(form.senders, (QList<QObject*>{form.B_Visualiza(), form.B_Imprime()}));
+
+    form.field->setFocus();
+    QTest::keyClick(form.field, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(PrintFormTest, TheEditedFieldIsCommittedBeforeTheCommandRuns)
+{
+    form.field->setFocus();
+    QTest::keyClicks(form.field, QStringLiteral("42"));
+    form.B_Visualiza()->click();
+    EXPECT_EQ(form.log, (QStringList{"field exit", "visualiza"}));
+}
+
+TEST(PrintFormBinding, OneHandlerForBothButtonsTellsThemApartBySender)
+{
+    RecordingReportForm form(true);
+    ASSERT_TRUE(r14::test::showActive(form));
+    form.B_Imprime()->click();
+    form.B_Visualiza()->click();
+    EXPECT_EQ(form.log, (QStringList{"visualiza", "visualiza"}));
+    EXPECT_EQ(form.senders, (QList<QObject*>{form.B_Imprime(), form.B_Visualiza()}));
+}
+
+TEST_F(PrintFormTest, SairClosesTheWindow)
+{
+    form.B_Sair()->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

@@ -1,4 +1,18 @@
 r14_add_test(tst_host_parts
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_settings_text.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_deployment_settings.cpp
-  DEPS r14_app)
+          ${CMAKE_CURRENT_LIST_DIR}/tst_exibir_relatorio.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tst_library.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.h
+          ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.cpp
+  DEPS r14_app r14_hostdb)
+
+# The shared library through dlopen, as a host loads it. No application object of its own:
+# the library must create one, except where a test plays a host that already has one.
+if(TARGET r14quartos)
+  r14_add_test(tst_host OWN_MAIN
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host.cpp
+    DEPS r14_hostdb Qt6::Widgets Qt6::Sql)
+  target_compile_definitions(tst_host PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
+  add_dependencies(tst_host r14quartos)
+endif()

@@ -1,0 +1,164 @@
+// Report data of the shipping-quarters report on demo databases of 10,000 and 100,000
+// quarters: the time to prepare and open the report rows and the legend, against the floor of
+// reading the same rows and columns from one pre-joined table through the same layer in the
+// same run. Targets: report data at most 4x the floor; report and legend under 3 s at 100,000.
+// CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
+// measures the other processes, and the ratio is taken on CPU time.
+#include "hostdb/demo_database.h"
+#include "hostdb/host_connection.h"
+#include "hostdb/sqlite_util.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/db/query.h"
+#include "reports/shipping_quarters/shipping_quarters_columns.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "session/global_library.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+using namespace r14;
+using reports::ShippingQuartersData;
+
+namespace {
+
+struct Stopwatch
+{
+    QElapsedTimer wall;
+    std::clock_t cpuStart = 0;
+    void start()
+    {
+        wall.start();
+        cpuStart = std::clock();
+    }
+    double wallSeconds() const { return wall.nsecsElapsed() / 1e9; }
+    double cpuSeconds() const { return double(std::clock() - cpuStart) / CLOCKS_PER_SEC; }
+};
+
+// Copies the report rows into one plain table with the report's 32 columns.
+void writeFlatTable(const QString& path, const db::MemDataset& rows)
+{
+    const auto columns = reports::reportColumns();
+    QStringList declarations;
+    QStringList marks;
+    for (const auto& c : columns) {
+        const char* type = c.type == db::FieldType::String     ? "VARCHAR2(4000)"
+                           : c.type == db::FieldType::DateTime ? "DATE"
+                                                               : "NUMBER";
+        declarations << QString(c.name) + QLatin1Char(' ') + QLatin1String(type);
+        marks << QStringLiteral("?");
+    }
+    hostdb::SqliteDatabase file(path, hostdb::SqliteDatabase::Mode::OpenExisting);
+    sqlite3* db = file.handle();
+    hostdb::execSql(db, QStringLiteral("DROP TABLE IF EXISTS BENCH_FLAT; CREATE TABLE BENCH_FLAT (%1)")
+                            .arg(declarations.join(QStringLiteral(", "))));
+    hostdb::execSql(db, "BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO BENCH_FLAT VALUES (%1)").arg(marks.join(u',')).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        for (int col = 0; col < rows.fieldCount(); ++col) {
+            const QVariant& v = rows.value(row, col);
+            if (v.isNull()) {
+                sqlite3_bind_null(insert, col + 1);
+            } else if (columns[col].type == db::FieldType::String
+                       || columns[col].type == db::FieldType::DateTime) {
+                const QByteArray text = v.typeId() == QMetaType::QDateTime
+                                            ? v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8()
+                                            : v.toString().toUtf8();
+                sqlite3_bind_text(insert, col + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_double(insert, col + 1, v.toDouble());
+            }
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    hostdb::execSql(db, "COMMIT");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // An optional folder argument keeps the demo databases there for a look at the plans.
+    QTemporaryDir scratch;
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path());
+    if (!scratch.isValid() || !dir.exists()) {
+        std::fprintf(stderr, "cannot create a scratch folder\n");
+        return 1;
+    }
+    session::TGlobal_Library::setEmbeddedHostInstaller(&hostdb::installHostObjects);
+
+    for (int quarters : {10000, 100000}) {
+        hostdb::DemoOptions options;
+        options.quarters = quarters;
+        options.overwrite = true;
+        const QString path = dir.filePath(QStringLiteral("demo-%1.db").arg(quarters));
+        hostdb::createDemoDatabase(path, options);
+
+        auto library = std::make_unique<session::TGlobal_Library>();
+        session::Global_Library = library.get();
+        library->applyDeploymentSettings(QStringLiteral("SQLite"),
+                                         QString::fromLatin1(hostdb::kDemoRolePassword));
+        db::Connection& connection = library->DBXConnection();
+        connection.params().setValue(QStringLiteral("Database"), path);
+        connection.params().setValue(QStringLiteral("User_Name"), QString::fromLatin1(hostdb::kDemoUser));
+        connection.params().setValue(QStringLiteral("Password"), QString::fromLatin1(hostdb::kDemoPassword));
+        connection.params().setValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+        connection.open();
+
+        {
+            ShippingQuartersData data(connection);
+            data.openLookups();
+            data.saveQueryTexts();
+            reports::ShippingQuartersFilter filter;
+            filter.productionLine = data.cds_LinhaProducao().value(0, 0).toDouble();
+            filter.slaughterDateFilter = false;
+            filter.loadingDateFilter = false;
+
+            Stopwatch timer;
+            timer.start();
+            data.resolveQuarterGroup(filter);
+            data.prepareAndOpen(filter);
+            const double report = timer.wallSeconds(), reportCpu = timer.cpuSeconds();
+            timer.start();
+            data.openLegend(filter);
+            const double legend = timer.wallSeconds(), legendCpu = timer.cpuSeconds();
+            const int rows = data.cds_Relatorio().recordCount();
+
+            writeFlatTable(path, data.cds_Relatorio());
+            db::Query flat(connection);
+            QStringList names;
+            for (const auto& c : reports::reportColumns())
+                names << QString(c.name);
+            flat.setText(QStringLiteral("SELECT %1 FROM BENCH_FLAT").arg(names.join(QStringLiteral(", "))));
+            db::MemDataset floorRows;
+            for (const auto& c : reports::reportColumns())
+                floorRows.setFieldType(QString(c.name), c.type);
+            timer.start();
+            floorRows.open(flat);
+            const double floor = timer.wallSeconds(), floorCpu = timer.cpuSeconds();
+
+            std::printf("%6d quarters, line %.0f: %6d report rows %.3f s (CPU %.3f s), %d legend rows "
+                        "%.3f s (CPU %.3f s); floor, %d rows of one table: %.3f s (CPU %.3f s); "
+                        "report / floor on CPU: %.2f\n",
+                        quarters, filter.productionLine, rows, report, reportCpu,
+                        data.cdsLegenda().recordCount(), legend, legendCpu, floorRows.recordCount(),
+                        floor, floorCpu, floorCpu > 0 ? reportCpu / floorCpu : 0.0);
+            std::fflush(stdout);
+        }
+        connection.close();
+    }
+    return 0;
+}

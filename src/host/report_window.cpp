@@ -1,5 +1,6 @@
 #include "host/report_window.h"
 
+#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
 #include "session/global_library.h"
@@ -18,10 +19,9 @@ QWidget* createPesquisaGlobal7Report(QWidget* owner)
         r14::session::globalLibrary().DBXConnection(), owner);
 }
 
-QWidget* createReportForm(QWidget* /*owner*/)
+QWidget* createReportForm(QWidget* owner)
 {
-    throw r14::session::LibraryError(
-        QStringLiteral("the shipping-quarters report window is not part of this build"));
+    return new r14::reports::TF_RMapeamentoExpedicaoQuatosV6(owner);
 }
 
 } // namespace r14::host

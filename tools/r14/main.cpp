@@ -1,5 +1,6 @@
 // r14: the library's command-line program. Subcommands are dispatched by their first word.
 #include "demo_db_command.h"
+#include "gui_commands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,13 +11,17 @@ namespace {
 
 void printUsage(std::ostream& out)
 {
-    out << "usage: r14 <command> [arguments]\n\ncommands:\n" << r14::tool::demoDbUsage();
+    out << "usage: r14 <command> [arguments]\n\ncommands:\n" << r14::tool::demoDbUsage()
+        << r14::tool::guiCommandsUsage();
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // pdf, csv and window need the GUI application object, made their own way.
+    if (const std::optional<int> exitCode = r14::tool::runGuiCommand(argc, argv))
+        return *exitCode;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

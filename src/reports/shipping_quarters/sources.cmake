@@ -11,6 +11,21 @@ set(_here
 list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND R14_APP_SOURCES ${_here})
 
+# The report window: its form, the numeric filter edit, the lookup statements and the report
+# it produces.
+set(_window
+  currency_edit.h
+  currency_edit.cpp
+  form_lookups.qrc
+  form_report.h
+  form_report.cpp
+  tf_rmapeamento_expedicao_quatos_v6.ui
+  tf_rmapeamento_expedicao_quatos_v6.h
+  tf_rmapeamento_expedicao_quatos_v6.cpp
+)
+list(TRANSFORM _window PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+list(APPEND R14_APP_SOURCES ${_window})
+
 # The report layout: its template, the column and legend arrangement, the band handlers and
 # the builder that binds them to the data.
 set(_layout

@@ -5,6 +5,14 @@ r14_add_test(tst_shipping_data
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_data.cpp
   DEPS r14_app r14_hostdb)
 
+r14_add_test(tst_shipping_form
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/modal_driver.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_form.cpp
+  DEPS r14_app r14_hostdb)
+
 r14_add_test(tst_shipping_layout
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_layout.cpp

@@ -189,7 +189,7 @@ TEST_F(ShippingFormTest, SlaughterDatesMustNotRunBackwards)
             EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
             EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
             EXPECT_FALSE(form->data().cds_Relatorio().isOpen());
-            EXPECT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbate());
+            EXPECT_EQ(form->focusWidget(), form->cxDateEditDataAbate());
         } else {
             EXPECT_EQ(shown[0].text, ShippingQuartersData::noDataMessage());
         }

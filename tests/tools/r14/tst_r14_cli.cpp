@@ -67,7 +67,8 @@ protected:
     QStringList reportArgs(const QString& command, const QString& output, QStringList extra = {})
     {
         return QStringList{command, QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
-                           QStringLiteral("--no-loading-filter"), QStringLiteral("-o"), output}
+                           QStringLiteral("--no-loading-filter"), QStringLiteral("--company"), QStringLiteral("1"),
+                           QStringLiteral("-o"), output}
             + extra;
     }
 

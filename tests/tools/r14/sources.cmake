@@ -1,0 +1,10 @@
+r14_add_test(tst_r14_cli
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_cli.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
+  DEPS r14_app r14_hostdb)
+if(TARGET tst_r14_cli)
+  target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>")
+  add_dependencies(tst_r14_cli r14)
+endif()

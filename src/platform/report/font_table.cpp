@@ -111,6 +111,18 @@ qsizetype FontTable::fitCount(int index, QStringView text, double width) const
     return text.size();
 }
 
+qsizetype FontTable::clipCount(int index, QStringView text, double width) const
+{
+    double w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const double a = advance(index, text[i]);
+        if (w + a / 2 > width + 1e-6)
+            return i;
+        w += a;
+    }
+    return text.size();
+}
+
 QStringList FontTable::wrap(int index, const QString& text, double width) const
 {
     QStringList lines;

@@ -33,6 +33,10 @@ public:
     double textWidth(int index, QStringView text) const;
     // How many leading characters of text fit in width.
     qsizetype fitCount(int index, QStringView text, double width) const;
+    // How many leading characters a one-line text keeps when its box cuts it: a character
+    // stays while at least half of it lies inside, so a caption a hair wider than its cell
+    // reads whole instead of losing its last letter.
+    qsizetype clipCount(int index, QStringView text, double width) const;
     // Splits text into lines no wider than width, breaking at any character (and at line
     // breaks); every line keeps at least one character.
     QStringList wrap(int index, const QString& text, double width) const;

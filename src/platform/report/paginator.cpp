@@ -291,7 +291,7 @@ void Paginator::emitText(const TextElement& e, const QString& text, double x, do
     const int font = fontIndex(e.font());
     QString shown = text;
     if (clip) {
-        const qsizetype n = m_fonts.fitCount(font, text, w);
+        const qsizetype n = m_fonts.clipCount(font, text, w);
         if (n <= 0)
             return;
         if (n < text.size())

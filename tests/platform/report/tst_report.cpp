@@ -4,6 +4,7 @@
 #include "report_test_support.h"
 
 #include "platform/report/display_format.h"
+#include "platform/report/font_table.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,19 @@ TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextPrintsW
         return t.text.size() < 10 && QString("SIF 1234 - Inspeção Federal").startsWith(t.text);
     }));
     EXPECT_EQ(clippedCount, 1) << "the clipped copy prints a prefix; the zero-width one nothing";
+}
+
+TEST_F(ReportLayout, ClippedTextKeepsACharacterMostlyInsideItsBox)
+{
+    FontTable fonts;
+    const int font = fonts.indexOf(FontSpec{});
+    const QString text = QStringLiteral("Banda");
+    const double whole = fonts.textWidth(font, text);
+    const double last = fonts.advance(font, u'a');
+    EXPECT_EQ(fonts.clipCount(font, text, whole), 5);
+    EXPECT_EQ(fonts.clipCount(font, text, whole - last * 0.4), 5) << "a hair too narrow keeps the word";
+    EXPECT_EQ(fonts.clipCount(font, text, whole - last * 0.6), 4) << "most of the letter outside drops it";
+    EXPECT_EQ(fonts.clipCount(font, text, 0), 0);
 }
 
 struct NumberCase

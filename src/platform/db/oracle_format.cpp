@@ -120,7 +120,7 @@ QDateTime localDateTime(const QDate& date, const QTime& time)
     // microseconds); a dataset holds hundreds of thousands of them. The offset is the same
     // for every moment of one hour, so it is looked up once per hour and the value is built
     // with that fixed offset: the same instant, wall time and text as a local-time value.
-    static thread_local QHash<qint64, int> offsets;
+    static QHash<qint64, int> offsets;
     const qint64 hourKey = date.toJulianDay() * 24 + time.hour();
     auto it = offsets.constFind(hourKey);
     if (it == offsets.constEnd()) {
@@ -271,10 +271,22 @@ QString formatOracleNumber(double value, const QString& format)
 
 bool isDateFormat(const QString& format)
 {
-    static const QRegularExpression re(QStringLiteral("[YyMmDdHhSs]"));
-    QString bare = format;
-    bare.remove(QRegularExpression(QStringLiteral("^FM"), QRegularExpression::CaseInsensitiveOption));
-    return re.match(bare).hasMatch() && !bare.contains(u'0') && !bare.contains(u'9');
+    // TO_CHAR asks this for every row it formats: keep it free of per-call pattern building.
+    QStringView bare(format);
+    if (bare.startsWith(QLatin1String("FM"), Qt::CaseInsensitive))
+        bare = bare.mid(2);
+    if (bare.contains(u'0') || bare.contains(u'9'))
+        return false;
+    for (const QChar c : bare) {
+        switch (c.unicode()) {
+        case 'Y': case 'y': case 'M': case 'm': case 'D': case 'd':
+        case 'H': case 'h': case 'S': case 's':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 QString formatOracleDate(const QDateTime& value, const QString& format)

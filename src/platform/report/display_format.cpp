@@ -171,7 +171,7 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
             const qint64 whole = qint64(value);
             if (whole < 0 || whole >= kCached)
                 return QString::number(whole);
-            thread_local std::vector<QString> small = std::vector<QString>(size_t(kCached));
+            static std::vector<QString> small = std::vector<QString>(size_t(kCached));
             QString& text = small[size_t(whole)];
             if (text.isNull())
                 text = QString::number(whole);
@@ -180,7 +180,7 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
         return locale.toString(value, 'g', 15);
     }
     // Reports print the same few formats hundreds of thousands of times: parse each once.
-    thread_local QHash<QString, std::vector<NumberSection>> cache;
+    static QHash<QString, std::vector<NumberSection>> cache;
     auto it = cache.constFind(format);
     if (it == cache.constEnd()) {
         std::vector<NumberSection> parsed;

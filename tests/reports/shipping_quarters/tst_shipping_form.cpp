@@ -388,3 +388,27 @@ TEST_F(ShippingFormTest, TwoModelessWindowsLiveTogetherAndUnloadReleasesThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShippingFormTest, PreviewOpensWithPagesAndCloses)
+{
+    addPieces(3);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    QString opened;
+    QPointer<QWidget> preview;
+    ModalDriver driver([&](QWidget* modal) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        preview = modal;
+        modal->close();
+    });
+    form->B_Visualiza()->click();
+    EXPECT_EQ(opened, QStringLiteral("r14::forms::TCF_Preview7"));
+    EXPECT_TRUE(form->lastRunCompleted());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull()); // released after the preview
+}
+
+} // namespace

@@ -391,7 +391,7 @@ TEST_F(ShippingFormTest, TwoModelessWindowsLiveTogetherAndUnloadReleasesThem)
 
 namespace {
 
-TEST_F(ShippingFormTest, PreviewOpensWithPagesAndCloses)
+TEST_F(ShippingFormTest, PreviewOpensAndIsReleasedWhenClosed)
 {
     addPieces(3);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();

@@ -67,7 +67,8 @@ function(r14_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;R14_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               TIMEOUT ${ARG_TIMEOUT})
+               TIMEOUT ${ARG_TIMEOUT}
+               LABELS ${name})
 endfunction()
 
 function(r14_add_bench name)

@@ -84,52 +84,52 @@ void HostFixture::setConfigWeight(const QString& value)
         .exec(value);
 }
 
-int HostFixture::addCompany(const CompanySpec& spec)
+int HostFixture::addCompany(const CompanySpec& row)
 {
     const int id = next("QORVA_FIS.EMPRESA", "CODIGO_EMPRESA");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF,)"
                               R"( LOGOTIPO) VALUES (?, ?, ?, ?, ?, ?))")
-        .exec(id, spec.name, spec.sif, nullIfEmpty(spec.city), nullIfEmpty(spec.uf),
-              spec.logo.isEmpty() ? QByteArray() : spec.logo);
-    if (spec.withParameters) {
+        .exec(id, row.name, row.sif, nullIfEmpty(row.city), nullIfEmpty(row.uf),
+              row.logo.isEmpty() ? QByteArray() : row.logo);
+    if (row.withParameters) {
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PEC.PARAMETROS" (CODIGO_EMPRESA,)"
                                   R"( UTILIZA_DESCLASSIFICACAO_BANDA, DATA_EMISSAO_RELATORIO) VALUES (?, ?, ?))")
-            .exec(id, spec.sideDisqualification, spec.emissionDate);
+            .exec(id, row.sideDisqualification, row.emissionDate);
     }
     return id;
 }
 
-int HostFixture::addLine(const LineSpec& spec)
+int HostFixture::addLine(const LineSpec& row)
 {
     const int id = next("QORVA_PCP.LINHA_PRODUCAO", "ID_LINHA_PRODUCAO");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.LINHA_PRODUCAO" (ID_LINHA_PRODUCAO, CODIGO_EMPRESA,)"
                               R"( DESCRICAO, ATIVA, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO) VALUES (?, ?, ?, ?, ?, ?, ?))")
-        .exec(id, spec.company, spec.description, spec.active, spec.processType, spec.sif, nullIfEmpty(spec.place));
+        .exec(id, row.company, row.description, row.active, row.processType, row.sif, nullIfEmpty(row.place));
     return id;
 }
 
-int HostFixture::addDestination(const DestinationSpec& spec)
+int HostFixture::addDestination(const DestinationSpec& row)
 {
     const int id = next("QORVA_PEC.DESTINO_ABATE", "ID_DESTINO_ABATE");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA, DESCRICAO,)"
                               R"( ATIVO, CLASSIFICACAO_RASTREABILIDADE) VALUES (?, ?, ?, ?, ?))")
-        .exec(id, spec.sigla, spec.description, spec.active, spec.traceClass);
+        .exec(id, row.sigla, row.description, row.active, row.traceClass);
     return id;
 }
 
-int HostFixture::addProduct(const ProductSpec& spec)
+int HostFixture::addProduct(const ProductSpec& row)
 {
     const int id = next("QORVA_VEN.PRODUTO", "SEQUENCIAL_PRODUTO");
     const int material = 1000 + id;
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.PRODUTO" (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO,)"
                               R"( DESCRICAO, CODIGO_MATERIAL) VALUES (?, ?, ?, ?))")
-        .exec(id, spec.code.isEmpty() ? QStringLiteral("P%1").arg(id) : spec.code,
-              spec.description.isEmpty() ? QStringLiteral("PRODUTO %1").arg(id) : spec.description, material);
-    if (spec.withFamily) {
+        .exec(id, row.code.isEmpty() ? QStringLiteral("P%1").arg(id) : row.code,
+              row.description.isEmpty() ? QStringLiteral("PRODUTO %1").arg(id) : row.description, material);
+    if (row.withFamily) {
         const int family = next("QORVA_PCP.FAMILIA", "ID_FAMILIA");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.FAMILIA" (ID_FAMILIA, CODIGO_FAMILIA, DESCRICAO,)"
                                   R"( ATIVO, REFERENCIA_RASTREABILIDADE) VALUES (?, ?, ?, 1, ?))")
-            .exec(family, 100 + family, QStringLiteral("Família %1").arg(family), spec.group);
+            .exec(family, 100 + family, QStringLiteral("Família %1").arg(family), row.group);
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.FAMILIA_MATERIA_PRIMA" (CODIGO_MATERIAL, ID_FAMILIA) VALUES (?, ?))")
             .exec(material, family);
     }
@@ -146,20 +146,20 @@ void HostFixture::linkProductToFamilyOf(int product, int otherProduct)
         .exec(product, otherProduct);
 }
 
-int HostFixture::addCarcass(const CarcassSpec& spec)
+int HostFixture::addCarcass(const CarcassSpec& row)
 {
     std::optional<int> lot;
-    if (spec.withLot) {
+    if (row.withLot) {
         lot = next("QORVA_PEC.LOTE_ABATE", "ID_LOTE_ABATE");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PEC.LOTE_ABATE" (ID_LOTE_ABATE, CODIGO_EMPRESA, SEQUENCIA,)"
                                   R"( DATA_ABATE, ID_DESTINO_ABATE) VALUES (?, ?, ?, ?, ?))")
-            .exec(lot, spec.company, spec.lotSequence, spec.slaughterDate, spec.lotDestination);
+            .exec(lot, row.company, row.lotSequence, row.slaughterDate, row.lotDestination);
     }
     std::optional<int> dia;
-    if (!spec.animalDocument.isEmpty()) {
+    if (!row.animalDocument.isEmpty()) {
         dia = next("QORVA_PEC.DIA", "ID_DIA");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PEC.DIA" (ID_DIA, NUMERO_DIA) VALUES (?, ?))")
-            .exec(dia, spec.animalDocument);
+            .exec(dia, row.animalDocument);
     }
     const int id = next("QORVA_PEC.REGISTRO_ABATE", "ID_REGISTRO_ABATE");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_PEC.REGISTRO_ABATE" (ID_REGISTRO_ABATE, CODIGO_EMPRESA,)"
@@ -167,9 +167,9 @@ int HostFixture::addCarcass(const CarcassSpec& spec)
                               R"( RESULTADO_CLASSIFICACAO, PROCEDENCIA_FINAL, PROCEDENCIA_FINAL_B,)"
                               R"( ID_ENDERECO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO_B))"
                               R"( VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))")
-        .exec(id, spec.company, lot, spec.sequence, spec.slaughterDate, dia, nullIfEmpty(spec.earTag),
-              nullIfEmpty(spec.classification), spec.finalDestination, spec.finalDestinationB, spec.address,
-              spec.addressB);
+        .exec(id, row.company, lot, row.sequence, row.slaughterDate, dia, nullIfEmpty(row.earTag),
+              nullIfEmpty(row.classification), row.finalDestination, row.finalDestinationB, row.address,
+              row.addressB);
     return id;
 }
 
@@ -180,42 +180,42 @@ void HostFixture::addCarcassDestination(int carcass, const QString& side, int de
         .exec(carcass, side, destination);
 }
 
-int HostFixture::addQuarter(const QuarterSpec& spec)
+int HostFixture::addQuarter(const QuarterSpec& row)
 {
-    if (spec.carcass <= 0)
+    if (row.carcass <= 0)
         throw HostDbError(QStringLiteral("addQuarter needs a carcass"));
     std::optional<int> receivedItem;
-    if (spec.receivedSif) {
+    if (row.receivedSif) {
         const int reception = next("QORVA_VEN.RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.RECEPCAO_PRODUTO" (ID_RECEPCAO_PRODUTO,)"
                                   R"( DATA_RECEPCAO, ID_DESTINO_ABATE) VALUES (?, '2026-12-01 07:00:00', ?))")
-            .exec(reception, spec.receptionDestination);
+            .exec(reception, row.receptionDestination);
         receivedItem = next("QORVA_VEN.ITEM_RECEPCAO_PRODUTO", "ID_ITEM_RECEPCAO_PRODUTO");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.ITEM_RECEPCAO_PRODUTO" (ID_ITEM_RECEPCAO_PRODUTO,)"
                                   R"( ID_RECEPCAO_PRODUTO, SIF) VALUES (?, ?, ?))")
-            .exec(receivedItem, reception, spec.receivedSif);
+            .exec(receivedItem, reception, row.receivedSif);
     }
     const int entry = next("QORVA_PCP.LOTE_ENTRADA", "ID_LOTE_ENTRADA");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.LOTE_ENTRADA" (ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO,)"
                               R"( CODIGO_SIF, PROCEDENCIA, ID_ITEM_RECEPCAO_PRODUTO) VALUES (?, ?, ?, ?, ?, ?))")
-        .exec(entry, 500000 + entry, spec.weight, spec.sif, spec.procedencia, receivedItem);
+        .exec(entry, 500000 + entry, row.weight, row.sif, row.procedencia, receivedItem);
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.QUARTEIO" (ID_QUARTEIO, ID_REGISTRO_ABATE,)"
                               R"( ID_LOTE_ENTRADA, BANDA) VALUES (?, ?, ?, ?))")
-        .exec(next("QORVA_PCP.QUARTEIO", "ID_QUARTEIO"), spec.carcass, entry, spec.side);
+        .exec(next("QORVA_PCP.QUARTEIO", "ID_QUARTEIO"), row.carcass, entry, row.side);
     return entry;
 }
 
-int HostFixture::addOrder(const OrderSpec& spec)
+int HostFixture::addOrder(const OrderSpec& row)
 {
-    if (spec.packingList) {
+    if (row.packingList) {
         SqliteStatement(handle(), R"(INSERT OR IGNORE INTO "QORVA_VEN.ROMANEIO" (SEQUENCIAL_ROMANEIO, DATA) VALUES (?, ?))")
-            .exec(spec.packingList, spec.packingListDate);
+            .exec(row.packingList, row.packingListDate);
     }
     const int id = next("QORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.PEDIDO" (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA,)"
                               R"( CODIGO_CLIENTE, DATA_FATURAMENTO, SEQUENCIAL_ROMANEIO) VALUES (?, ?, ?, ?, ?, ?))")
-        .exec(id, spec.number.isEmpty() ? QStringLiteral("PED%1").arg(id) : spec.number, spec.company, spec.client,
-              spec.billingDate, spec.packingList);
+        .exec(id, row.number.isEmpty() ? QStringLiteral("PED%1").arg(id) : row.number, row.company, row.client,
+              row.billingDate, row.packingList);
     return id;
 }
 
@@ -226,13 +226,13 @@ void HostFixture::addInvoice(int order, qint64 number)
         .exec(next("QORVA_VEN.NOTA_FISCAL", "SEQUENCIAL_NOTA"), order, number);
 }
 
-int HostFixture::addLoadedPiece(const LoadedPieceSpec& spec)
+int HostFixture::addLoadedPiece(const LoadedPieceSpec& row)
 {
-    if (spec.quarterEntry <= 0 || spec.order <= 0)
+    if (row.quarterEntry <= 0 || row.order <= 0)
         throw HostDbError(QStringLiteral("addLoadedPiece needs a quarter entry and an order"));
     SqliteStatement item(handle(), R"(SELECT SEQUENCIAL_ITEM_PEDIDO FROM "QORVA_VEN.ITEM_PEDIDO")"
                                    R"( WHERE SEQUENCIAL_PEDIDO = ? AND SEQUENCIAL_PRODUTO = ?)");
-    item.bind(1, spec.order).bind(2, spec.product);
+    item.bind(1, row.order).bind(2, row.product);
     int itemId = 0;
     if (item.step()) {
         itemId = int(item.int64(0));
@@ -240,22 +240,22 @@ int HostFixture::addLoadedPiece(const LoadedPieceSpec& spec)
         itemId = next("QORVA_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO");
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.ITEM_PEDIDO" (SEQUENCIAL_ITEM_PEDIDO,)"
                                   R"( SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) VALUES (?, ?, ?))")
-            .exec(itemId, spec.order, spec.product);
+            .exec(itemId, row.order, row.product);
     }
     const int id = next("QORVA_VEN.ITEM_PEDIDO_LOTE", "ID_ITEM_PEDIDO_LOTE");
     SqliteStatement(handle(), R"(INSERT INTO "QORVA_VEN.ITEM_PEDIDO_LOTE" (ID_ITEM_PEDIDO_LOTE,)"
                               R"( SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, PESO, DATA_MOVIMENTACAO))"
                               R"( VALUES (?, ?, ?, ?, ?))")
-        .exec(id, itemId, spec.product, spec.weight, spec.loadedAt);
-    if (spec.separateEntryWeight) {
+        .exec(id, itemId, row.product, row.weight, row.loadedAt);
+    if (row.separateEntryWeight) {
         SqliteStatement(handle(), R"(INSERT INTO "QORVA_PCP.LOTE_ENTRADA" (ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO,)"
                                   R"( CODIGO_SIF, PROCEDENCIA, ID_ITEM_PEDIDO_LOTE))"
                                   R"( SELECT ?, NUMERO_CAIXA, ?, CODIGO_SIF, PROCEDENCIA, ? FROM "QORVA_PCP.LOTE_ENTRADA")"
                                   R"( WHERE ID_LOTE_ENTRADA = ?)")
-            .exec(next("QORVA_PCP.LOTE_ENTRADA", "ID_LOTE_ENTRADA"), *spec.separateEntryWeight, id, spec.quarterEntry);
+            .exec(next("QORVA_PCP.LOTE_ENTRADA", "ID_LOTE_ENTRADA"), *row.separateEntryWeight, id, row.quarterEntry);
     } else {
         SqliteStatement(handle(), R"(UPDATE "QORVA_PCP.LOTE_ENTRADA" SET ID_ITEM_PEDIDO_LOTE = ? WHERE ID_LOTE_ENTRADA = ?)")
-            .exec(id, spec.quarterEntry);
+            .exec(id, row.quarterEntry);
     }
     return id;
 }

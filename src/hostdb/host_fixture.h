@@ -121,17 +121,17 @@ public:
     void setFixedDate(const QString& value);        // empty: clock runs again
     void setConfigWeight(const QString& value);     // null QString: NULL
 
-    int addCompany(const CompanySpec& spec);
-    int addLine(const LineSpec& spec);
-    int addDestination(const DestinationSpec& spec);
-    int addProduct(const ProductSpec& spec);
+    int addCompany(const CompanySpec& row);
+    int addLine(const LineSpec& row);
+    int addDestination(const DestinationSpec& row);
+    int addProduct(const ProductSpec& row);
     void linkProductToFamilyOf(int product, int otherProduct);
-    int addCarcass(const CarcassSpec& spec);
+    int addCarcass(const CarcassSpec& row);
     void addCarcassDestination(int carcass, const QString& side, int destination);
-    int addQuarter(const QuarterSpec& spec);        // returns the quarter's ID_LOTE_ENTRADA
-    int addOrder(const OrderSpec& spec);
+    int addQuarter(const QuarterSpec& row);        // returns the quarter's ID_LOTE_ENTRADA
+    int addOrder(const OrderSpec& row);
     void addInvoice(int order, qint64 number);
-    int addLoadedPiece(const LoadedPieceSpec& spec);  // returns ID_ITEM_PEDIDO_LOTE
+    int addLoadedPiece(const LoadedPieceSpec& row);  // returns ID_ITEM_PEDIDO_LOTE
 
 private:
     int next(const char* table, const char* key);

@@ -182,24 +182,24 @@ const std::array<MapSpec, 8> kMaps = {{
 void buildFieldMaps()
 {
     releaseFieldMaps();
-    for (const MapSpec& spec : kMaps) {
+    for (const MapSpec& table : kMaps) {
         auto map = std::make_unique<TMapaJSON>();
-        for (const Row& row : spec.rows) {
+        for (const Row& row : table.rows) {
             const QString column = QString::fromUtf8(row.column);
             map->add(column, std::make_unique<TDeDadosParaJSON>(
                                  column, QString::fromUtf8(row.key), row.kind));
         }
-        *spec.ref = map.release();
+        *table.ref = map.release();
     }
 }
 
 void releaseFieldMaps()
 {
-    for (const MapSpec& spec : kMaps) {
-        if (TMapaJSON* map = *spec.ref) {
+    for (const MapSpec& table : kMaps) {
+        if (TMapaJSON* map = *table.ref) {
             map->clear();
             delete map;
-            *spec.ref = nullptr;
+            *table.ref = nullptr;
         }
     }
 }

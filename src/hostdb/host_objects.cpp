@@ -10,10 +10,34 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace r14::hostdb {
 
 namespace {
+
+// Prepared statements of the stored objects, kept per connection: the report calls them once
+// per row, and preparing dominated their cost. Keyed by the SQL literal's address.
+class StatementCache
+{
+public:
+    SqliteStatement* find(const char* sql) const
+    {
+        const auto it = m_statements.find(sql);
+        return it == m_statements.end() ? nullptr : it->second.get();
+    }
+    SqliteStatement& add(sqlite3* db, const char* sql)
+    {
+        auto& slot = m_statements[sql];
+        slot = std::make_unique<SqliteStatement>(db, sql);
+        return *slot;
+    }
+    // Statements keep their connection busy: they go before it closes.
+    void clear() { m_statements.clear(); }
+
+private:
+    std::unordered_map<const char*, std::unique_ptr<SqliteStatement>> m_statements;
+};
 
 // What the host keeps per database session.
 struct SessionState
@@ -24,6 +48,7 @@ struct SessionState
     std::optional<double> company;
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     QString nlsNumericCharacters = QStringLiteral(".,");
+    StatementCache statements;
 };
 
 using StatePtr = std::shared_ptr<SessionState>;
@@ -34,7 +59,9 @@ SessionState& stateOf(sqlite3_context* ctx)
 }
 
 // Stored objects read their tables with the owner's rights: the role guard lets these reads
-// through. Kept for the statement's whole life because SQLite may re-prepare inside step().
+// through. Kept for the statement's whole use because SQLite may re-prepare inside step().
+// The statement comes from the connection's cache (`sql` must be a literal); a statement
+// already running further up the call chain is not shared but prepared afresh.
 class InternalRead
 {
 public:
@@ -43,7 +70,11 @@ public:
     {
         ++m_state.internalDepth;
         try {
-            m_stmt.emplace(db, sql);
+            m_stmt = m_state.statements.find(sql);
+            if (!m_stmt)
+                m_stmt = &m_state.statements.add(db, sql);
+            else if (sqlite3_stmt_busy(m_stmt->handle()))
+                m_stmt = &m_own.emplace(db, sql);
         } catch (...) {
             --m_state.internalDepth;
             throw;
@@ -51,15 +82,19 @@ public:
     }
     ~InternalRead()
     {
-        m_stmt.reset();
+        m_stmt->reset();
+        m_own.reset();
         --m_state.internalDepth;
     }
+    InternalRead(const InternalRead&) = delete;
+    InternalRead& operator=(const InternalRead&) = delete;
     SqliteStatement& operator*() { return *m_stmt; }
-    SqliteStatement* operator->() { return &*m_stmt; }
+    SqliteStatement* operator->() { return m_stmt; }
 
 private:
     SessionState& m_state;
-    std::optional<SqliteStatement> m_stmt;
+    SqliteStatement* m_stmt = nullptr;
+    std::optional<SqliteStatement> m_own;
 };
 
 void resultText(sqlite3_context* ctx, const QString& text)
@@ -295,6 +330,15 @@ int authorize(void* data, int action, const char* table, const char*, const char
     return qstrnicmp(table, "QORVA", 5) == 0 ? SQLITE_DENY : SQLITE_OK;
 }
 
+// Called before SQLite checks for unfinished statements when the handle closes (with or without
+// _v2), so the cached ones never keep the connection open.
+int onTrace(unsigned event, void* data, void*, void*)
+{
+    if (event == SQLITE_TRACE_CLOSE)
+        static_cast<SessionState*>(data)->statements.clear();
+    return 0;
+}
+
 void deleteStatePtr(void* p)
 {
     delete static_cast<StatePtr*>(p);
@@ -327,9 +371,11 @@ void registerHostObjects(sqlite3* db, const QString& userName)
     auto state = std::make_shared<SessionState>();
     state->user = userName.trimmed().toUpper();
 
-    // The authorizer holds a plain pointer; the dummy function below keeps the state alive
-    // until the handle closes (or objects are registered again, which installs a new guard).
+    // The authorizer and the close hook hold a plain pointer; the dummy function below keeps
+    // the state alive until the handle closes (or objects are registered again, which
+    // installs a new guard and hook).
     sqlite3_set_authorizer(db, authorize, state.get());
+    sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, onTrace, state.get());
     registerFunction(db, state, "R14_HOSTDB_SESSION", 0, [](sqlite3_context* c, int, sqlite3_value**) {
         sqlite3_result_null(c);
     });

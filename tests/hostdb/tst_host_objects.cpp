@@ -8,11 +8,14 @@
 #include "hostdb/host_connection.h"
 #include "hostdb/host_fixture.h"
 #include "hostdb/host_objects.h"
+#include "hostdb/sqlite_util.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace r14::hostdb;
 using r14::hostdb::test::errorOf;
@@ -180,6 +183,29 @@ TEST_F(HostObjects, InvoiceNumbersOfAnOrderAscendingByNumber)
     EXPECT_TRUE(scalar(*connection, sql.arg(none)).isNull());
     EXPECT_EQ(scalar(*connection, sql.arg(one)).toString(), QStringLiteral("4711"));
     EXPECT_EQ(scalar(*connection, sql.arg(two)).toString(), QStringLiteral("9, 20"));
+}
+
+// The stored objects keep their statements per connection: a schema change re-prepares them
+// inside the guarded read, and closing the handle never finds them unfinished.
+TEST_F(HostObjects, KeptStatementsSurviveSchemaChangesAndLetTheHandleClose)
+{
+    const int order = host.addOrder({});
+    host.addInvoice(order, 77);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(host.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    registerHostObjects(db, QStringLiteral("demo"));  // role not enabled: only the functions read
+    const auto invoices = [&] {
+        SqliteStatement stmt(db, QStringLiteral("SELECT QORVA_VEN__NOTAS_PEDIDO(%1), QORVA_VEN__NOTAS_PEDIDO(%1)")
+                                     .arg(order));
+        EXPECT_TRUE(stmt.step());
+        EXPECT_EQ(stmt.text(1), stmt.text(0));
+        return stmt.text(0);
+    };
+    EXPECT_EQ(invoices(), QStringLiteral("77"));
+    execSql(db, "CREATE TABLE LATER_CHANGE (X INTEGER)");
+    EXPECT_EQ(invoices(), QStringLiteral("77"));
+    // The plain close refuses a handle with unfinished statements.
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 TEST_F(HostObjects, DestinationsOfASideOrOfBothSides)

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 namespace r14::test {
@@ -119,14 +121,54 @@ void ShippingFixture::exec(const QString& sql)
     hostdb::execSql(m_db, sql);
 }
 
-void ShippingFixture::ensureOrder(int order, int packingList)
+int ShippingFixture::addDestination(const QString& sigla, const QString& descricao)
+{
+    const int id = m_nextDestination++;
+    exec(QStringLiteral("INSERT INTO \"QORVA_PEC.DESTINO_ABATE\" "
+                        "(ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO) VALUES (%1, %2, %3, 1)")
+             .arg(id)
+             .arg(sqlText(sigla), sqlText(descricao)));
+    return id;
+}
+
+void ShippingFixture::addInvoice(int order, int number)
+{
+    exec(QStringLiteral("INSERT INTO \"QORVA_VEN.NOTA_FISCAL\" VALUES (%1, %2, %3)")
+             .arg(m_nextInvoice++)
+             .arg(order)
+             .arg(number));
+}
+
+void ShippingFixture::setLogo(const QImage& logo)
+{
+    QString blob = QStringLiteral("NULL");
+    if (!logo.isNull()) {
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        if (!logo.save(&buffer, "BMP"))
+            throw std::runtime_error("cannot encode the test logo");
+        blob = QStringLiteral("X'%1'").arg(QString::fromLatin1(bmp.toHex()));
+    }
+    exec(QStringLiteral("UPDATE \"QORVA_FIS.EMPRESA\" SET LOGOTIPO = %1 WHERE CODIGO_EMPRESA = 1").arg(blob));
+}
+
+void ShippingFixture::setEmissionDateFlag(const QVariant& flag)
+{
+    exec(QStringLiteral("INSERT OR REPLACE INTO \"QORVA_PEC.PARAMETROS\" "
+                        "(CODIGO_EMPRESA, DATA_EMISSAO_RELATORIO) VALUES (1, %1)")
+             .arg(sqlValue(flag)));
+}
+
+void ShippingFixture::ensureOrder(int order, int packingList, const QDate& billingDate)
 {
     if (packingList > 0)
         exec(QStringLiteral("INSERT OR IGNORE INTO \"QORVA_VEN.ROMANEIO\" VALUES (%1, '2026-12-09 00:00:00')")
                  .arg(packingList));
     exec(QStringLiteral("INSERT OR IGNORE INTO \"QORVA_VEN.PEDIDO\" VALUES "
-                        "(%1, 'PED-%1', 1, 7, '2026-12-10 00:00:00', %2)")
+                        "(%1, 'PED-%1', 1, 7, %2, %3)")
              .arg(order)
+             .arg(sqlDate(billingDate.startOfDay()))
              .arg(packingList > 0 ? QString::number(packingList) : QStringLiteral("NULL")));
 }
 
@@ -136,7 +178,7 @@ int ShippingFixture::addPiece(const Piece& p)
     const int box = 5000 + id;
     const int loadedEntry = 2 * id;      // LO
     const int quarterEntry = 2 * id - 1; // LOQ
-    ensureOrder(p.order, p.packingList);
+    ensureOrder(p.order, p.packingList, p.billingDate);
 
     exec(QStringLiteral("INSERT INTO \"QORVA_PEC.LOTE_ABATE\" VALUES (%1, 1, %2, %3, NULL)")
              .arg(id)
@@ -183,6 +225,11 @@ int ShippingFixture::addPiece(const Piece& p)
              .arg(p.entryWeight)
              .arg(sqlValue(p.entrySif))
              .arg(id));
+    for (int destination : p.conformsTo) {
+        exec(QStringLiteral("INSERT INTO \"QORVA_PEC.REGISTRO_ABATE_DESTINO\" VALUES (%1, 'A', %2), (%1, 'B', %2)")
+                 .arg(id)
+                 .arg(destination));
+    }
     return loadedEntry;
 }
 

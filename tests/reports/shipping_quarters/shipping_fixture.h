@@ -3,13 +3,17 @@
 // role, two companies with one production line each, the destinations, families (quarter
 // groups 1, 2, 3, 0, no group, a second family of group 2, a material linked to two
 // families) and, per test, exactly the loaded pieces the test adds. The session module's
-// main connection is opened on it, as the library does for a host.
+// main connection is opened on it, as the library does for a host. The report tests add
+// what the printed page shows beyond the rows: more destinations for a carcass to conform to,
+// invoices of an order, the company's logo and its emission-date parameter.
 
 #include "session/global_library.h"
 #include "support/temp_dir.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -53,6 +57,8 @@ struct Piece
     double entryWeight = 98.25;         // LO.PESO (stock entry of the loaded piece)
     int order = 1;                      // SEQUENCIAL_PEDIDO (made on first use)
     int packingList = 0;                // order's SEQUENCIAL_ROMANEIO; 0 = none
+    QDate billingDate{2026, 12, 10};    // order's DATA_FATURAMENTO (made on first use)
+    QList<int> conformsTo;              // destinations both sides of the carcass conform to
 };
 
 class ShippingFixture
@@ -67,17 +73,28 @@ public:
     // Any statement on the raw file (configuration, parameters, extra lines).
     void exec(const QString& sql);
 
+    // A destination (DESTINO_ABATE) with that abbreviation and name; returns its id.
+    int addDestination(const QString& sigla, const QString& descricao);
+    // An outgoing invoice of an order (NOTA_FISCAL).
+    void addInvoice(int order, int number);
+    // Company 1's logo, stored as a Windows bitmap; a null image clears it.
+    void setLogo(const QImage& logo);
+    // Company 1's slaughter parameters row with DATA_EMISSAO_RELATORIO = flag (null: no value).
+    void setEmissionDateFlag(const QVariant& flag);
+
     // The session module's main connection, opened for company 1 as user DEMO.
     r14::db::Connection& connection();
 
 private:
-    void ensureOrder(int order, int packingList);
+    void ensureOrder(int order, int packingList, const QDate& billingDate);
 
     TempDir m_dir;
     QString m_path;
     sqlite3* m_db = nullptr;
     std::unique_ptr<r14::session::TGlobal_Library> m_library;
     int m_nextId = 1;
+    int m_nextDestination = 3;
+    int m_nextInvoice = 1;
 };
 
 } // namespace r14::test

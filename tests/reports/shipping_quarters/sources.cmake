@@ -18,3 +18,10 @@ r14_add_test(tst_shipping_layout
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_band_handlers.cpp
   DEPS r14_app)
+
+r14_add_test(tst_shipping_pdf
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_pdf.cpp
+  DEPS r14_app r14_hostdb)

@@ -122,7 +122,7 @@ void Connection::open()
         m_open = true;
         if (isSqlite()) {
             sqlite3* handle = r14::db::sqliteHandle(database());
-            if (!handle || !registerOracleFunctions(handle))
+            if (!handle || !registerOracleFunctions(handle) || !tuneForReports(handle))
                 fail(QStringLiteral("Cannot prepare the SQLite connection: the driver's handle is not usable"));
             for (const SqliteInitializer& init : m_sqliteInitializers)
                 init(handle, *this);

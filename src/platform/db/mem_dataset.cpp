@@ -142,7 +142,7 @@ void MemDataset::resolveUnknownTypes()
     for (auto& f : m_fields) {
         if (f->m_type != FieldType::Unknown)
             continue;
-        std::vector<QVariant>& column = m_columns[f->m_index];
+        Column& column = m_columns[f->m_index];
         FieldType type = FieldType::Unknown;
         bool mixed = false;
         for (const QVariant& v : column) {
@@ -365,7 +365,7 @@ bool MemDataset::locate(const QString& fieldName, const QVariant& value, Qt::Cas
     } catch (const DbError&) {
         return false; // a value of another kind matches no row
     }
-    const std::vector<QVariant>& column = m_columns[col];
+    const Column& column = m_columns[col];
     for (int row = 0; row < recordCount(); ++row) {
         const QVariant& v = column[row];
         const bool equal = (v.isNull() || wanted.isNull())
@@ -436,7 +436,7 @@ void MemDataset::sort(int col, Qt::SortOrder order)
         throw DbError(QStringLiteral("Field index %1 out of range").arg(col));
     requireBrowse();
     const Bookmark current = bookmark();
-    const std::vector<QVariant>& key = m_columns[col];
+    const Column& key = m_columns[col];
     std::vector<int> perm(m_rowIds.size());
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
@@ -445,7 +445,7 @@ void MemDataset::sort(int col, Qt::SortOrder order)
     });
     emit aboutToReset();
     for (auto& column : m_columns) {
-        std::vector<QVariant> sorted;
+        Column sorted;
         sorted.reserve(column.size());
         for (int row : perm)
             sorted.push_back(std::move(column[row]));

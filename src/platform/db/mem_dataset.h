@@ -152,7 +152,10 @@ private:
     void resolveUnknownTypes();
 
     std::vector<std::unique_ptr<MemField>> m_fields;
-    std::vector<std::vector<QVariant>> m_columns;
+    // QList grows by moving its bytes (QVariant is relocatable); a std::vector would move each
+    // value one by one at every doubling of a 100,000-row column.
+    using Column = QList<QVariant>;
+    std::vector<Column> m_columns;
     std::vector<int> m_rowIds;
     QHash<QString, FieldType> m_declaredTypes; // keys in upper case
     std::vector<QVariant> m_editBuffer;

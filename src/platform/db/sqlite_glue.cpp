@@ -9,6 +9,8 @@
 #include <QSqlResult>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 namespace r14::db {
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
@@ -29,6 +31,17 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& query)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+bool tuneForReports(sqlite3* db)
+{
+    // The cache grows only as pages are read (64 MB at most); the file is mapped so pages
+    // already in the kernel's cache are not copied again.
+    return sqlite3_exec(db,
+                        "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"
+                        " PRAGMA mmap_size = 268435456",
+                        nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }
 
 ColumnKind columnKindFromDeclaredType(const QString& declared)

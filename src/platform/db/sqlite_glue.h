@@ -17,6 +17,11 @@ namespace r14::db {
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
 
+// Sizes the page cache and the sorter for report queries, which read most of a large file
+// and sort what they read: SQLite's defaults (2 MB of cache, sorting on disk) made them
+// re-read pages through the kernel many times over. False when SQLite refuses.
+bool tuneForReports(sqlite3* db);
+
 struct ColumnKind
 {
     SourceKind kind = SourceKind::Unknown; // Unknown: an expression without a declared type

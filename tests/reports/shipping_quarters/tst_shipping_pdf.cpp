@@ -84,6 +84,116 @@ struct PdfPages
     QStringList rawPages;
 };
 
+// The legend's rows as pdftotext lays them out: per row its first text (the destination), the
+// status and the eight number cells in the order Traseiro, Dianteiro, Ponta de Agulha, Total
+// Geral (pieces, then weight); a blank cell is an empty string. Cells are told apart by
+// position: each value is centred under its "Peças" or "Pesos (kg)" caption, as the caption is
+// in its frame, so a value belongs to the caption whose centre is nearest.
+struct LegendRow
+{
+    QString destination;
+    QString status;
+    QStringList cells;
+    bool operator==(const LegendRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const LegendRow& row)
+{
+    return os << '{' << qPrintable(row.destination) << " | " << qPrintable(row.status) << " | "
+              << qPrintable(row.cells.join(QLatin1String(" | "))) << '}';
+}
+
+struct Word
+{
+    QString text;
+    double centre;
+};
+
+// The blank-separated words of a line with their centres in character columns; the caption
+// "Pesos (kg)" is one word.
+QList<Word> words(const QString& line)
+{
+    static const QRegularExpression word(QStringLiteral("Pesos \\(kg\\)|\\S+"));
+    QList<Word> found;
+    for (auto it = word.globalMatch(line); it.hasNext();) {
+        const auto m = it.next();
+        found.push_back({m.captured(), m.capturedStart() + m.capturedLength() / 2.0});
+    }
+    return found;
+}
+
+// `rawPage` is one page of pdftotext -layout output. The total line is the row without a
+// destination.
+QList<LegendRow> legendRows(const QString& rawPage)
+{
+    const QStringList lines = rawPage.split(QLatin1Char('\n'));
+    qsizetype captions = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().startsWith(QStringLiteral("Habilitação")) && lines[i].contains(QLatin1String("Status"))) {
+            captions = i;
+            break;
+        }
+    }
+    if (captions < 0) {
+        ADD_FAILURE() << "no legend caption line in:\n" << qPrintable(rawPage);
+        return {};
+    }
+    // Caption words of the caption line; "Pesos (kg)" comes out as one word.
+    QList<double> centres;
+    double statusCentre = 0;
+    for (const Word& w : words(lines[captions])) {
+        if (w.text == QLatin1String("Status"))
+            statusCentre = w.centre;
+        if (w.text == QStringLiteral("Peças") || w.text == QLatin1String("Pesos (kg)"))
+            centres << w.centre;
+    }
+    if (centres.size() != 8) {
+        ADD_FAILURE() << "legend captions not found in: " << qPrintable(lines[captions]);
+        return {};
+    }
+    QList<LegendRow> rows;
+    for (qsizetype i = captions + 1; i < lines.size(); ++i) {
+        const QList<Word> ws = words(lines[i]);
+        if (ws.isEmpty() || lines[i].contains(QStringLiteral("Usuário:")))
+            break;
+        LegendRow row;
+        row.cells = QStringList(8, QString());
+        // Words left of the status make up the destination; every other word is one value.
+        for (const Word& w : ws) {
+            if (w.centre < statusCentre - 4) {
+                row.destination += (row.destination.isEmpty() ? QString() : QStringLiteral(" ")) + w.text;
+                continue;
+            }
+            if (qAbs(w.centre - statusCentre) <= 4 && row.status.isEmpty()) {
+                row.status = w.text;
+                continue;
+            }
+            qsizetype best = 0;
+            for (qsizetype c = 1; c < centres.size(); ++c) {
+                if (qAbs(centres[c] - w.centre) < qAbs(centres[best] - w.centre))
+                    best = c;
+            }
+            row.cells[best] += w.text;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// The images of a PDF file as pdfimages lists them: "page:width x height" per use.
+QStringList pdfImages(const QString& pdf)
+{
+    QStringList found;
+    const QStringList lines = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) { // two heading lines
+        const QStringList f = lines[i].simplified().split(QLatin1Char(' '));
+        if (f.size() > 4)
+            found << QStringLiteral("%1:%2x%3").arg(f[0], f[3], f[4]);
+    }
+    return found;
+}
+
 // One loaded quarter of the test week: its family, order, slaughter sequence, weight (loaded
 // and stock-entry alike, so the weight rule plays no part) and classification result.
 struct Quarter
@@ -292,6 +402,194 @@ TEST_F(ShippingPdfTest, PageHeaderShowsTheFilterLinesOnEveryPage)
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('\n')));
+}
+
+TEST_F(ShippingPdfTest, LongConformeParaWrapsInItsColumnAndANegativeWeightPrints)
+{
+    // A carcass that conforms to fifteen destinations, loaded with a negative weight (a
+    // correction entry).
+    const QStringList siglas{"ARAB", "CAN", "CHL", "CHN", "EGY", "EUA", "HKG", "IRN",
+                             "ISR", "JPN", "KOR", "MEX", "RUS", "SGP"};
+    Piece p;
+    p.family = FamTraseiro;
+    p.sequence = 41;
+    p.loadedWeight = p.entryWeight = -12.345;
+    p.conformsTo << kDestUe;
+    for (const QString& sigla : siglas)
+        p.conformsTo << fixture.addDestination(sigla, QStringLiteral("Destino ") + sigla);
+    fixture.addPiece(p);
+    p.sequence = 42;
+    p.loadedWeight = p.entryWeight = 20.0;
+    p.conformsTo.clear();
+    fixture.addPiece(p);
+    QStringList all = siglas;
+    all << QStringLiteral("UE");
+    all.sort();
+    const QString status = all.join(QLatin1String(", "));
+    ASSERT_LT(status.size(), 100); // printed whole, not cut by the query
+
+    const PdfPages pdf(print());
+    ASSERT_EQ(pdf.count(), 1);
+    const QStringList& lines = pdf.pages.at(0);
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("3 1 41 A BR1 -12,345 123 09:00:00 UE ")))
+            first = i;
+    }
+    ASSERT_GE(first, 0) << qPrintable(lines.join(QLatin1Char('\n')));
+    // The first part of the text ends the line; the rest follows on lines of its own, before
+    // the next quarter's line.
+    QString printed = lines[first].mid(QStringLiteral("3 1 41 A BR1 -12,345 123 09:00:00 UE ").size());
+    qsizetype next = first + 1;
+    for (; next < lines.size() && !lines[next].startsWith(QLatin1String("3 1 42 ")); ++next)
+        printed += lines[next];
+    EXPECT_GE(next - first, 3) << "wrapped onto " << next - first << " lines";
+    ASSERT_LT(next, lines.size());
+    EXPECT_EQ(printed.remove(QLatin1Char(' ')), QString(status).remove(QLatin1Char(' ')));
+    EXPECT_EQ(lines[next], QStringLiteral("3 1 42 A BR2 20,000 123 09:00:00 UE"));
+
+    // -12,345 + 20,000 = 7,655 at every level.
+    for (const char* total : {"Total Produto 2 Peças 7,655 kg", "Total Família 2 Peças 7,655 kg",
+                              "Total Geral 2 Peças 7,655 kg"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(total))) << total;
+}
+
+TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> rows;
+        QList<LegendRow> legend;
+    };
+    const QString ue = QStringLiteral("UE - União Europeia");
+    const Case cases[] = {
+        // Result A: Traseiro 110,000 and Dianteiro 100,500 + 99,250; B: the four Ponta de
+        // Agulha quarters; C: two Traseiro quarters of 11/12.
+        {"the week", [this] { addWeek(); },
+         {{ue, "A", {"1", "110,000", "2", "199,750", "", "", "3", "309,750"}},
+          {ue, "B", {"", "", "", "", "4", "1.342,125", "4", "1.342,125"}},
+          {ue, "C", {"2", "250,250", "", "", "", "", "2", "250,250"}},
+          {"", "", {"3", "360,250", "2", "199,750", "4", "1.342,125", "9", "1.902,125"}}}},
+        // A Traseiro quarter weighing nothing: its weight cell stays empty, Total Geral prints
+        // 0,000 on the row and on the total line.
+        {"a zero weight", [this] {
+             Piece p;
+             p.loadedWeight = p.entryWeight = 0;
+             fixture.addPiece(p);
+         },
+         {{ue, "A", {"1", "", "", "", "", "", "1", "0,000"}},
+          {"", "", {"1", "", "", "", "", "", "1", "0,000"}}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fixture.exec(QStringLiteral("DELETE FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\""));
+        test.rows();
+        const PdfPages pdf(print(QStringLiteral("%1.pdf").arg(&test - cases)));
+        ASSERT_GE(pdf.count(), 1);
+        EXPECT_TRUE(pdf.pages.last().contains(QStringLiteral("Legenda")));
+        EXPECT_EQ(legendRows(pdf.rawPages.last()), test.legend);
+    }
+}
+
+TEST_F(ShippingPdfTest, LegendLeftOutWhenUntickedOrEmptyWhileTheGrandTotalPrints)
+{
+    addWeek();
+    struct Case
+    {
+        const char* name;
+        bool ticked;
+        bool piecesGoneBeforePrinting;
+    };
+    // The legend is read while the report prints: pieces unloaded after the rows were read
+    // leave it without rows.
+    const Case cases[] = {
+        {"ticked", true, false},
+        {"unticked", false, false},
+        {"ticked but no legend rows", true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        window().CkB_ExibirLegenda()->setChecked(test.ticked);
+        const PdfPages pdf(print(QStringLiteral("%1.pdf").arg(&test - cases), [&] {
+            if (test.piecesGoneBeforePrinting)
+                fixture.exec(QStringLiteral("DELETE FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\""));
+        }));
+        ASSERT_EQ(pdf.count(), 4);
+        const QStringList& last = pdf.pages.last();
+        EXPECT_TRUE(last.contains(QStringLiteral("Total Geral 9 Peças 1.902,125 kg")));
+        const bool shown = test.ticked && !test.piecesGoneBeforePrinting;
+        EXPECT_EQ(last.contains(QStringLiteral("Legenda")), shown);
+        EXPECT_EQ(last.join(QLatin1Char('\n')).contains(QStringLiteral("Pesos (kg)")), shown);
+    }
+}
+
+TEST_F(ShippingPdfTest, EmissionDateOnEveryPageOrOnNone)
+{
+    addWeek();
+    struct Case
+    {
+        const char* name;
+        QVariant flag; // invalid: no parameters row
+        bool shown;
+    };
+    const Case cases[] = {
+        {"flag 1", 1, true},
+        {"flag 0", 0, false},
+        {"flag without a value", QVariant(QMetaType::fromType<int>()), false},
+        {"no parameters row", QVariant(), false},
+    };
+    static const QRegularExpression emission(
+        QStringLiteral("^KESTRONA Software Usuário: DEMO Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d Página \\d de 4$"));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fixture.exec(QStringLiteral("DELETE FROM \"QORVA_PEC.PARAMETROS\""));
+        if (test.flag.isValid())
+            fixture.setEmissionDateFlag(test.flag);
+        const PdfPages pdf(print(QStringLiteral("%1.pdf").arg(&test - cases)));
+        ASSERT_EQ(pdf.count(), 4);
+        for (int page = 0; page < pdf.count(); ++page) {
+            const QString footer = pdf.pages.at(page).last();
+            if (test.shown) {
+                EXPECT_TRUE(emission.match(footer).hasMatch()) << qPrintable(footer);
+                EXPECT_TRUE(footer.endsWith(QStringLiteral("Página %1 de 4").arg(page + 1))) << qPrintable(footer);
+            } else {
+                EXPECT_EQ(footer, QStringLiteral("KESTRONA Software Usuário: DEMO Página %1 de 4").arg(page + 1));
+            }
+        }
+    }
+}
+
+TEST_F(ShippingPdfTest, LogoIsFetchedOnceAcrossTwoRunsOfTheWindow)
+{
+    addWeek();
+    QImage wide(40, 20, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QImage square(30, 30, QImage::Format_RGB32);
+    square.fill(Qt::blue);
+    struct Case
+    {
+        const char* name;
+        QImage first;  // the company's logo on the first run
+        QImage second; // its logo changed before the second run
+        QString printed; // the logo both runs print, as pdfimages gives its size
+    };
+    const Case cases[] = {
+        {"a logo changed between runs keeps the first", wide, square, "40x20"},
+        {"no logo at first is not asked for again", QImage(), wide, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        form.reset(); // a new window, whose logo has not been asked for
+        for (int run = 0; run < 2; ++run) {
+            fixture.setLogo(run == 0 ? test.first : test.second);
+            const QString path = print(QStringLiteral("%1-%2.pdf").arg(&test - cases).arg(run));
+            QStringList expected;
+            for (int page = 1; !test.printed.isEmpty() && page <= 4; ++page)
+                expected << QStringLiteral("%1:%2").arg(page).arg(test.printed);
+            EXPECT_EQ(pdfImages(path), expected) << "run " << run + 1;
+        }
+    }
 }
 
 } // namespace

@@ -10,25 +10,42 @@
 #include <QRgb>
 #include <QSizeF>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 namespace r14::report {
 
+// One line of text. Its characters live in the page's text pool, so a page of a few hundred
+// texts costs one allocation for them instead of one each; 28 bytes a run.
 struct TextRun
 {
-    QPointF baseline;   // left end of the baseline
+    float x = 0;        // left end of the baseline
+    float y = 0;
     float width = 0;    // advance width of the text, as laid out
-    quint16 font = 0;   // index into the document's FontTable
+    quint32 offset = 0; // first character in PageDisplayList::textPool
+    quint32 length = 0;
     QRgb color = 0xff000000;
-    QString text;
+    quint16 font = 0;   // index into the document's FontTable
+
+    QPointF baseline() const { return {x, y}; }
 };
 
+// A filled and/or outlined rectangle; single-precision geometry keeps it at 28 bytes (a
+// dense page holds hundreds of cell frames), a ten-thousandth of a point on an A3 page.
 struct BoxItem
 {
-    QRectF rect;
+    BoxItem() = default;
+    BoxItem(const QRectF& r, QRgb fillColor, QRgb penColor, float width)
+        : x(float(r.x())), y(float(r.y())), w(float(r.width())), h(float(r.height()))
+        , fill(fillColor), pen(penColor), penWidth(width)
+    {
+    }
+    float x = 0, y = 0, w = 0, h = 0;
     QRgb fill = 0;      // alpha 0: no fill
     QRgb pen = 0;       // alpha 0: no outline
     float penWidth = 0;
+
+    QRectF rect() const { return {x, y, w, h}; }
 };
 
 struct LineItem
@@ -64,7 +81,24 @@ struct PageDisplayList
     std::vector<LineItem> lines;
     std::vector<ImageItem> images;
     std::vector<TextRun> texts;
+    QString textPool;   // the characters of every text run, back to back
     std::vector<PageVariableItem> pageVariables;
+
+    // Appends a run whose characters are `chars` (its offset and length are set here).
+    void addText(TextRun run, QStringView chars)
+    {
+        run.offset = quint32(textPool.size());
+        run.length = quint32(chars.size());
+        textPool.append(chars);
+        texts.push_back(run);
+    }
+    QStringView text(const TextRun& run) const { return QStringView(textPool).mid(run.offset, run.length); }
+    // The run's text as a QString sharing the pool's characters (no copy): for APIs that take a
+    // QString; valid while this page lives unchanged.
+    QString textRef(const TextRun& run) const
+    {
+        return QString::fromRawData(textPool.constData() + run.offset, qsizetype(run.length));
+    }
 
     size_t approximateBytes() const;
 };

@@ -125,26 +125,34 @@ qsizetype FontTable::clipCount(int index, QStringView text, double width) const
 
 QStringList FontTable::wrap(int index, const QString& text, double width) const
 {
+    std::vector<QStringView> views;
+    wrapInto(index, text, width, views);
     QStringList lines;
-    const QStringView all(text);
+    lines.reserve(qsizetype(views.size()));
+    for (QStringView v : views)
+        lines << v.toString();
+    return lines;
+}
+
+void FontTable::wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const
+{
     qsizetype start = 0;
-    while (start <= all.size()) {
-        qsizetype end = all.indexOf(u'\n', start);
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
-            end = all.size();
-        QStringView para = all.mid(start, end - start);
+            end = text.size();
+        QStringView para = text.mid(start, end - start);
         if (para.endsWith(u'\r'))
             para.chop(1);
         if (para.isEmpty())
-            lines << QString();
+            lines.emplace_back();
         while (!para.isEmpty()) {
             const qsizetype n = qMax<qsizetype>(1, fitCount(index, para, width));
-            lines << para.left(n).toString();
+            lines.push_back(para.left(n));
             para = para.mid(n);
         }
         start = end + 1;
     }
-    return lines;
 }
 
 int FontTable::wrappedLineCount(int index, QStringView text, double width) const
@@ -173,9 +181,8 @@ size_t PageDisplayList::approximateBytes() const
 {
     size_t bytes = sizeof(*this) + boxes.capacity() * sizeof(BoxItem)
         + lines.capacity() * sizeof(LineItem) + images.capacity() * sizeof(ImageItem)
-        + texts.capacity() * sizeof(TextRun) + pageVariables.capacity() * sizeof(PageVariableItem);
-    for (const TextRun& t : texts)
-        bytes += size_t(t.text.capacity()) * 2;
+        + texts.capacity() * sizeof(TextRun) + pageVariables.capacity() * sizeof(PageVariableItem)
+        + size_t(textPool.capacity()) * sizeof(QChar);
     return bytes;
 }
 

@@ -40,6 +40,8 @@ public:
     // Splits text into lines no wider than width, breaking at any character (and at line
     // breaks); every line keeps at least one character.
     QStringList wrap(int index, const QString& text, double width) const;
+    // The same lines as views into text, appended to lines (no copies).
+    void wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const;
     int wrappedLineCount(int index, QStringView text, double width) const;
 
     // A QFont with kerning and hinting off, sized for a 72 dpi device.

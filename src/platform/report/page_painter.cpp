@@ -41,7 +41,7 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
             brush = b.fill;
             painter.setBrush(QColor::fromRgba(brush));
         }
-        painter.drawRect(b.rect);
+        painter.drawRect(b.rect());
     }
     painter.setBrush(Qt::NoBrush);
 
@@ -52,7 +52,7 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
     std::vector<PenPath> paths;
     for (const BoxItem& b : page.boxes) {
         if (qAlpha(b.pen) && b.penWidth > 0)
-            pathFor(paths, b.pen, b.penWidth).addRect(b.rect);
+            pathFor(paths, b.pen, b.penWidth).addRect(b.rect());
     }
     for (const LineItem& l : page.lines) {
         QPainterPath& p = pathFor(paths, l.color, l.width);
@@ -82,7 +82,7 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
     };
     for (const TextRun& t : page.texts) {
         use(t.font, t.color);
-        painter.drawText(t.baseline, t.text);
+        painter.drawText(t.baseline(), page.textRef(t));
     }
     for (const PageVariableItem& v : page.pageVariables) {
         const QString text = pageVariableText(v.kind, page.pageNumber, pageCount);

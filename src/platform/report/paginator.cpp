@@ -265,9 +265,11 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
         const double width = pt(memo.width());
         int lines = 0;
         if (memos) {
-            QStringList wrapped = text.isEmpty() ? QStringList() : m_fonts.wrap(font, text, width);
-            lines = int(wrapped.size());
-            memos->push_back({&memo, std::move(wrapped)});
+            MemoText wrapped{&memo, text, {}};
+            if (!text.isEmpty())
+                m_fonts.wrapInto(font, wrapped.text, width, wrapped.lines);
+            lines = int(wrapped.lines.size());
+            memos->push_back(std::move(wrapped));
         } else if (!text.isEmpty()) {
             lines = m_fonts.wrappedLineCount(font, text, width);
         }
@@ -284,18 +286,17 @@ int Paginator::fontIndex(const FontSpec& spec)
     return m_fonts.indexOf(spec);
 }
 
-void Paginator::emitText(const TextElement& e, const QString& text, double x, double y, double w, bool clip)
+void Paginator::emitText(const TextElement& e, QStringView text, double x, double y, double w, bool clip)
 {
     if (text.isEmpty())
         return;
     const int font = fontIndex(e.font());
-    QString shown = text;
+    QStringView shown = text;
     if (clip) {
         const qsizetype n = m_fonts.clipCount(font, text, w);
         if (n <= 0)
             return;
-        if (n < text.size())
-            shown = text.left(n);
+        shown = text.left(n);
     }
     const double tw = m_fonts.textWidth(font, shown);
     double tx = x;
@@ -304,12 +305,12 @@ void Paginator::emitText(const TextElement& e, const QString& text, double x, do
     else if (e.alignment() == TextAlign::Center)
         tx = x + (w - tw) / 2;
     TextRun run;
-    run.baseline = QPointF(tx, y + m_fonts.ascent(font));
+    run.x = float(tx);
+    run.y = float(y + m_fonts.ascent(font));
     run.width = float(tw);
     run.font = quint16(font);
     run.color = e.color().rgba();
-    run.text = std::move(shown);
-    m_page->texts.push_back(std::move(run));
+    m_page->addText(run, shown);
 }
 
 void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double height,
@@ -374,7 +375,7 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                 if (m.memo != &memo)
                     continue;
                 double ly = top;
-                for (const QString& line : m.lines) {
+                for (QStringView line : m.lines) {
                     emitText(memo, line, x, ly, w, true);
                     ly += lh;
                 }
@@ -439,6 +440,7 @@ void Paginator::startPage(int reprint)
         m_page->texts.reserve(m_textHint);
         m_page->boxes.reserve(m_boxHint);
         m_page->lines.reserve(m_lineHint);
+        m_page->textPool.reserve(m_charHint);
     }
     m_y = m_top;
     m_pageHasBody = false;
@@ -474,6 +476,7 @@ void Paginator::finishPage()
         m_textHint = m_page->texts.size() + 8;
         m_boxHint = m_page->boxes.size() + 8;
         m_lineHint = m_page->lines.size() + 4;
+        m_charHint = m_page->textPool.size() + 64;
         m_done.push_back(std::move(m_page));
     }
 }

@@ -58,7 +58,8 @@ private:
     struct MemoText
     {
         const DbMemo* memo;
-        QStringList lines;
+        QString text;                   // owns the characters the lines view
+        std::vector<QStringView> lines;
     };
     enum class Phase { Start, Rows, End, Done };
 
@@ -75,7 +76,7 @@ private:
     double groupHeight(Flow& flow, int level, int row);
     void emitBand(Flow& flow, const Band& band, int row, double y, double height,
                   const std::vector<MemoText>& memos);
-    void emitText(const TextElement& e, const QString& text, double x, double y, double w, bool clip);
+    void emitText(const TextElement& e, QStringView text, double x, double y, double w, bool clip);
     void startPage(int reprint);
     void finishPage();
     void newPage(int reprint);
@@ -101,6 +102,7 @@ private:
     std::vector<std::unique_ptr<PageDisplayList>> m_done;
     // Sizes of the last page, to reserve the next one's lists in one allocation each.
     size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16;
+    qsizetype m_charHint = 1024;
 };
 
 } // namespace r14::report

@@ -283,7 +283,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
             color(c, current, "rg");
             open = true;
         }
-        num(c, b.rect.x()); num(c, b.rect.y()); num(c, b.rect.width()); num(c, b.rect.height());
+        num(c, b.x); num(c, b.y); num(c, b.w); num(c, b.h);
         c.append("re\n");
     }
     if (open)
@@ -314,7 +314,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
         color(c, pen.color, "RG");
         for (const BoxItem& b : page.boxes) {
             if (b.pen == pen.color && b.penWidth == pen.width && qAlpha(b.pen)) {
-                num(c, b.rect.x()); num(c, b.rect.y()); num(c, b.rect.width()); num(c, b.rect.height());
+                num(c, b.x); num(c, b.y); num(c, b.w); num(c, b.h);
                 c.append("re\n");
             }
         }
@@ -352,7 +352,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
             appendText(c, f, text);
         };
         for (const TextRun& t : page.texts)
-            run(t.font, t.color, t.baseline.x(), t.baseline.y(), t.text);
+            run(t.font, t.color, t.x, t.y, page.text(t));
         for (const PageVariableItem& v : page.pageVariables) {
             const QString text = pageVariableText(v.kind, page.pageNumber, pageCount);
             const double tw = m_fonts.textWidth(v.font, text);

@@ -70,7 +70,7 @@ protected:
             if (m.page != m_viewer->m_page)
                 continue;
             const TextRun& run = page.texts[size_t(m.run)];
-            const QRectF r(run.baseline.x(), run.baseline.y() - doc->fonts().ascent(run.font), run.width,
+            const QRectF r(run.x, run.y - doc->fonts().ascent(run.font), run.width,
                            doc->fonts().lineHeight(run.font));
             p.fillRect(r, int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
         }
@@ -340,9 +340,9 @@ bool ReportViewer::findText(const QString& text)
     }
     finishGeneration();
     for (int p = 0; p < m_document->pagesLaidOut(); ++p) {
-        const auto& texts = m_document->page(p).texts;
-        for (size_t r = 0; r < texts.size(); ++r) {
-            if (texts[r].text.contains(text, Qt::CaseInsensitive))
+        const PageDisplayList& page = m_document->page(p);
+        for (size_t r = 0; r < page.texts.size(); ++r) {
+            if (page.text(page.texts[r]).contains(text, Qt::CaseInsensitive))
                 m_matches.push_back({p, int(r)});
         }
     }

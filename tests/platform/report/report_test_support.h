@@ -46,7 +46,7 @@ inline QStringList pageTexts(ReportDocument& doc, int index)
     QStringList out;
     const PageDisplayList& page = doc.page(index);
     for (const TextRun& t : page.texts)
-        out << t.text;
+        out << page.text(t).toString();
     for (const PageVariableItem& v : page.pageVariables)
         out << pageVariableText(v.kind, page.pageNumber, doc.pageCount());
     return out;

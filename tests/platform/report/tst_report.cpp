@@ -175,8 +175,8 @@ TEST_F(ReportLayout, LongMemoWrapsAtAnyCharacterAndStretchesEveryFrameOfItsLine)
     const PageDisplayList& page = doc.page(0);
     QStringList memoLines;
     for (const TextRun& t : page.texts) {
-        if (t.baseline.x() > pointsFromMicro(microFromMm(40)) && t.text != "CURTO") {
-            memoLines << t.text;
+        if (t.x > pointsFromMicro(microFromMm(40)) && page.text(t) != u"CURTO") {
+            memoLines << page.text(t).toString();
             EXPECT_LE(t.width, pointsFromMicro(memo->width()) + 0.01);
         }
     }
@@ -184,12 +184,12 @@ TEST_F(ReportLayout, LongMemoWrapsAtAnyCharacterAndStretchesEveryFrameOfItsLine)
     EXPECT_EQ(memoLines.join(QString()), longText) << "wrapping keeps every character, in order";
 
     ASSERT_EQ(page.boxes.size(), 4u);
-    const double tallHeight = page.boxes[0].rect.height();
-    EXPECT_DOUBLE_EQ(page.boxes[1].rect.height(), tallHeight);
+    const float tallHeight = page.boxes[0].h;
+    EXPECT_FLOAT_EQ(page.boxes[1].h, tallHeight);
     EXPECT_NEAR(tallHeight, memoLines.size() * doc.fonts().lineHeight(0), 0.5);
-    EXPECT_DOUBLE_EQ(page.boxes[2].rect.height(), pointsFromMicro(microFromMm(5)))
+    EXPECT_FLOAT_EQ(page.boxes[2].h, float(pointsFromMicro(microFromMm(5))))
         << "the short line keeps the designed height";
-    EXPECT_DOUBLE_EQ(page.boxes[3].rect.height(), pointsFromMicro(microFromMm(5)));
+    EXPECT_FLOAT_EQ(page.boxes[3].h, float(pointsFromMicro(microFromMm(5))));
 }
 
 TEST_F(ReportLayout, HiddenRegionHidesItsChildren)
@@ -290,14 +290,16 @@ TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextPrintsW
     ReportDocument doc(report);
     doc.start();
     doc.layoutAll();
-    const auto& texts = doc.page(0).texts;
+    const PageDisplayList& page = doc.page(0);
+    const auto& texts = page.texts;
     const double right = pointsFromMicro(microFromMm(6.35 + 55));
-    auto grown = std::find_if(texts.begin(), texts.end(), [](const TextRun& t) { return t.text.startsWith("SIF 1234 - "); });
+    auto grown = std::find_if(texts.begin(), texts.end(),
+                              [&](const TextRun& t) { return page.text(t).startsWith(u"SIF 1234 - "); });
     ASSERT_NE(grown, texts.end());
-    EXPECT_NEAR(grown->baseline.x() + grown->width, right, 0.01);
-    EXPECT_LT(grown->baseline.x(), right - pointsFromMicro(microFromMm(5)));
-    const int clippedCount = int(std::count_if(texts.begin(), texts.end(), [](const TextRun& t) {
-        return t.text.size() < 10 && QString("SIF 1234 - Inspeção Federal").startsWith(t.text);
+    EXPECT_NEAR(grown->x + grown->width, right, 0.01);
+    EXPECT_LT(grown->x, right - pointsFromMicro(microFromMm(5)));
+    const int clippedCount = int(std::count_if(texts.begin(), texts.end(), [&](const TextRun& t) {
+        return page.text(t).size() < 10 && QString("SIF 1234 - Inspeção Federal").startsWith(page.text(t));
     }));
     EXPECT_EQ(clippedCount, 1) << "the clipped copy prints a prefix; the zero-width one nothing";
 }

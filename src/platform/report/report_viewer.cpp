@@ -288,9 +288,13 @@ int ReportViewer::zoomPercentage() const
     const QSizeF paper = m_report ? QSizeF(pointsFromMicro(m_report->pageWidth()), pointsFromMicro(m_report->pageHeight()))
                                   : QSizeF(595, 842);
     const double actual = logicalDpiX() / 72.0; // pixels per point at 100 %
+    // The viewport as large as the scroll area allows, whichever bars show now: fitting to the
+    // current viewport would change the fit each time a bar comes or goes. Page width keeps
+    // room for the vertical bar a page taller than the window needs.
+    const QSize viewport = m_scroll->maximumViewportSize();
     const int barWidth = m_scroll->verticalScrollBar()->sizeHint().width();
-    const double width = qMax(1, m_scroll->viewport()->width() - 2 * kSpace - (m_zoomMode == ZoomMode::PageWidth ? barWidth : 0));
-    const double height = qMax(1, m_scroll->viewport()->height() - 2 * kSpace);
+    const double width = qMax(1, viewport.width() - 2 * kSpace - (m_zoomMode == ZoomMode::PageWidth ? barWidth : 0));
+    const double height = qMax(1, viewport.height() - 2 * kSpace);
     double fit = width / (paper.width() * actual);
     if (m_zoomMode == ZoomMode::WholePage)
         fit = qMin(fit, height / (paper.height() * actual));
@@ -313,9 +317,9 @@ void ReportViewer::updateGeometry()
 void ReportViewer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // While the viewer is hidden the scroll area takes this size without its resize event,
+    // which comes when it is shown; the fit zooms follow that event (eventFilter).
     m_scroll->setGeometry(rect());
-    if (m_zoomMode != ZoomMode::Percentage)
-        updateGeometry();
 }
 
 bool ReportViewer::print()
@@ -396,6 +400,11 @@ int ReportViewer::visibleHeight() const { return m_scroll->viewport()->height();
 
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll && event->type() == QEvent::Resize) {
+        if (m_zoomMode != ZoomMode::Percentage)
+            updateGeometry();
+        return false;
+    }
     if (watched == m_scroll && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         QScrollBar* bar = m_scroll->verticalScrollBar();

@@ -5,7 +5,8 @@
 // Supports: assigning a report; generating its pages into the viewer (page 1 shows as soon as it
 // is laid out, the rest follows from the event loop with a busy cursor and a status text);
 // first, prior, next, last page and going to page k; zoom to the whole page, the page width or
-// a percentage (100 is actual size on the screen); printing through the print dialog (ignored
+// a percentage (100 is actual size on the screen), the fit zooms following every size the
+// viewer gets (also the first, when a report was assigned while it was hidden); printing through the print dialog (ignored
 // while pages are being generated); finding text across all pages with the match highlighted;
 // keyboard reading across pages (Page Down at the bottom of a page turns to the next one, Page
 // Up at the top to the previous one's bottom). Signals pageChanged and statusChanged.

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace r14::report;
@@ -99,6 +100,53 @@ TEST_F(Viewer, ZoomModesFitThePageAndHundredIsActualSize)
     EXPECT_NEAR(viewer.scrollArea()->widget()->width(), expectedWidth, 2);
     EXPECT_GT(viewer.verticalRange(), viewer.visibleHeight());
     EXPECT_GT(viewer.verticalLineStep(), 0);
+}
+
+// The page width as the fit zooms should make it: the widest viewport the scroll area can have,
+// less a vertical scroll bar in page-width mode (the page scrolls down, never sideways).
+void expectPageWidthFits(const ReportViewer& viewer)
+{
+    QScrollArea* scroll = viewer.scrollArea();
+    const int available = scroll->maximumViewportSize().width() - scroll->verticalScrollBar()->sizeHint().width();
+    const int page = scroll->widget()->width();
+    EXPECT_LE(page, available);
+    EXPECT_GE(page, available - available / 50) << "page width " << page << " in a viewport of " << available;
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+// A report assigned while the viewer still waits hidden in its window (the preview form's
+// order): the fit zooms take the size the viewer gets when shown, and follow later resizes.
+TEST(ViewerFit, FitZoomsFollowTheSizeGivenWhenShownAndOnResize)
+{
+    MemoryPipeline data{{"TEXT"}};
+    data.addRow({QStringLiteral("Linha")});
+    Report report;
+    report.setPipeline(&data);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* viewer = new ReportViewer;
+    layout->addWidget(viewer);
+    viewer->setReport(&report);
+    viewer->generate();
+    viewer->finishGeneration();
+
+    window.resize(900, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewer->zoomMode(), ReportViewer::ZoomMode::PageWidth);
+    expectPageWidthFits(*viewer);
+
+    const int narrow = viewer->zoomPercentage();
+    window.resize(1300, 700);
+    QCoreApplication::processEvents();
+    expectPageWidthFits(*viewer);
+    EXPECT_GT(viewer->zoomPercentage(), narrow);
+
+    viewer->setZoomMode(ReportViewer::ZoomMode::WholePage);
+    window.resize(1300, 500);
+    QCoreApplication::processEvents();
+    EXPECT_LE(viewer->scrollArea()->widget()->height(), viewer->scrollArea()->maximumViewportSize().height());
+    EXPECT_GE(viewer->scrollArea()->widget()->height(), viewer->scrollArea()->maximumViewportSize().height() * 49 / 50);
 }
 
 TEST_F(Viewer, PageDownAtTheBottomTurnsToTheNextPageTop)

@@ -15,8 +15,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -45,6 +43,7 @@ QString runTool(const QString& program, const QStringList& args)
 struct PdfPages
 {
     QList<QStringList> pages;
+    QStringList rawPages; // as pdftotext gives them, blanks kept
 
     explicit PdfPages(const QString& pdf)
     {
@@ -65,7 +64,6 @@ struct PdfPages
     }
 
     int count() const { return int(pages.size()); }
-    QString all() const { return pages.isEmpty() ? QString() : rawPages.join(QLatin1Char('\f')); }
 
     // The lines of a page that carry the report's groups: group titles, shipping dates, order
     // lines, products and every total, in the order they print.
@@ -80,8 +78,6 @@ struct PdfPages
         }
         return found;
     }
-
-    QStringList rawPages;
 };
 
 // The legend's rows as pdftotext lays them out: per row its first text (the destination), the
@@ -483,6 +479,7 @@ TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        // Each case starts without loaded pieces: the earlier case's quarters drop out.
         fixture.exec(QStringLiteral("DELETE FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\""));
         test.rows();
         const PdfPages pdf(print(QStringLiteral("%1.pdf").arg(&test - cases)));

@@ -136,7 +136,10 @@ void TCF_Preview7::showEvent(QShowEvent* event)
 void TCF_Preview7::FormShow(QObject* /*Sender*/)
 {
     FExecuted = false;
-    ui->AdrockComboBox1->setCurrentIndex(0); // "Largura da Página", the viewer's own zoom
+    ui->AdrockComboBox1->setCurrentIndex(0); // "Largura da Página"
+    // The list changes the viewer only when picked from: bring the viewer back with it. A fit
+    // zoom follows the size the window is shown at by itself.
+    AdrockComboBox1ApplyZoom();
     // The page box is the first control: taking the focus there generates the pages.
     ui->NumEdit1->setFocus(Qt::OtherFocusReason);
 }
@@ -146,8 +149,6 @@ void TCF_Preview7::NumEdit1Enter(QObject* /*Sender*/)
     if (FExecuted)
         return;
     runCommand(this, [this] {
-        // The window has its final size by now: fit the chosen zoom to it before the pages show.
-        AdrockComboBox1ApplyZoom();
         ui->ppViewer1->generate();
         FExecuted = true;
     });

@@ -6,10 +6,10 @@
 // is laid out, the rest follows from the event loop with a busy cursor and a status text);
 // first, prior, next, last page and going to page k; zoom to the whole page, the page width or
 // a percentage (100 is actual size on the screen), the fit zooms following every size the
-// viewer gets (also the first, when a report was assigned while it was hidden); printing through the print dialog (ignored
-// while pages are being generated); finding text across all pages with the match highlighted;
-// keyboard reading across pages (Page Down at the bottom of a page turns to the next one, Page
-// Up at the top to the previous one's bottom). Signals pageChanged and statusChanged.
+// viewer gets (also the first, when a report was assigned while it was hidden); printing
+// through the print dialog (ignored while pages are being generated); finding text across all
+// pages with the match highlighted; keyboard reading across pages (Page Down at the bottom of a
+// page turns to the next one, Page Up at the top to the previous one's bottom). Signals pageChanged and statusChanged.
 // Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
 // costs the same as scrolling a short one.
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using r14::reports::ShippingQuartersData;
 using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
 using namespace r14::test;
@@ -344,6 +346,51 @@ TEST_F(ShippingPdfTest, SecondShippingDateStartsANewPageUnderTheRepeatedHeaders)
     EXPECT_TRUE(page4.contains(
         QStringLiteral("Câmara Lote Sequêncial Banda SISBOV Peso (kg) SIF Habilitação Conforme Para")));
     EXPECT_FALSE(pdf.pages.at(2).join(QLatin1Char('\n')).contains(QStringLiteral("11/12/2026")));
+}
+
+TEST_F(ShippingPdfTest, AGroupRunningOntoANewPageRepeatsThePageAndGroupHeaders)
+{
+    // Ninety Traseiro quarters of one order, invoice and date: more than a page of lines.
+    // Quarter i weighs 100 + i/4 kg, so all of them weigh 9.000 + 4.095/4 = 10.023,750 kg.
+    constexpr int kQuarters = 90;
+    for (int i = 1; i <= kQuarters; ++i) {
+        Piece p;
+        p.sequence = i;
+        p.loadedWeight = p.entryWeight = 100.0 + i / 4.0;
+        fixture.addPiece(p);
+    }
+    fixture.addInvoice(1, 501);
+    window().CkB_ExibirLegenda()->setChecked(false);
+
+    const PdfPages pdf(print());
+    ASSERT_EQ(pdf.count(), 2);
+    const QStringList heads{"Traseiro", "Data Expedição:10/12/2026",
+                            "Pedido: PED-1 NF: 501 Cliente: 7 - Açougue Bom Corte", "Produto: P1 Produto 1"};
+    const QStringList groups{QStringLiteral("Traseiro")};
+    EXPECT_EQ(pdf.structure(0, groups), heads);
+    const QStringList totals{"Total Produto 90 Peças 10.023,750 kg", "Total NF 90 Peças 10.023,750 kg",
+                             "Total Data 90 Peças 10.023,750 kg", "Total Família 90 Peças 10.023,750 kg",
+                             "Total Geral 90 Peças 10.023,750 kg"};
+    EXPECT_EQ(pdf.structure(1, groups), heads + totals);
+    const QStringList& page2 = pdf.pages.at(1);
+    ASSERT_GE(page2.size(), 2);
+    EXPECT_EQ(page2.at(0), QStringLiteral("Mapeamento Expedição Quartos"));
+    EXPECT_EQ(page2.at(1), QStringLiteral("Linha Produção: (10) Linha Bovinos"));
+    EXPECT_TRUE(page2.contains(
+        QStringLiteral("Câmara Lote Sequêncial Banda SISBOV Peso (kg) SIF Habilitação Conforme Para")));
+
+    // Every quarter prints once, in slaughter order, across the two pages.
+    static const QRegularExpression detail(QStringLiteral("^3 1 (\\d+) A BR\\d+ "));
+    QList<int> sequences;
+    for (const QStringList& page : pdf.pages) {
+        for (const QString& line : page) {
+            if (const auto m = detail.match(line); m.hasMatch())
+                sequences << m.captured(1).toInt();
+        }
+    }
+    QList<int> expected(kQuarters);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(sequences, expected);
 }
 
 TEST_F(ShippingPdfTest, PageHeaderShowsTheFilterLinesOnEveryPage)

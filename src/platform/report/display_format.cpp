@@ -93,39 +93,41 @@ NumberSection parseSection(const QString& s)
 
 QString applySection(double absValue, const NumberSection& sec, const QLocale& locale)
 {
-    // Digits of the rounded value, then the locale's separators.
-    QString digits = QString::number(absValue, 'f', sec.maxFrac);
-    QString intPart = digits;
-    QString fracPart;
-    const qsizetype dot = digits.indexOf(u'.');
-    if (dot >= 0) {
-        intPart = digits.left(dot);
-        fracPart = digits.mid(dot + 1);
-    }
+    // Digits of the rounded value, then prefix, grouped integer part, decimals and suffix
+    // written into one string: totals and weights print on every line of a long report.
+    const QString digits = QString::number(absValue, 'f', sec.maxFrac);
+    const QStringView all(digits);
+    const qsizetype dot = all.indexOf(u'.');
+    QStringView intPart = dot >= 0 ? all.left(dot) : all;
+    QStringView fracPart = dot >= 0 ? all.mid(dot + 1) : QStringView();
     while (fracPart.size() > sec.minFrac && fracPart.endsWith(u'0'))
         fracPart.chop(1);
     if (intPart == u"0" && sec.minInt == 0)
-        intPart.clear();
-    while (intPart.size() < sec.minInt)
-        intPart.prepend(u'0');
-    if (sec.grouping && intPart.size() > 3) {
-        const QString group = locale.groupSeparator();
-        QString grouped;
-        grouped.reserve(intPart.size() + intPart.size() / 3);
-        const qsizetype first = intPart.size() % 3;
-        for (qsizetype i = 0; i < intPart.size(); ++i) {
-            if (i > 0 && (i - first) % 3 == 0)
-                grouped += group;
-            grouped += intPart.at(i);
-        }
-        intPart = grouped;
+        intPart = QStringView();
+    const QString group = sec.grouping ? locale.groupSeparator() : QString();
+    const QString decimal = fracPart.isEmpty() ? QString() : locale.decimalPoint();
+
+    const qsizetype zeros = qMax<qsizetype>(0, sec.minInt - intPart.size());
+    const qsizetype intDigits = zeros + intPart.size();
+    QString out;
+    out.reserve(sec.prefix.size() + intDigits * (1 + group.size()) + decimal.size() + fracPart.size()
+                + sec.suffix.size() + 1);
+    out += sec.prefix;
+    const bool grouped = sec.grouping && intDigits > 3;
+    const qsizetype first = intDigits % 3;
+    for (qsizetype i = 0; i < intDigits; ++i) {
+        if (grouped && i > 0 && (i - first) % 3 == 0)
+            out += group;
+        out += i < zeros ? QChar(u'0') : intPart[i - zeros];
     }
-    QString out = sec.prefix + intPart;
-    if (!fracPart.isEmpty())
-        out += locale.decimalPoint() + fracPart;
-    if (out == sec.prefix && sec.hasDigits)
+    if (!fracPart.isEmpty()) {
+        out += decimal;
+        out += fracPart;
+    }
+    if (out.size() == sec.prefix.size() && sec.hasDigits)
         out += u'0';
-    return out + sec.suffix;
+    out += sec.suffix;
+    return out;
 }
 
 // Translates a date pattern of the d/m/y/h/n/s family into Qt's.

@@ -111,16 +111,19 @@ qsizetype FontTable::fitCount(int index, QStringView text, double width) const
     return text.size();
 }
 
-qsizetype FontTable::clipCount(int index, QStringView text, double width) const
+qsizetype FontTable::clipCount(int index, QStringView text, double width, double* keptWidth) const
 {
     double w = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
         const double a = advance(index, text[i]);
         if (w + a / 2 > width + 1e-6)
-            return i;
+            break;
         w += a;
     }
-    return text.size();
+    if (keptWidth)
+        *keptWidth = w;
+    return i;
 }
 
 QStringList FontTable::wrap(int index, const QString& text, double width) const

@@ -36,7 +36,8 @@ public:
     // How many leading characters a one-line text keeps when its box cuts it: a character
     // stays while at least half of it lies inside, so a caption a hair wider than its cell
     // reads whole instead of losing its last letter.
-    qsizetype clipCount(int index, QStringView text, double width) const;
+    // keptWidth, when given, receives the width of the characters kept (one pass for both).
+    qsizetype clipCount(int index, QStringView text, double width, double* keptWidth = nullptr) const;
     // Splits text into lines no wider than width, breaking at any character (and at line
     // breaks); every line keeps at least one character.
     QStringList wrap(int index, const QString& text, double width) const;

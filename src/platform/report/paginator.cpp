@@ -292,13 +292,15 @@ void Paginator::emitText(const TextElement& e, QStringView text, double x, doubl
         return;
     const int font = fontIndex(e.font());
     QStringView shown = text;
+    double tw = 0;
     if (clip) {
-        const qsizetype n = m_fonts.clipCount(font, text, w);
+        const qsizetype n = m_fonts.clipCount(font, text, w, &tw);
         if (n <= 0)
             return;
         shown = text.left(n);
+    } else {
+        tw = m_fonts.textWidth(font, shown);
     }
-    const double tw = m_fonts.textWidth(font, shown);
     double tx = x;
     if (e.alignment() == TextAlign::Right)
         tx = x + w - tw;

@@ -6,9 +6,14 @@
 #include "platform/report/template_loader.h"
 #include "support/temp_dir.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace r14::report;
@@ -97,6 +102,43 @@ TEST_F(ReportOutput, PrinterPrintsThePageRangeItHolds)
     const QString text = runTool("pdftotext", {dir.file("printed.pdf"), "-"});
     EXPECT_FALSE(text.contains("Página 1 de 3"));
     EXPECT_TRUE(text.contains("Página 2 de 3"));
+}
+
+// The print dialog driven as a user would: the print-to-file entry of the printer list, an
+// output path, Print. The pages land in that PDF file.
+TEST_F(ReportOutput, PrintDialogPrintsToTheChosenFile)
+{
+    const QString path = dir.file("dialog.pdf");
+    QString title;
+    QString entry;
+    bool fileField = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"))) {
+            const int toFile = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            printers->setCurrentIndex(toFile);
+            entry = printers->currentText();
+        }
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            fileField = true;
+            file->setText(path);
+        }
+        dialog->accept();
+    });
+    ReportDocument doc(report);
+    const bool printed = printWithDialog(doc);
+
+    EXPECT_EQ(title, "Imprimir");
+    EXPECT_TRUE(entry.contains("PDF")) << entry.toStdString();
+    EXPECT_TRUE(fileField);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(pdfPages(path), 3);
+    const QString text = runTool("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains("Mapeamento de Teste"));
+    EXPECT_TRUE(text.contains("Página 3 de 3"));
 }
 
 TEST_F(ReportOutput, UnwritablePdfPathIsAnError)

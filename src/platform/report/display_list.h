@@ -4,6 +4,8 @@
 // fills (in order), images, strokes (box outlines and lines), then texts, so a cell's fill
 // never hides the text of a neighbour.
 
+#include "platform/report/page_memory.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -11,6 +13,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringView>
+#include <memory_resource>
 #include <vector>
 
 namespace r14::report {
@@ -73,15 +76,17 @@ struct PageVariableItem
     QRgb color = 0xff000000;
 };
 
+// The lists that a long report holds by the hundred thousand live in pageMemory(); a copy of
+// a page takes the default heap.
 struct PageDisplayList
 {
     QSizeF size;        // paper size in points
     int pageNumber = 0; // 1-based
-    std::vector<BoxItem> boxes;
-    std::vector<LineItem> lines;
+    std::pmr::vector<BoxItem> boxes{pageMemory()};
+    std::pmr::vector<LineItem> lines{pageMemory()};
     std::vector<ImageItem> images;
-    std::vector<TextRun> texts;
-    QString textPool;   // the characters of every text run, back to back
+    std::pmr::vector<TextRun> texts{pageMemory()};
+    std::pmr::vector<char16_t> textPool{pageMemory()}; // the characters of every text run, back to back
     std::vector<PageVariableItem> pageVariables;
 
     // Appends a run whose characters are `chars` (its offset and length are set here).
@@ -89,15 +94,15 @@ struct PageDisplayList
     {
         run.offset = quint32(textPool.size());
         run.length = quint32(chars.size());
-        textPool.append(chars);
+        textPool.insert(textPool.end(), chars.utf16(), chars.utf16() + chars.size());
         texts.push_back(run);
     }
-    QStringView text(const TextRun& run) const { return QStringView(textPool).mid(run.offset, run.length); }
+    QStringView text(const TextRun& run) const { return QStringView(textPool.data() + run.offset, qsizetype(run.length)); }
     // The run's text as a QString sharing the pool's characters (no copy): for APIs that take a
     // QString; valid while this page lives unchanged.
     QString textRef(const TextRun& run) const
     {
-        return QString::fromRawData(textPool.constData() + run.offset, qsizetype(run.length));
+        return QString::fromRawData(reinterpret_cast<const QChar*>(textPool.data() + run.offset), qsizetype(run.length));
     }
 
     size_t approximateBytes() const;

@@ -185,7 +185,7 @@ size_t PageDisplayList::approximateBytes() const
     size_t bytes = sizeof(*this) + boxes.capacity() * sizeof(BoxItem)
         + lines.capacity() * sizeof(LineItem) + images.capacity() * sizeof(ImageItem)
         + texts.capacity() * sizeof(TextRun) + pageVariables.capacity() * sizeof(PageVariableItem)
-        + size_t(textPool.capacity()) * sizeof(QChar);
+        + textPool.capacity() * sizeof(char16_t);
     return bytes;
 }
 

@@ -12,6 +12,11 @@ double pt(Micro m) { return pointsFromMicro(m); }
 
 QRgb rgbaOrNone(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
 
+// The next page's reservation: the largest recent page, slowly forgotten. Pages with a group
+// header hold more than plain ones, and growing a list past its reservation copies it and
+// leaves half of it unused.
+size_t nextHint(size_t hint, size_t used) { return qMax(used, hint - hint / 16); }
+
 } // namespace
 
 Paginator::Paginator(Report& report, FontTable& fonts, bool emitPages, const QDateTime& printTime)
@@ -475,10 +480,10 @@ void Paginator::finishPage()
     m_inPageFrame = false;
     ++m_pagesCompleted;
     if (m_emit) {
-        m_textHint = m_page->texts.size() + 8;
-        m_boxHint = m_page->boxes.size() + 8;
-        m_lineHint = m_page->lines.size() + 4;
-        m_charHint = m_page->textPool.size() + 64;
+        m_textHint = nextHint(m_textHint, m_page->texts.size() + 8);
+        m_boxHint = nextHint(m_boxHint, m_page->boxes.size() + 8);
+        m_lineHint = nextHint(m_lineHint, m_page->lines.size() + 4);
+        m_charHint = nextHint(m_charHint, m_page->textPool.size() + 64);
         m_done.push_back(std::move(m_page));
     }
 }

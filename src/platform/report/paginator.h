@@ -101,8 +101,7 @@ private:
     std::unique_ptr<PageDisplayList> m_page;
     std::vector<std::unique_ptr<PageDisplayList>> m_done;
     // Sizes of the last page, to reserve the next one's lists in one allocation each.
-    size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16;
-    qsizetype m_charHint = 1024;
+    size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16, m_charHint = 1024;
 };
 
 } // namespace r14::report

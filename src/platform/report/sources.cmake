@@ -9,6 +9,7 @@ set(R14_REPORT_SOURCES
   report.h report.cpp
   template_loader.h template_loader.cpp
   display_list.h
+  page_memory.h page_memory.cpp
   font_table.h font_table.cpp
   calc_set.h calc_set.cpp
   paginator.h paginator.cpp

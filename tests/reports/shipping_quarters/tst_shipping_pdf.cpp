@@ -536,6 +536,30 @@ TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral
     }
 }
 
+TEST_F(ShippingPdfTest, LegendThatDoesNotFitTheLastPageStartsANewPageWhole)
+{
+    // Forty-four quarters of 100 kg fill most of the first page: their group footers still
+    // fit below them, the legend (about 50 mm high) does not.
+    constexpr int kQuarters = 44;
+    for (int i = 1; i <= kQuarters; ++i) {
+        Piece p;
+        p.sequence = i;
+        p.loadedWeight = p.entryWeight = 100.0;
+        fixture.addPiece(p);
+    }
+    const PdfPages pdf(print());
+    ASSERT_EQ(pdf.count(), 2);
+    EXPECT_TRUE(pdf.pages.at(0).contains(QStringLiteral("Total Família 44 Peças 4.400,000 kg")));
+    EXPECT_FALSE(pdf.pages.at(0).contains(QStringLiteral("Legenda")));
+    EXPECT_TRUE(pdf.pages.at(1).contains(QStringLiteral("Legenda")));
+    const QString ue = QStringLiteral("UE - União Europeia");
+    const QList<LegendRow> legend{{ue, "A", {"44", "4.400,000", "", "", "", "", "44", "4.400,000"}},
+                                  {"", "", {"44", "4.400,000", "", "", "", "", "44", "4.400,000"}}};
+    EXPECT_EQ(legendRows(pdf.rawPages.at(1)), legend);
+    const QString grandTotal = QStringLiteral("Total Geral 44 Peças 4.400,000 kg");
+    EXPECT_EQ(pdf.pages.at(0).count(grandTotal) + pdf.pages.at(1).count(grandTotal), 1);
+}
+
 TEST_F(ShippingPdfTest, LegendLeftOutWhenUntickedOrEmptyWhileTheGrandTotalPrints)
 {
     addWeek();

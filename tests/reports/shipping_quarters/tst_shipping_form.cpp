@@ -3,6 +3,7 @@
 
 #include "modal_driver.h"
 #include "shipping_fixture.h"
+#include "support/temp_dir.h"
 
 #include "host/exibir_relatorio.h"
 #include "host/library.h"
@@ -16,6 +17,8 @@
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 #include "session/global_library.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
@@ -387,10 +390,6 @@ TEST_F(ShippingFormTest, TwoModelessWindowsLiveTogetherAndUnloadReleasesThem)
     EXPECT_TRUE(second.isNull());
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(ShippingFormTest, PreviewOpensAndIsReleasedWhenClosed)
 {
     addPieces(3);
@@ -409,6 +408,44 @@ TEST_F(ShippingFormTest, PreviewOpensAndIsReleasedWhenClosed)
     EXPECT_TRUE(form->lastRunCompleted());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(preview.isNull()); // released after the preview
+}
+
+// "Imprime" without a preview goes through the print dialog; choosing its PDF file printer
+// writes the report there.
+TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
+{
+    addPieces(3);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("impresso.pdf"));
+    QString title;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        for (auto* printers : dialog->findChildren<QComboBox*>()) {
+            const int pdf = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            if (pdf >= 0)
+                printers->setCurrentIndex(pdf);
+        }
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(path);
+        dialog->accept();
+    });
+    form->B_Imprime()->click();
+    EXPECT_EQ(title, QStringLiteral("Imprimir"));
+    EXPECT_TRUE(form->lastRunCompleted());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Mapeamento Expedição Quartos"))) << qPrintable(printed.left(400));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de 1"))) << qPrintable(printed.right(400));
 }
 
 } // namespace

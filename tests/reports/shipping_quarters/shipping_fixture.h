@@ -46,7 +46,7 @@ struct Piece
     int side = 1;                       // Q.BANDA
     bool received = false;              // reception branch (its own SIF)
     int receivedSif = 0;                // IRP.SIF
-    QVariant entrySif = {};                 // LO.CODIGO_SIF; null -> the company's SIF
+    QVariant entrySif = {};             // LO.CODIGO_SIF; null -> the company's SIF
     int destination = kDestUe;
     QString result = QStringLiteral("A");  // RESULTADO_CLASSIFICACAO
     int lot = 1;                        // LOTE_ABATE.SEQUENCIA
@@ -58,7 +58,7 @@ struct Piece
     int order = 1;                      // SEQUENCIAL_PEDIDO (made on first use)
     int packingList = 0;                // order's SEQUENCIAL_ROMANEIO; 0 = none
     QDate billingDate{2026, 12, 10};    // order's DATA_FATURAMENTO (made on first use)
-    QList<int> conformsTo;              // destinations both sides of the carcass conform to
+    QList<int> conformsTo = {};         // destinations both sides of the carcass conform to
 };
 
 class ShippingFixture

@@ -50,6 +50,8 @@ endfunction()
 
 # A GoogleTest executable run by CTest. Tests run under Qt's offscreen platform with the
 # pt_BR locale (see tests/support/test_main.cpp) unless they bring their own main.
+# No precompiled header: a test has a handful of sources, and precompiling four whole Qt
+# modules for each of them cost more build time than it saved.
 function(r14_add_test name)
   cmake_parse_arguments(ARG "OWN_MAIN" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -63,7 +65,6 @@ function(r14_add_test name)
     target_link_libraries(${name} PRIVATE r14_testmain)
   endif()
   target_link_libraries(${name} PRIVATE r14_testsupport ${ARG_DEPS} GTest::gtest Qt6::Test)
-  target_precompile_headers(${name} PRIVATE ${R14_PCH_HEADERS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;R14_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

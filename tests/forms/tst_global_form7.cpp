@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>

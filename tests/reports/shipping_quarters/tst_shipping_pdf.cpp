@@ -17,6 +17,7 @@
 #include <QDateTimeEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@ target_link_libraries(r14_testmain PUBLIC Qt6::Widgets GTest::gtest)
 
 add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.h
-  ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.cpp)
 target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest)
 

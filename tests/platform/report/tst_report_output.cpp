@@ -4,6 +4,7 @@
 
 #include "platform/report/report_output.h"
 #include "platform/report/template_loader.h"
+#include "support/run_tool.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -12,23 +13,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace r14::report;
 using namespace r14::report::test;
+using r14::test::runTool;
 
 namespace {
-
-QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int pdfPages(const QString& path)
 {

@@ -3,6 +3,7 @@
 
 #include "modal_driver.h"
 #include "shipping_fixture.h"
+#include "support/run_tool.h"
 #include "support/temp_dir.h"
 
 #include "host/exibir_relatorio.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QTest>
 #include <QToolButton>
 
@@ -446,10 +446,7 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
     form->B_Imprime()->click();
     EXPECT_EQ(title, QStringLiteral("Imprimir"));
     EXPECT_TRUE(form->lastRunCompleted());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(printed.contains(QStringLiteral("Mapeamento Expedição Quartos"))) << qPrintable(printed.left(400));
     EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de 1"))) << qPrintable(printed.right(400));
 }

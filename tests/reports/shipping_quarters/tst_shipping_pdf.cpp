@@ -3,6 +3,7 @@
 // from the pieces the test inserts, never from the report's own totals.
 
 #include "shipping_fixture.h"
+#include "support/run_tool.h"
 
 #include "forms/error_display.h"
 #include "platform/report/report.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -28,18 +28,6 @@ using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
 using namespace r14::test;
 
 namespace {
-
-// Output of a poppler tool; an empty string (and a test failure) when it does not run.
-QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        ADD_FAILURE() << qPrintable(program) << " failed: " << tool.readAllStandardError().constData();
-        return {};
-    }
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 // The pages of a PDF file as pdftotext lays them out, each as its lines with runs of blanks
 // squeezed to one, so a test compares what a reader sees without counting spaces.

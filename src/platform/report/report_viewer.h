@@ -9,7 +9,8 @@
 // viewer gets (also the first, when a report was assigned while it was hidden); printing
 // through the print dialog (ignored while pages are being generated); finding text across all
 // pages with the match highlighted; keyboard reading across pages (Page Down at the bottom of a
-// page turns to the next one, Page Up at the top to the previous one's bottom). Signals pageChanged and statusChanged.
+// page turns to the next one, Page Up at the top to the previous one's bottom). Signals
+// pageChanged and statusChanged.
 // Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
 // costs the same as scrolling a short one.
 

@@ -8,8 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <unordered_map>
 
 namespace r14::hostdb {
@@ -239,16 +244,29 @@ void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
-// Joins the first column of every row with ", "; NULL when there is no row.
-void resultJoined(sqlite3_context* ctx, SqliteStatement& stmt)
+// The first column of every row as text (NULL as empty). These lists run once per report row,
+// so they stay in SQLite's UTF-8.
+std::vector<std::string> firstColumn(SqliteStatement& stmt)
 {
-    QStringList parts;
-    while (stmt.step())
-        parts << stmt.text(0);
-    if (parts.isEmpty())
+    std::vector<std::string> texts;
+    while (stmt.step()) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.handle(), 0));
+        texts.emplace_back(text ? text : "", text ? size_t(sqlite3_column_bytes(stmt.handle(), 0)) : 0);
+    }
+    return texts;
+}
+
+// The texts joined with ", "; NULL when there are none.
+void resultJoined(sqlite3_context* ctx, const std::vector<std::string>& texts)
+{
+    if (texts.empty()) {
         sqlite3_result_null(ctx);
-    else
-        resultText(ctx, parts.join(QLatin1String(", ")));
+        return;
+    }
+    std::string joined = texts.front();
+    for (size_t k = 1; k < texts.size(); ++k)
+        joined.append(", ").append(texts[k]);
+    sqlite3_result_text(ctx, joined.data(), int(joined.size()), SQLITE_TRANSIENT);
 }
 
 void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -262,32 +280,58 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
                           R"(SELECT NUMERO_NOTA FROM "QORVA_VEN.NOTA_FISCAL")"
                           R"( WHERE SEQUENCIAL_PEDIDO = ? ORDER BY NUMERO_NOTA)");
         sqlite3_bind_value(read->handle(), 1, argv[0]);
-        resultJoined(ctx, *read);
+        resultJoined(ctx, firstColumn(*read));
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }
 }
 
+enum class CarcassSide { A, B, Both, Other };
+
+// The carcass side argument, trimmed and without regard to case ("a " is side A).
+CarcassSide sideArgument(sqlite3_value* value)
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    std::string_view text = data ? std::string_view(data, size_t(sqlite3_value_bytes(value))) : std::string_view();
+    if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        // Blanks beyond ASCII around the side: rare enough for the long way.
+        const QString side = valueText(value).trimmed().toUpper();
+        return side == QLatin1String("A")    ? CarcassSide::A
+               : side == QLatin1String("B")  ? CarcassSide::B
+               : side == QLatin1String("AB") ? CarcassSide::Both
+                                             : CarcassSide::Other;
+    }
+    while (!text.empty() && std::isspace(uchar(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(uchar(text.back())))
+        text.remove_suffix(1);
+    const auto is = [&](std::string_view wanted) {
+        return text.size() == wanted.size()
+            && std::equal(text.begin(), text.end(), wanted.begin(),
+                          [](char x, char y) { return std::toupper(uchar(x)) == y; });
+    };
+    return is("A") ? CarcassSide::A : is("B") ? CarcassSide::B : is("AB") ? CarcassSide::Both : CarcassSide::Other;
+}
+
 void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const QString side = valueText(argv[1]).trimmed().toUpper();
+    const CarcassSide side = sideArgument(argv[1]);
     // The stock-entry argument (argv[2]) is part of the host's signature; destinations here
-    // depend on the carcass side only.
+    // depend on the carcass side only. The few codes are sorted and made distinct here rather
+    // than in SQL, which would build a temporary table on every call.
     const char* sql = nullptr;
-    if (side == QLatin1String("A") || side == QLatin1String("B")) {
-        sql = R"(SELECT DISTINCT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
+    if (side == CarcassSide::A || side == CarcassSide::B) {
+        sql = R"(SELECT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
               R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE)"
-              R"( WHERE RD.ID_REGISTRO_ABATE = ?1 AND RD.LADO = ?2 AND D.SIGLA IS NOT NULL)"
-              R"( ORDER BY D.SIGLA)";
-    } else if (side == QLatin1String("AB")) {
+              R"( WHERE RD.ID_REGISTRO_ABATE = ?1 AND RD.LADO = ?2 AND D.SIGLA IS NOT NULL)";
+    } else if (side == CarcassSide::Both) {
         // Without side-based disqualification the carcass conforms to what both sides do.
-        sql = R"(SELECT DISTINCT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RA)"
+        sql = R"(SELECT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RA)"
               R"( JOIN "QORVA_PEC.REGISTRO_ABATE_DESTINO" RB)"
               R"(   ON RB.ID_REGISTRO_ABATE = RA.ID_REGISTRO_ABATE AND RB.LADO = 'B')"
               R"(  AND RB.ID_DESTINO_ABATE = RA.ID_DESTINO_ABATE)"
               R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RA.ID_DESTINO_ABATE)"
-              R"( WHERE RA.ID_REGISTRO_ABATE = ?1 AND RA.LADO = 'A' AND D.SIGLA IS NOT NULL)"
-              R"( ORDER BY D.SIGLA)";
+              R"( WHERE RA.ID_REGISTRO_ABATE = ?1 AND RA.LADO = 'A' AND D.SIGLA IS NOT NULL)";
     }
     if (!sql || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -296,9 +340,12 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
     try {
         InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx), sql);
         sqlite3_bind_value(read->handle(), 1, argv[0]);
-        if (side.size() == 1)
-            read->bind(2, side);
-        resultJoined(ctx, *read);
+        if (side != CarcassSide::Both)
+            sqlite3_bind_text(read->handle(), 2, side == CarcassSide::A ? "A" : "B", 1, SQLITE_STATIC);
+        std::vector<std::string> codes = firstColumn(*read);
+        std::sort(codes.begin(), codes.end()); // byte order, as SQLite's BINARY collation
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        resultJoined(ctx, codes);
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }

@@ -227,6 +227,9 @@ TEST_F(HostObjects, DestinationsOfASideOrOfBothSides)
         {carcass, "A", QStringLiteral("HL, UE")},   // SIGLA distinct, ascending; none without SIGLA
         {carcass, "B", QStringLiteral("CHN, UE")},
         {carcass, "AB", QStringLiteral("UE")},      // listed for both sides
+        {carcass, " b ", QStringLiteral("CHN, UE")}, // the side trimmed, in any case
+        {carcass, "ab", QStringLiteral("UE")},
+        {carcass, "C", QVariant()},
         {bare, "A", QVariant()},
         {bare, "AB", QVariant()},
     };

@@ -25,58 +25,6 @@ namespace {
     throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
 }
 
-// One element of a date format: a field code, or literal text.
-struct DateElement
-{
-    enum Field { Literal, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second };
-    Field field = Literal;
-    QString literal;
-};
-
-QList<DateElement> parseDateFormat(const QString& format)
-{
-    static const struct
-    {
-        const char* code;
-        DateElement::Field field;
-    } codes[] = {
-        {"YYYY", DateElement::Year4}, {"HH24", DateElement::Hour24}, {"HH12", DateElement::Hour12},
-        {"YY", DateElement::Year2},   {"MM", DateElement::Month},    {"DD", DateElement::Day},
-        {"HH", DateElement::Hour12},  {"MI", DateElement::Minute},   {"SS", DateElement::Second},
-    };
-    QList<DateElement> out;
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format[i];
-        if (c == u'"') {
-            const qsizetype close = format.indexOf(u'"', i + 1);
-            if (close < 0)
-                badDateFormat();
-            out.append(DateElement{DateElement::Literal, format.mid(i + 1, close - i - 1)});
-            i = close + 1;
-            continue;
-        }
-        if (c.isLetterOrNumber()) {
-            bool found = false;
-            for (const auto& code : codes) {
-                const QLatin1String text(code.code);
-                if (format.mid(i, text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-                    out.append(DateElement{code.field, QString()});
-                    i += text.size();
-                    found = true;
-                    break;
-                }
-            }
-            if (!found)
-                badDateFormat();
-            continue;
-        }
-        out.append(DateElement{DateElement::Literal, QString(c)});
-        ++i;
-    }
-    return out;
-}
-
 // Digits at text[from, from + count) as a number; -1 when any is not a digit.
 int digitsAt(const QString& text, qsizetype from, int count)
 {
@@ -90,12 +38,129 @@ int digitsAt(const QString& text, qsizetype from, int count)
     return value;
 }
 
-QString pad(int value, int width)
+void appendPadded(std::string& out, int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char digits[12];
+    int n = 0;
+    unsigned rest = unsigned(value < 0 ? -value : value);
+    do {
+        digits[n++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (value < 0)
+        out += '-';
+    for (int k = n; k < width; ++k)
+        out += '0';
+    while (n)
+        out += digits[--n];
+}
+
+int digitsAt(std::string_view text, size_t from, int count)
+{
+    int value = 0;
+    for (int k = 0; k < count; ++k) {
+        const char c = text[from + size_t(k)];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 } // namespace
+
+// --- DateFormat --------------------------------------------------------------------------------
+
+DateFormat::DateFormat(const QString& format)
+{
+    static const struct
+    {
+        const char* code;
+        Element::Field field;
+    } codes[] = {
+        {"YYYY", Element::Year4}, {"HH24", Element::Hour24}, {"HH12", Element::Hour12},
+        {"YY", Element::Year2},   {"MM", Element::Month},    {"DD", Element::Day},
+        {"HH", Element::Hour12},  {"MI", Element::Minute},   {"SS", Element::Second},
+    };
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format[i];
+        if (c == u'"') {
+            const qsizetype close = format.indexOf(u'"', i + 1);
+            if (close < 0)
+                badDateFormat();
+            m_elements.append(Element{Element::Literal, format.mid(i + 1, close - i - 1)});
+            i = close + 1;
+            continue;
+        }
+        if (c.isLetterOrNumber()) {
+            bool found = false;
+            for (const auto& code : codes) {
+                const QLatin1String text(code.code);
+                if (format.mid(i, text.size()).compare(text, Qt::CaseInsensitive) == 0) {
+                    m_elements.append(Element{code.field, QString()});
+                    i += text.size();
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                badDateFormat();
+            continue;
+        }
+        m_elements.append(Element{Element::Literal, QString(c)});
+        ++i;
+    }
+    for (const Element& e : m_elements)
+        m_literals.append(e.literal.toUtf8());
+}
+
+void DateFormat::append(std::string& out, const DateParts& d) const
+{
+    for (qsizetype k = 0; k < m_elements.size(); ++k) {
+        switch (m_elements[k].field) {
+        case Element::Literal: out.append(m_literals[k].constData(), size_t(m_literals[k].size())); break;
+        case Element::Year4: appendPadded(out, d.year, 4); break;
+        case Element::Year2: appendPadded(out, d.year % 100, 2); break;
+        case Element::Month: appendPadded(out, d.month, 2); break;
+        case Element::Day: appendPadded(out, d.day, 2); break;
+        case Element::Hour24: appendPadded(out, d.hour, 2); break;
+        case Element::Hour12: appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2); break;
+        case Element::Minute: appendPadded(out, d.minute, 2); break;
+        case Element::Second: appendPadded(out, d.second, 2); break;
+        }
+    }
+}
+
+QString DateFormat::format(const QDateTime& value) const
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    std::string out;
+    append(out, DateParts{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()});
+    return QString::fromUtf8(out.data(), qsizetype(out.size()));
+}
+
+bool storageDateParts(std::string_view text, DateParts& parts)
+{
+    if (text.size() != 19 && text.size() != 10)
+        return false;
+    parts = DateParts{digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2), 0, 0, 0};
+    if (text[4] != '-' || text[7] != '-' || parts.year < 0 || parts.month < 0 || parts.day < 0)
+        return false;
+    if (text.size() == 19) {
+        parts.hour = digitsAt(text, 11, 2);
+        parts.minute = digitsAt(text, 14, 2);
+        parts.second = digitsAt(text, 17, 2);
+        if ((text[10] != ' ' && text[10] != 'T') || text[13] != ':' || text[16] != ':'
+            || parts.hour < 0 || parts.hour > 23 || parts.minute < 0 || parts.minute > 59
+            || parts.second < 0 || parts.second > 59)
+            return false;
+    }
+    return QDate::isValid(parts.year, parts.month, parts.day);
+}
+
+// --- Storage text ------------------------------------------------------------------------------
 
 QString storageDateText(const QDateTime& value)
 {
@@ -210,53 +275,59 @@ QVariant parseOracleNumber(const QString& text)
 
 QString formatOracleNumber(double value, const QString& format)
 {
+    return NumberFormat(format).format(value);
+}
+
+NumberFormat::NumberFormat(const QString& format)
+    : m_format(format)
+{
     QString fmt = format;
-    const bool fillMode = fmt.startsWith(QLatin1String("FM"), Qt::CaseInsensitive);
-    if (fillMode)
+    m_fillMode = fmt.startsWith(QLatin1String("FM"), Qt::CaseInsensitive);
+    if (m_fillMode)
         fmt.remove(0, 2);
     static const QRegularExpression valid(QStringLiteral("^[09,.DGdg]+$"));
     if (fmt.isEmpty() || !valid.match(fmt).hasMatch())
         throw DbError(QStringLiteral("ORA-01481: invalid number format model"));
     fmt.replace(u'D', u'.').replace(u'd', u'.').replace(u'G', u',').replace(u'g', u',');
-    const qsizetype point = fmt.indexOf(u'.');
-    const QString intPart = point < 0 ? fmt : fmt.left(point);
-    const QString fracPart = point < 0 ? QString() : fmt.mid(point + 1).remove(u',');
-    const int fracDigits = int(fracPart.size());
-    const int intPositions = int(QString(intPart).remove(u',').size());
+    m_point = fmt.indexOf(u'.');
+    m_intPart = m_point < 0 ? fmt : fmt.left(m_point);
+    m_fracDigits = m_point < 0 ? 0 : int(fmt.mid(m_point + 1).remove(u',').size());
+    m_intPositions = int(QString(m_intPart).remove(u',').size());
+    m_firstZero = m_intPart.indexOf(u'0');
+}
 
+QString NumberFormat::format(double value) const
+{
     const bool negative = value < 0;
-    const QString digits = QString::number(std::fabs(value), 'f', fracDigits);
-    QString whole = digits.section(u'.', 0, 0);
-    const QString frac = digits.section(u'.', 1, 1);
-    if (whole == QLatin1String("0") && fracDigits > 0 && intPart.indexOf(u'0') < 0)
+    const QString digits = QString::number(std::fabs(value), 'f', m_fracDigits);
+    const qsizetype dot = digits.indexOf(u'.');
+    QString whole = dot < 0 ? digits : digits.left(dot);
+    const QString frac = dot < 0 ? QString() : digits.mid(dot + 1);
+    if (whole == QLatin1String("0") && m_fracDigits > 0 && m_firstZero < 0)
         whole.clear();
-    if (whole.size() > intPositions)
-        return QString(format.size() + 1, u'#');
+    if (whole.size() > m_intPositions)
+        return QString(m_format.size() + 1, u'#');
 
     // Integer positions from the right; a '0' position forces zeros from there leftwards.
-    const qsizetype firstZero = intPart.indexOf(u'0');
-    QString body;
+    QString body(m_intPart.size(), u' ');
     int digitIndex = int(whole.size()) - 1;
     bool printed = false;
-    for (qsizetype k = intPart.size() - 1; k >= 0; --k) {
-        const QChar f = intPart[k];
-        if (f == u',') {
-            body.prepend((digitIndex >= 0 || (firstZero >= 0 && k > firstZero)) ? u',' : u' ');
+    for (qsizetype k = m_intPart.size() - 1; k >= 0; --k) {
+        if (m_intPart[k] == u',') {
+            body[k] = (digitIndex >= 0 || (m_firstZero >= 0 && k > m_firstZero)) ? u',' : u' ';
             continue;
         }
         if (digitIndex >= 0) {
-            body.prepend(whole[digitIndex--]);
+            body[k] = whole[digitIndex--];
             printed = true;
-        } else if (firstZero >= 0 && k >= firstZero) {
-            body.prepend(u'0');
+        } else if (m_firstZero >= 0 && k >= m_firstZero) {
+            body[k] = u'0';
             printed = true;
-        } else {
-            body.prepend(u' ');
         }
     }
-    if (!printed && fracDigits == 0)
+    if (!printed && m_fracDigits == 0 && !body.isEmpty())
         body[body.size() - 1] = u'0';
-    if (point >= 0)
+    if (m_point >= 0)
         body += u'.' + frac;
 
     QString result = u' ' + body;
@@ -266,7 +337,7 @@ QString formatOracleNumber(double value, const QString& format)
             ++first;
         result[first - 1] = u'-';
     }
-    return fillMode ? result.trimmed() : result;
+    return m_fillMode ? result.trimmed() : result;
 }
 
 bool isDateFormat(const QString& format)
@@ -291,23 +362,7 @@ bool isDateFormat(const QString& format)
 
 QString formatOracleDate(const QDateTime& value, const QString& format)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    QString out;
-    for (const DateElement& e : parseDateFormat(format)) {
-        switch (e.field) {
-        case DateElement::Literal: out += e.literal; break;
-        case DateElement::Year4: out += pad(d.year(), 4); break;
-        case DateElement::Year2: out += pad(d.year() % 100, 2); break;
-        case DateElement::Month: out += pad(d.month(), 2); break;
-        case DateElement::Day: out += pad(d.day(), 2); break;
-        case DateElement::Hour24: out += pad(t.hour(), 2); break;
-        case DateElement::Hour12: out += pad(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2); break;
-        case DateElement::Minute: out += pad(t.minute(), 2); break;
-        case DateElement::Second: out += pad(t.second(), 2); break;
-        }
-    }
-    return out;
+    return DateFormat(format).format(value);
 }
 
 QDateTime parseOracleDate(const QString& text, const QString& format)
@@ -333,9 +388,11 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
         i = j;
         return value;
     };
-    for (const DateElement& e : parseDateFormat(format)) {
+    using Element = DateFormat::Element;
+    const DateFormat picture(format);
+    for (const Element& e : picture.elements()) {
         switch (e.field) {
-        case DateElement::Literal:
+        case Element::Literal:
             // Oracle lets any punctuation stand for any other; blanks are skipped.
             for (QChar c : e.literal) {
                 if (i < text.size() && !text[i].isLetterOrNumber())
@@ -344,14 +401,14 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
                     literalMismatch();
             }
             break;
-        case DateElement::Year4: year = readNumber(4); break;
-        case DateElement::Year2: year = 2000 + readNumber(2); break;
-        case DateElement::Month: month = readNumber(2); break;
-        case DateElement::Day: day = readNumber(2); break;
-        case DateElement::Hour24: hour = readNumber(2); break;
-        case DateElement::Hour12: hour = readNumber(2) % 12; break;
-        case DateElement::Minute: minute = readNumber(2); break;
-        case DateElement::Second: second = readNumber(2); break;
+        case Element::Year4: year = readNumber(4); break;
+        case Element::Year2: year = 2000 + readNumber(2); break;
+        case Element::Month: month = readNumber(2); break;
+        case Element::Day: day = readNumber(2); break;
+        case Element::Hour24: hour = readNumber(2); break;
+        case Element::Hour12: hour = readNumber(2) % 12; break;
+        case Element::Minute: minute = readNumber(2); break;
+        case Element::Second: second = readNumber(2); break;
         }
     }
     while (i < text.size() && text[i].isSpace())

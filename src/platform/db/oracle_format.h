@@ -8,11 +8,66 @@
 // one leading position for the sign, blank for positive numbers (TO_CHAR(123, '0000') is
 // " 0123"), and is all '#' when the number does not fit.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <string>
+#include <string_view>
+
 namespace r14::db {
+
+// The fields of a date as its text holds them (no time zone: Oracle dates have none).
+struct DateParts
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// Reads the storage shapes "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS" (or with a 'T') from
+// UTF-8 bytes without building a QDateTime; false for any other text or an impossible date.
+bool storageDateParts(std::string_view text, DateParts& parts);
+
+// A date format read once, so that a function formatting every row of a result does not
+// read its format again for each. Throws DbError (ORA-01821) for an unknown element.
+class DateFormat
+{
+public:
+    struct Element
+    {
+        enum Field { Literal, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second };
+        Field field = Literal;
+        QString literal;
+    };
+
+    explicit DateFormat(const QString& format);
+    const QList<Element>& elements() const { return m_elements; }
+    // Appends the date in this format (UTF-8) to `out`.
+    void append(std::string& out, const DateParts& date) const;
+    QString format(const QDateTime& value) const;
+
+private:
+    QList<Element> m_elements;
+    QList<QByteArray> m_literals; // UTF-8 of each literal element, by position
+};
+
+// A number format read once (see DateFormat). Throws DbError (ORA-01481) when invalid.
+class NumberFormat
+{
+public:
+    explicit NumberFormat(const QString& format);
+    QString format(double value) const;
+
+private:
+    QString m_format;
+    QString m_intPart;
+    qsizetype m_point = -1;
+    qsizetype m_firstZero = -1;
+    int m_fracDigits = 0;
+    int m_intPositions = 0;
+    bool m_fillMode = false;
+};
 
 // A local date-time, built fast (see the definition); equal to QDateTime(date, time).
 QDateTime localDateTime(const QDate& date, const QTime& time);

@@ -9,22 +9,56 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace r14::db {
 
 namespace {
 
-// One argument, read as Oracle sees it.
+// A text of the plain shape [blanks][sign]digits[blanks] (at most 18 digits) as a whole
+// number: what the report's bound codes look like. Anything else goes the long way.
+std::optional<qint64> plainInteger(std::string_view text)
+{
+    size_t i = 0, end = text.size();
+    while (i < end && text[i] == ' ')
+        ++i;
+    while (end > i && text[end - 1] == ' ')
+        --end;
+    const bool negative = i < end && text[i] == '-';
+    if (i < end && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    if (i == end || end - i > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// One argument, read as Oracle sees it. Texts are handled as SQLite's UTF-8 bytes where the
+// result is the same: these functions run for every row of a report.
 struct Arg
 {
     sqlite3_value* v;
 
     int type() const { return sqlite3_value_type(v); }
+    std::string_view bytes() const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return data ? std::string_view(data, size_t(sqlite3_value_bytes(v))) : std::string_view();
+    }
     QString text() const
     {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v));
+        const std::string_view b = bytes();
+        return QString::fromUtf8(b.data(), qsizetype(b.size()));
     }
     bool isNull() const
     {
@@ -35,28 +69,60 @@ struct Arg
     {
         if (isNumber())
             return sqlite3_value_double(v);
+        if (const auto whole = plainInteger(bytes()))
+            return double(*whole);
         return parseOracleNumber(text()).toDouble();
     }
-    // The Oracle text of the value (numbers without trailing zeros).
-    QString asText() const
+    // Appends the Oracle text of the value (numbers without trailing zeros; NULL adds nothing).
+    void appendText(std::string& out) const
     {
         switch (type()) {
-        case SQLITE_INTEGER: return oracleNumberText(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return oracleNumberText(sqlite3_value_double(v));
-        case SQLITE_NULL: return {};
-        default: return text();
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
+            out.append(digits, size_t(end - digits));
+            break;
         }
+        case SQLITE_FLOAT: {
+            const QByteArray text = oracleNumberText(sqlite3_value_double(v)).toUtf8();
+            out.append(text.constData(), size_t(text.size()));
+            break;
+        }
+        case SQLITE_NULL: break;
+        default: out.append(bytes());
+        }
+    }
+    // The Oracle text of the value: the value's own bytes when it is a text, else written
+    // into `scratch`.
+    std::string_view textView(std::string& scratch) const
+    {
+        if (type() == SQLITE_TEXT || type() == SQLITE_BLOB)
+            return bytes();
+        scratch.clear();
+        appendText(scratch);
+        return scratch;
+    }
+    QString asText() const
+    {
+        std::string scratch;
+        const std::string_view t = textView(scratch);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
 };
 
+// The empty text is NULL, as in Oracle.
+void resultText(sqlite3_context* ctx, std::string_view text)
+{
+    if (text.empty())
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 void resultText(sqlite3_context* ctx, const QString& text)
 {
-    if (text.isEmpty()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    resultText(ctx, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 void resultNumber(sqlite3_context* ctx, const QVariant& number)
@@ -95,7 +161,8 @@ bool decodeMatches(const Arg& expr, const Arg& search, bool numeric)
         return expr.isNull() && search.isNull();
     if (numeric)
         return expr.number() == search.number();
-    return expr.asText() == search.asText();
+    std::string exprScratch, searchScratch;
+    return expr.textView(exprScratch) == search.textView(searchScratch);
 }
 
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -121,13 +188,31 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     // The result takes the kind of the first result value.
     const Arg result{chosen};
-    if (firstResult.isNumber() && !result.isNumber())
+    if (firstResult.isNumber() && !result.isNumber()) {
         resultNumber(ctx, parseOracleNumber(result.text()));
-    else if (firstResult.type() == SQLITE_TEXT && !firstResult.isNull() && result.isNumber())
-        resultText(ctx, result.asText());
-    else
+    } else if (firstResult.type() == SQLITE_TEXT && !firstResult.isNull() && result.isNumber()) {
+        std::string text;
+        result.appendText(text);
+        resultText(ctx, text);
+    } else {
         sqlite3_result_value(ctx, chosen);
+    }
 }
+
+// TO_CHAR's format, read on the first row and kept by SQLite for the following rows while
+// the format argument is a constant.
+struct ToCharFormat
+{
+    explicit ToCharFormat(const QString& format)
+    {
+        if (isDateFormat(format))
+            date.emplace(format);
+        else
+            number.emplace(format);
+    }
+    std::optional<DateFormat> date;
+    std::optional<NumberFormat> number;
+};
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -136,19 +221,36 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    std::string scratch;
     if (argc < 2) {
-        resultText(ctx, value.asText());
+        resultText(ctx, value.textView(scratch));
         return;
     }
-    const QString format = Arg{argv[1]}.asText();
-    if (isDateFormat(format)) {
-        QDateTime date = parseStorageDate(value.asText());
-        if (!date.isValid())
-            date = parseOracleDate(value.asText(), {});
-        resultText(ctx, formatOracleDate(date, format));
-        return;
+    auto* format = static_cast<ToCharFormat*>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<ToCharFormat> made;
+    if (!format) {
+        made = std::make_unique<ToCharFormat>(Arg{argv[1]}.asText());
+        format = made.get();
     }
-    resultText(ctx, formatOracleNumber(value.number(), format));
+    if (format->date) {
+        DateParts parts;
+        if (storageDateParts(value.textView(scratch), parts)) {
+            std::string out;
+            format->date->append(out, parts);
+            resultText(ctx, out);
+        } else {
+            QDateTime date = parseStorageDate(value.asText());
+            if (!date.isValid())
+                date = parseOracleDate(value.asText(), {});
+            resultText(ctx, format->date->format(date));
+        }
+    } else {
+        resultText(ctx, format->number->format(value.number()));
+    }
+    // SQLite may free the format at once (it says so): nothing uses it after this call.
+    if (made)
+        sqlite3_set_auxdata(ctx, 1, made.release(),
+                            [](void* p) { delete static_cast<ToCharFormat*>(p); });
 }
 
 void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -158,6 +260,8 @@ void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
     else if (value.isNumber())
         sqlite3_result_value(ctx, argv[0]);
+    else if (const auto whole = plainInteger(value.bytes()))
+        sqlite3_result_int64(ctx, *whole);
     else
         resultNumber(ctx, parseOracleNumber(value.text()));
 }
@@ -188,13 +292,24 @@ void trim(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    QString text = value.asText();
-    qsizetype from = 0, to = text.size();
-    while (from < to && text[from] == u' ')
-        ++from;
-    while (to > from && text[to - 1] == u' ')
-        --to;
-    resultText(ctx, text.mid(from, to - from));
+    std::string scratch;
+    std::string_view text = value.textView(scratch);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    resultText(ctx, text);
+}
+
+// Where the character at `index` starts in UTF-8 text (its length for the end).
+size_t byteOffsetOfCharacter(std::string_view text, qint64 index)
+{
+    size_t at = 0;
+    for (; at < text.size(); ++at) {
+        if ((uchar(text[at]) & 0xC0) != 0x80 && index-- == 0)
+            break;
+    }
+    return at;
 }
 
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -204,14 +319,22 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = value.asText();
+    std::string scratch;
+    const std::string_view bytes = value.textView(scratch);
+    // Positions count UTF-16 units, as QString does: a character beyond U+FFFF counts twice,
+    // so such texts go through QString; everything else is cut in place.
+    const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0xF0; });
+    const QString wideText = wide ? value.asText() : QString();
+    const qint64 size = wide ? wideText.size()
+                             : std::count_if(bytes.begin(), bytes.end(),
+                                             [](char c) { return (uchar(c) & 0xC0) != 0x80; });
     qint64 pos = qint64(Arg{argv[1]}.number());
-    qint64 start = pos > 0 ? pos - 1 : pos == 0 ? 0 : text.size() + pos;
-    if (start < 0 || start >= text.size()) {
+    qint64 start = pos > 0 ? pos - 1 : pos == 0 ? 0 : size + pos;
+    if (start < 0 || start >= size) {
         sqlite3_result_null(ctx);
         return;
     }
-    qint64 length = text.size() - start;
+    qint64 length = size - start;
     if (argc > 2) {
         const double wanted = Arg{argv[2]}.number();
         if (wanted < 1) {
@@ -220,14 +343,21 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
         length = std::min<qint64>(length, qint64(wanted));
     }
-    resultText(ctx, text.mid(start, length));
+    if (wide) {
+        resultText(ctx, wideText.mid(start, length));
+        return;
+    }
+    const size_t from = byteOffsetOfCharacter(bytes, start);
+    const size_t to = from + byteOffsetOfCharacter(bytes.substr(from), length);
+    resultText(ctx, bytes.substr(from, to - from));
 }
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    QString text;
+    std::string text;
+    text.reserve(64);
     for (int k = 0; k < argc; ++k)
-        text += Arg{argv[k]}.asText();
+        Arg{argv[k]}.appendText(text);
     resultText(ctx, text);
 }
 

@@ -86,6 +86,8 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"TO_CHAR(-5, '0000')", "-0005"},
         {"TO_CHAR(12345, '0000')", "#####"},
         {"TO_CHAR(0.5)", ".5"},
+        {"TO_CHAR(1234.5, '9G990D00')", " 1,234.50"},
+        {"TO_CHAR(5, '.')", "##"},
         {"TO_CHAR(TO_DATE('05/03/2019', 'DD/MM/YYYY'), 'DD/MM/YYYY')", "05/03/2019"},
         {"TO_CHAR(DATA_PEDIDO, 'HH24:MI:SS')", "14:07:09"},
         {"TO_CHAR(DATA_PEDIDO, 'YYYYMMDDHH24MISS')", "20190306140709"},
@@ -98,6 +100,15 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"SUBSTR('abcdef', 0, 2)", "ab"},
         {"SUBSTR('abcdef', -2)", "ef"},
         {"SUBSTR('abc', 5)", "<NULL>"},
+        {"SUBSTR('Inspeção Federal', 7, 4)", "ão F"},
+        {"SUBSTR('Inspeção', -2)", "ão"},
+        {"SUBSTR('a😀bç', 2, 3)", "😀b"},
+        {"SUBSTR(12345, 2, 3)", "234"},
+        {"TRIM(5)", "5"},
+        {"DECODE('B', 'A', 1, 'B', 2)", "2"},
+        {"DECODE(2.0, 2, 'two')", "two"},
+        {"DECODE(' 7 ', 7, 'seven')", "seven"},
+        {"'x' || 12345678901234 || -3 || 0.25", "x12345678901234-3.25"},
         {"'a' || NULL || 'b'", "ab"},
         {"NULL || NULL", "<NULL>"},
         {"'x' || 1.5 || CLIENTE", "x1.5"},
@@ -113,6 +124,21 @@ TEST_F(DialectFunctions, GiveOraclesResults)
                   QString::fromUtf8(c.expected))
             << c.expr;
     }
+}
+
+TEST_F(DialectFunctions, FormatsAreReadForEachRowWhenTheyChange)
+{
+    // SQLite keeps a constant format between rows; one that changes must be read again.
+    Query q(*conn);
+    q.setText(QStringLiteral(
+        "SELECT TO_CHAR(D, F) FROM (SELECT DATA_PEDIDO D, 'DD/MM/YYYY' F, 1 K FROM QORVA_VEN.PEDIDO "
+        "WHERE SEQUENCIAL_PEDIDO = 2 UNION ALL SELECT DATA_PEDIDO, 'HH24\"h\"MI', 2 FROM QORVA_VEN.PEDIDO "
+        "WHERE SEQUENCIAL_PEDIDO = 2 UNION ALL SELECT 7, '000', 3 FROM DUAL) ORDER BY K"));
+    q.open();
+    QStringList got;
+    for (; !q.eof(); q.next())
+        got << q.value(0).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("06/03/2019"), QStringLiteral("14h07"), QStringLiteral(" 007")}));
 }
 
 TEST_F(DialectFunctions, RaiseOracleErrors)

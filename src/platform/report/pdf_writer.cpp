@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -13,20 +14,38 @@ namespace r14::report {
 
 namespace {
 
+// A coordinate with at most two decimals (a hundredth of a point is finer than any device),
+// trailing zeros dropped, and a blank. Written by hand: pages carry thousands of them, and the
+// general conversion was a tenth of writing a report.
 void num(QByteArray& out, double v)
 {
     char buf[32];
-    if (v > -0.005 && v < 0.005)
-        v = 0;
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    Q_UNUSED(ec);
-    char* p = end;
-    while (p > buf && p[-1] == '0')
-        --p;
-    if (p > buf && p[-1] == '.')
-        --p;
-    out.append(buf, p - buf);
-    out.append(' ');
+    if (!(std::fabs(v) < 1e15)) {
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 2);
+        Q_UNUSED(ec);
+        *end++ = ' ';
+        out.append(buf, end - buf);
+        return;
+    }
+    const long long hundredths = std::llround(v * 100);
+    unsigned long long rest = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+    char* p = buf + sizeof buf;
+    *--p = ' ';
+    const unsigned fraction = unsigned(rest % 100);
+    rest /= 100;
+    if (fraction % 10)
+        *--p = char('0' + fraction % 10);
+    if (fraction) {
+        *--p = char('0' + fraction / 10);
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest);
+    if (hundredths < 0)
+        *--p = '-';
+    out.append(p, buf + sizeof buf - p);
 }
 
 void color(QByteArray& out, QRgb c, const char* op)
@@ -38,13 +57,21 @@ void color(QByteArray& out, QRgb c, const char* op)
     out.append('\n');
 }
 
-void hex4(QByteArray& out, quint16 v)
+char* hex4(char* out, quint16 v)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out.append(digits[(v >> 12) & 15]);
-    out.append(digits[(v >> 8) & 15]);
-    out.append(digits[(v >> 4) & 15]);
-    out.append(digits[v & 15]);
+    out[0] = digits[(v >> 12) & 15];
+    out[1] = digits[(v >> 8) & 15];
+    out[2] = digits[(v >> 4) & 15];
+    out[3] = digits[v & 15];
+    return out + 4;
+}
+
+void hex4(QByteArray& out, quint16 v)
+{
+    char digits[4];
+    hex4(digits, v);
+    out.append(digits, 4);
 }
 
 QByteArray deflate(const QByteArray& data, int level)
@@ -214,7 +241,13 @@ void PdfWriter::appendText(QByteArray& out, int fontIndex, QStringView text)
 {
     Font& f = font(fontIndex);
     const double size = m_fonts.spec(fontIndex).size;
-    out.append('<');
+    // Written straight into the content's bytes: one append per character cost more than
+    // finding its glyph.
+    static const char tail[] = "> Tj\n";
+    const qsizetype start = out.size();
+    out.resize(start + 1 + text.size() * 4 + qsizetype(sizeof tail - 1));
+    char* p = out.data() + start;
+    *p++ = '<';
     for (QChar c : text) {
         const char16_t u = c.unicode();
         quint16 glyph = 0;
@@ -234,9 +267,9 @@ void PdfWriter::appendText(QByteArray& out, int fontIndex, QStringView text)
             if (!f.used.count(glyph))
                 f.used[glyph] = {u, qRound(m_fonts.advance(fontIndex, c) / size * 1000)};
         }
-        hex4(out, glyph);
+        p = hex4(p, glyph);
     }
-    out.append("> Tj\n");
+    std::memcpy(p, tail, sizeof tail - 1);
 }
 
 int PdfWriter::imageObject(const QImage& image)
@@ -266,7 +299,7 @@ int PdfWriter::imageObject(const QImage& image)
 void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
 {
     QByteArray& c = m_content;
-    c.clear();
+    c.resize(0); // keeps the buffer of the previous page
     c.append("q 1 0 0 -1 0 ");
     num(c, page.size.height());
     c.append("cm\n");

@@ -264,8 +264,14 @@ bool ShippingQuartersData::openLegend(const ShippingQuartersFilter& filter)
 {
     if (!filter.showLegend)
         return false;
+    // The engine lays a report out twice (the first pass counts its pages) and asks for the
+    // legend in both. Within one run (the run command closes the legend) it is read once, so
+    // that both passes lay out the same rows and the large query does not run twice.
+    db::Param& line = m_qLegenda.param(QStringLiteral("ID_LINHA_PRODUCAO"));
+    if (m_cdsLegenda.isOpen() && line.isBound() && line.value() == QVariant(filter.productionLine))
+        return !m_cdsLegenda.isEmpty();
     m_cdsLegenda.close();
-    m_qLegenda.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
+    line.setAsFloat(filter.productionLine);
     m_cdsLegenda.open(m_qLegenda);
     return !m_cdsLegenda.isEmpty();
 }

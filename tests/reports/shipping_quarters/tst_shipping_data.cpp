@@ -456,6 +456,30 @@ TEST_F(ShippingDataTest, LegendCountsAndWeighsThePiecesPerGroupAndClassification
     EXPECT_EQ(legend.field(legend.fieldIndex("PESO_TRASEIRO")).type(), FieldType::Float);
 }
 
+TEST_F(ShippingDataTest, LegendIsReadOnceARunThoughBothLayoutPassesAskForIt)
+{
+    fixture.addPiece({.sequence = 1, .loadedWeight = 100});
+    const ShippingQuartersFilter f = allFiltersOff();
+    auto legendPieces = [&] {
+        MemDataset& legend = data->cdsLegenda();
+        int pieces = 0;
+        for (int row = 0; row < legend.recordCount(); ++row)
+            pieces += legend.value(row, legend.fieldIndex("QUANTIDADE_CLASSIFICACAO")).toInt();
+        return pieces;
+    };
+    ASSERT_TRUE(run(f));
+    ASSERT_TRUE(data->openLegend(f));
+    EXPECT_EQ(legendPieces(), 1);
+
+    fixture.addPiece({.sequence = 2, .loadedWeight = 50});
+    ASSERT_TRUE(data->openLegend(f)); // the second pass of the same run
+    EXPECT_EQ(legendPieces(), 1);
+
+    ASSERT_TRUE(run(f)); // a new run reads it again
+    ASSERT_TRUE(data->openLegend(f));
+    EXPECT_EQ(legendPieces(), 2);
+}
+
 TEST_F(ShippingDataTest, LegendRunsOnlyWithTheLegendBox)
 {
     fixture.addPiece({});

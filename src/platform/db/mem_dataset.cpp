@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -98,23 +97,15 @@ void MemDataset::open(Query& query)
         m_fields.push_back(std::move(f));
     }
     m_columns.assign(count, {});
-    // Equal texts of a column share one buffer: reports repeat the same codes and names.
-    std::vector<QSet<QString>> pools(count);
+    // Equal texts of a column share one buffer (reports repeat the same codes and names), and
+    // a repeated text or date is converted once.
+    RowMemo memo(declared);
+    std::vector<QVariant> row(count);
     try {
         for (; !query.eof(); query.next()) {
-            for (int i = 0; i < count; ++i) {
-                QVariant v = query.value(i);
-                if (declared[i] != FieldType::Unknown)
-                    v = deliverValue(v, declared[i]);
-                if (v.typeId() == QMetaType::QString && !v.isNull()) {
-                    const QString text = v.toString();
-                    auto it = pools[i].constFind(text);
-                    if (it == pools[i].constEnd())
-                        it = pools[i].insert(text);
-                    v = QVariant(*it);
-                }
-                m_columns[i].push_back(std::move(v));
-            }
+            query.readRow(memo, row.data());
+            for (int i = 0; i < count; ++i)
+                m_columns[i].push_back(std::move(row[i]));
             m_rowIds.push_back(int(m_rowIds.size()));
         }
     } catch (...) {

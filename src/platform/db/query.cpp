@@ -6,6 +6,7 @@
 #include "platform/db/oracle_translator.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/db/sqlite_glue.h"
+#include "platform/db/sqlite_rows.h"
 #include "platform/db/value_convert.h"
 
 #include <QSqlDatabase>
@@ -13,7 +14,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 namespace r14::db {
 
@@ -64,6 +64,15 @@ void Param::unbind()
     m_type = FieldType::Unknown;
     m_bound = false;
 }
+
+// --- RowMemo ---------------------------------------------------------------------------------
+
+RowMemo::RowMemo(std::vector<FieldType> asTypes)
+    : m_asTypes(std::move(asTypes))
+{
+}
+
+RowMemo::~RowMemo() = default;
 
 // --- Query: text and parameters ---------------------------------------------------------------
 
@@ -263,118 +272,159 @@ void Query::run(bool wantRows)
         c.m_openQueries.insert(this);
 }
 
+// Prepares, binds and runs the statement through Qt's driver, up to the first row.
+QSqlError Query::startQt()
+{
+    QSqlDatabase db = connection().database();
+    if (!db.isOpen())
+        return QSqlError(oracleErrorText(3114), QString(), QSqlError::ConnectionError);
+    m_query = std::make_unique<QSqlQuery>(db);
+    m_query->setForwardOnly(true);
+    m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    QStringList order;
+    if (!m_query->prepare(preparedText(order)))
+        return m_query->lastError();
+    for (const QString& name : order)
+        m_query->addBindValue(bindValue(*findParam(name)));
+    if (!m_query->exec())
+        return m_query->lastError();
+    return QSqlError();
+}
+
+// The same on the SQLite handle; the first step is taken here, as Qt's driver does in exec().
+QSqlError Query::startSqlite()
+{
+    const Connection& c = connection();
+    sqlite3* handle = c.database().isOpen() ? c.sqliteHandle() : nullptr;
+    if (!handle)
+        return QSqlError(oracleErrorText(3114), QString(), QSqlError::ConnectionError);
+    m_sqliteRows = std::make_unique<SqliteRows>(handle);
+    QStringList order;
+    const QString sql = preparedText(order);
+    QList<QVariant> values;
+    for (const QString& name : order)
+        values.append(bindValue(*findParam(name)));
+    if (!m_sqliteRows->prepare(sql) || !m_sqliteRows->bindAll(values) || !m_sqliteRows->step())
+        return QSqlError(QString(), m_sqliteRows->errorText(), QSqlError::StatementError);
+    return QSqlError();
+}
+
+void Query::release()
+{
+    if (m_query)
+        m_query->finish();
+    m_query.reset();
+    m_sqliteRows.reset();
+}
+
 void Query::runOnce(bool wantRows)
 {
     Connection& c = connection();
-    auto attempt = [&]() -> QSqlError {
-        QSqlDatabase db = c.database();
-        if (!db.isOpen())
-            return QSqlError(oracleErrorText(3114), QString(),
-                             QSqlError::ConnectionError);
-        m_query = std::make_unique<QSqlQuery>(db);
-        m_query->setForwardOnly(true);
-        m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        QStringList order;
-        if (!m_query->prepare(preparedText(order)))
-            return m_query->lastError();
-        for (const QString& name : order)
-            m_query->addBindValue(bindValue(*findParam(name)));
-        if (!m_query->exec())
-            return m_query->lastError();
-        return QSqlError();
-    };
+    const bool sqlite = c.isSqlite();
+    const auto attempt = [&] { return sqlite ? startSqlite() : startQt(); };
 
     QSqlError error;
     try {
         error = attempt();
         if (error.isValid() && c.autoReconnect() && c.isConnectionLost(error)) {
-            m_query.reset();
+            release();
             c.reconnect();
             error = attempt();
         }
     } catch (...) {
-        m_query.reset();
+        release();
         throw;
     }
     if (error.isValid()) {
-        m_query.reset();
+        release();
         QString text = error.databaseText().trimmed();
         if (text.isEmpty())
             text = error.driverText().trimmed();
-        if (c.isSqlite())
+        if (sqlite)
             text = oracleMessageFromSqlite(text);
         throw DbError(scrubbed(text));
     }
     if (!wantRows) {
-        m_rowsAffected = m_query->numRowsAffected();
-        m_query.reset();
+        m_rowsAffected = sqlite ? m_sqliteRows->changes() : m_query->numRowsAffected();
+        release();
         return;
     }
-    if (m_query->record().isEmpty()) {
-        m_query.reset();
+    if (sqlite ? m_sqliteRows->columnCount() == 0 : m_query->record().isEmpty()) {
+        release();
         throw DbError(QStringLiteral("The statement returns no rows; run it with execute()"));
     }
     describeFields();
-    m_eof = !m_query->next();
+    m_eof = sqlite ? m_sqliteRows->atEnd() : !m_query->next();
     checkRowError();
 }
 
 void Query::describeFields()
 {
-    const Connection& c = connection();
-    const QSqlRecord record = m_query->record();
-    sqlite3_stmt* stmt = c.isSqlite() ? sqliteStatement(*m_query) : nullptr;
     m_fields.clear();
+    if (m_sqliteRows) {
+        for (int i = 0; i < m_sqliteRows->columnCount(); ++i) {
+            const ColumnKind kind = columnKindFromDeclaredType(m_sqliteRows->declaredType(i));
+            m_fields.append({m_sqliteRows->columnName(i), deliveredType(kind)});
+        }
+        return;
+    }
+    const QSqlRecord record = m_query->record();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        ColumnKind kind;
-        if (stmt) {
-            const char* declared = sqlite3_column_decltype(stmt, i);
-            kind = columnKindFromDeclaredType(declared ? QString::fromUtf8(declared) : QString());
-        } else {
-            kind = columnKindFromQtField(field);
-        }
-        const FieldType type = kind.kind == SourceKind::Unknown
-            ? FieldType::Unknown
-            : c.deliveredType(kind.kind, kind.precision, kind.scale);
-        m_fields.append({field.name(), type});
+        m_fields.append({field.name(), deliveredType(columnKindFromQtField(field))});
     }
 }
 
+FieldType Query::deliveredType(const ColumnKind& kind) const
+{
+    return kind.kind == SourceKind::Unknown
+        ? FieldType::Unknown
+        : connection().deliveredType(kind.kind, kind.precision, kind.scale);
+}
+
+// A failure while stepping ends the rows; it reaches the caller as the statement's error.
 void Query::checkRowError()
 {
-    if (m_eof && m_query && m_query->lastError().isValid()) {
+    if (!m_eof)
+        return;
+    QString text;
+    if (m_sqliteRows && !m_sqliteRows->errorText().isEmpty()) {
+        text = oracleMessageFromSqlite(m_sqliteRows->errorText());
+    } else if (m_query && m_query->lastError().isValid()) {
         const QSqlError error = m_query->lastError();
-        Connection& c = connection();
-        QString text = error.databaseText().trimmed();
+        text = error.databaseText().trimmed();
         if (text.isEmpty())
             text = error.driverText().trimmed();
-        if (c.isSqlite())
+        if (connection().isSqlite())
             text = oracleMessageFromSqlite(text);
-        close();
-        throw DbError(scrubbed(text));
+    } else {
+        return;
     }
+    close();
+    throw DbError(scrubbed(text));
 }
 
 void Query::close()
 {
     if (m_connection)
         m_connection->m_openQueries.remove(this);
-    if (m_query) {
-        m_query->finish();
-        m_query.reset();
-    }
+    release();
     m_fields.clear();
     m_eof = true;
 }
 
 void Query::next()
 {
-    if (!m_query)
+    if (!isOpen())
         throw DbError(QStringLiteral("The statement is not open"));
     if (m_eof)
         return;
-    m_eof = !m_query->next();
+    if (m_sqliteRows) {
+        m_sqliteRows->step();
+        m_eof = m_sqliteRows->atEnd();
+    } else {
+        m_eof = !m_query->next();
+    }
     checkRowError();
 }
 
@@ -414,9 +464,10 @@ int Query::requireField(const QString& name) const
 
 QVariant Query::value(int index) const
 {
-    if (!m_query || m_eof || index < 0 || index >= m_fields.size())
+    if (!isOpen() || m_eof || index < 0 || index >= m_fields.size())
         return {};
-    return deliverValue(m_query->value(index), m_fields[index].type);
+    const QVariant raw = m_sqliteRows ? m_sqliteRows->raw(index) : m_query->value(index);
+    return deliverValue(raw, m_fields[index].type);
 }
 
 QVariant Query::value(const QString& name) const
@@ -432,6 +483,27 @@ QString Query::asString(const QString& name) const
 QDateTime Query::asDateTime(const QString& name) const
 {
     return toDateTime(value(name));
+}
+
+void Query::readRow(RowMemo& memo, QVariant* row) const
+{
+    if (!isOpen() || m_eof)
+        return;
+    const int count = fieldCount();
+    if (int(memo.m_columns.size()) != count) {
+        memo.m_columns.assign(count, {});
+        for (int i = 0; i < count; ++i) {
+            memo.m_columns[i].fieldType = m_fields[i].type;
+            if (i < int(memo.m_asTypes.size()))
+                memo.m_columns[i].asType = memo.m_asTypes[i];
+        }
+    }
+    if (m_sqliteRows) {
+        m_sqliteRows->readRow(memo.m_columns, row);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        row[i] = memo.m_columns[i].deliver(m_query->value(i));
 }
 
 } // namespace r14::db

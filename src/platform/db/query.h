@@ -12,6 +12,11 @@
 // procedure-call blocks, SET ROLE). A connection that is not open is opened first; open() on
 // an open statement runs it again with the current text and values.
 // The destructor releases everything; so does close(), and closing the connection.
+// On SQLite the statement runs straight on the connection's handle (see SqliteRows); other
+// drivers run through QSqlQuery. Values are delivered alike on both.
+//
+// Readers of many rows (MemDataset) take whole rows with readRow() and a RowMemo they own:
+// a text or date repeated in a column is then converted once.
 
 #include "platform/db/field_type.h"
 
@@ -22,12 +27,35 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
+class QSqlError;
 class QSqlQuery;
 
 namespace r14::db {
 
 class Connection;
+class SqliteRows;
+struct ColumnMemo;
+struct ColumnKind;
+
+// What a reader keeps across the rows of one open statement for Query::readRow(): per column,
+// the type the reader brings values to and the values already delivered. One memo serves
+// one run of one statement.
+class RowMemo
+{
+public:
+    // asTypes[i], when given and not Unknown, is applied after the column's own type.
+    explicit RowMemo(std::vector<FieldType> asTypes = {});
+    ~RowMemo();
+    RowMemo(const RowMemo&) = delete;
+    RowMemo& operator=(const RowMemo&) = delete;
+
+private:
+    friend class Query;
+    std::vector<FieldType> m_asTypes;
+    std::vector<ColumnMemo> m_columns; // set up by the first readRow()
+};
 
 class Param
 {
@@ -93,7 +121,7 @@ public:
     void open();
     void execute();
     void close();
-    bool isOpen() const { return m_query != nullptr; }
+    bool isOpen() const { return m_query || m_sqliteRows; }
     int rowsAffected() const { return m_rowsAffected; }
 
     // --- Reading the row set ----------------------------------------------------------------
@@ -109,6 +137,10 @@ public:
     bool isNull(const QString& name) const { return value(name).isNull(); }
     QString asString(const QString& name) const;
     QDateTime asDateTime(const QString& name) const;
+    // Every value of the current row, as value(i) then brought to the memo's type for the
+    // column, into row[0 .. fieldCount()); equal texts of a column share one buffer across the
+    // rows read with the same memo. Nothing on eof().
+    void readRow(RowMemo& memo, QVariant* row) const;
 
 private:
     struct FieldInfo
@@ -120,17 +152,22 @@ private:
     void textChanged();
     void run(bool wantRows);
     void runOnce(bool wantRows);
+    QSqlError startQt();
+    QSqlError startSqlite();
+    void release();
     QString preparedText(QStringList& bindOrder) const;
     QString scrubbed(const QString& message) const;
     QVariant bindValue(const Param& p) const;
     void describeFields();
+    FieldType deliveredType(const ColumnKind& kind) const;
     void checkRowError();
     int requireField(const QString& name) const;
 
     QPointer<Connection> m_connection;
     QStringList m_lines;
     std::vector<std::unique_ptr<Param>> m_params;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<QSqlQuery> m_query;        // drivers other than SQLite
+    std::unique_ptr<SqliteRows> m_sqliteRows; // SQLite
     QList<FieldInfo> m_fields;
     bool m_eof = true;
     int m_rowsAffected = -1;

@@ -11,6 +11,7 @@ set(R14_DB_SOURCES
   oracle_format.h oracle_format.cpp
   oracle_functions.h oracle_functions.cpp
   sqlite_glue.h sqlite_glue.cpp
+  sqlite_rows.h sqlite_rows.cpp
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
 )

@@ -72,6 +72,21 @@ QVariant deliverValue(const QVariant& raw, FieldType type)
     return raw;
 }
 
+QVariant ColumnMemo::deliver(const QVariant& raw)
+{
+    QVariant v = deliverValue(raw, fieldType);
+    if (asType != FieldType::Unknown)
+        v = deliverValue(v, asType);
+    if (v.typeId() == QMetaType::QString && !v.isNull()) {
+        const QString text = v.toString();
+        auto it = texts.constFind(text);
+        if (it == texts.constEnd())
+            it = texts.insert(text);
+        v = QVariant(*it);
+    }
+    return v;
+}
+
 QVariant coerceValue(const QVariant& value, FieldType type)
 {
     if (value.isNull() || type == FieldType::Unknown)

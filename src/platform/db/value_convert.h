@@ -4,7 +4,10 @@
 #include "platform/db/field_type.h"
 #include "platform/db/sqlite_glue.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QVariant>
 
 class QSqlField;
@@ -26,6 +29,23 @@ QString valueText(const QVariant& value);
 // A date-time from a QDateTime, QDate, storage text or "dd/mm/yyyy[ hh:mi:ss]" text;
 // invalid for NULL and for anything else.
 QDateTime toDateTime(const QVariant& value);
+
+// What a reader of many rows keeps for one column: the delivered value of each raw text seen
+// (keyed by its bytes as the database stores them), the column's delivered NULL, and every
+// delivered text once, so equal texts of the column share one buffer.
+struct ColumnMemo
+{
+    FieldType fieldType = FieldType::Unknown; // the statement's own type of the column
+    FieldType asType = FieldType::Unknown;    // the reader's type, applied after; Unknown: none
+    QHash<QByteArray, QVariant> byRawText;
+    QSet<QString> texts;
+    QVariant null;
+    bool nullKnown = false;
+
+    // deliverValue() to fieldType, then to asType; a text comes back sharing the buffer of an
+    // equal text delivered before.
+    QVariant deliver(const QVariant& raw);
+};
 
 // The source kind of a column as a Qt driver other than SQLite describes it.
 ColumnKind columnKindFromQtField(const QSqlField& field);

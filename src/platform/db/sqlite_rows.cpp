@@ -1,0 +1,206 @@
+#include "platform/db/sqlite_rows.h"
+
+#include "platform/db/value_convert.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace r14::db {
+
+namespace {
+
+bool integerOrUnknown(FieldType t)
+{
+    return t == FieldType::Unknown || t == FieldType::Integer;
+}
+
+bool floatOrUnknown(FieldType t)
+{
+    return t == FieldType::Unknown || t == FieldType::Float;
+}
+
+QString textOf(const void* utf16, int bytes)
+{
+    return QString(static_cast<const QChar*>(utf16), bytes / qsizetype(sizeof(QChar)));
+}
+
+} // namespace
+
+SqliteRows::~SqliteRows()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool SqliteRows::fail()
+{
+    m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_atEnd = true;
+    return false;
+}
+
+bool SqliteRows::prepare(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()) + 1, &m_stmt, &tail) != SQLITE_OK)
+        return fail();
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        m_error = QStringLiteral("Unable to execute multiple statements at a time");
+        return false;
+    }
+    if (!m_stmt) {
+        m_error = QStringLiteral("The statement has no SQL to run");
+        return false;
+    }
+    return true;
+}
+
+bool SqliteRows::bindAll(const QList<QVariant>& values)
+{
+    if (sqlite3_bind_parameter_count(m_stmt) != values.size()) {
+        m_error = QStringLiteral("Parameter count mismatch");
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, at);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
+                break;
+            case QMetaType::QDateTime:
+                rc = sqlite3_bind_text16(m_stmt, at, v.toDateTime().toString(Qt::ISODateWithMs).utf16(), -1,
+                                         SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QTime:
+                rc = sqlite3_bind_text16(m_stmt, at, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).utf16(),
+                                         -1, SQLITE_TRANSIENT);
+                break;
+            default: {
+                const QString text = v.toString();
+                rc = sqlite3_bind_text16(m_stmt, at, text.utf16(), int(text.size() * sizeof(QChar)),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return fail();
+    }
+    return true;
+}
+
+bool SqliteRows::step()
+{
+    switch (sqlite3_step(m_stmt)) {
+    case SQLITE_ROW: m_atEnd = false; return true;
+    case SQLITE_DONE: m_atEnd = true; return true;
+    default: return fail();
+    }
+}
+
+int SqliteRows::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+int SqliteRows::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString SqliteRows::columnName(int index) const
+{
+    // Qt's driver dropped the quotes of a quoted alias; names stay as they were.
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index)).remove(u'"');
+}
+
+QString SqliteRows::declaredType(int index) const
+{
+    const char* declared = sqlite3_column_decltype(m_stmt, index);
+    return declared ? QString::fromUtf8(declared) : QString();
+}
+
+QVariant SqliteRows::raw(int index) const
+{
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, index)),
+                                   sqlite3_column_bytes(m_stmt, index)));
+    default: {
+        const void* text = sqlite3_column_text16(m_stmt, index);
+        return QVariant(textOf(text, sqlite3_column_bytes16(m_stmt, index)));
+    }
+    }
+}
+
+void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
+{
+    const int count = int(memo.size());
+    for (int i = 0; i < count; ++i) {
+        ColumnMemo& m = memo[i];
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            // Types that leave an integer as it is need no trip through the conversions.
+            if (integerOrUnknown(m.fieldType) && integerOrUnknown(m.asType))
+                row[i] = QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+            else
+                row[i] = m.deliver(raw(i));
+            break;
+        case SQLITE_FLOAT:
+            if (floatOrUnknown(m.fieldType) && floatOrUnknown(m.asType))
+                row[i] = QVariant(sqlite3_column_double(m_stmt, i));
+            else
+                row[i] = m.deliver(raw(i));
+            break;
+        case SQLITE_NULL:
+            if (!m.nullKnown) {
+                m.null = m.deliver(raw(i));
+                m.nullKnown = true;
+            }
+            row[i] = m.null;
+            break;
+        case SQLITE_TEXT: {
+            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int size = sqlite3_column_bytes(m_stmt, i);
+            const auto hit = m.byRawText.constFind(QByteArray::fromRawData(bytes, size));
+            if (hit != m.byRawText.constEnd()) {
+                row[i] = *hit;
+            } else {
+                // The key is copied first: reading the value as UTF-16 frees these bytes.
+                QByteArray key(bytes, size);
+                row[i] = m.deliver(raw(i));
+                m.byRawText.insert(std::move(key), row[i]);
+            }
+            break;
+        }
+        default: row[i] = m.deliver(raw(i)); break;
+        }
+    }
+}
+
+} // namespace r14::db

@@ -44,6 +44,38 @@ private:
     std::unordered_map<const char*, std::unique_ptr<SqliteStatement>> m_statements;
 };
 
+// Results of a stored list function by its whole-number argument, kept while the database is
+// unchanged: a report asks for the invoices of the same order on every one of its rows.
+class ListMemo
+{
+public:
+    // Forgets everything when the database changed since the last call, through this
+    // connection or through another one.
+    void follow(sqlite3* db)
+    {
+        unsigned int version = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+        const sqlite3_int64 changes = sqlite3_total_changes64(db);
+        if (version != m_version || changes != m_changes || m_results.size() > 100000) {
+            m_results.clear();
+            m_version = version;
+            m_changes = changes;
+        }
+    }
+    // nullptr when unknown; an empty optional for a NULL result.
+    const std::optional<std::string>* find(sqlite3_int64 key) const
+    {
+        const auto it = m_results.find(key);
+        return it == m_results.end() ? nullptr : &it->second;
+    }
+    void store(sqlite3_int64 key, std::optional<std::string> result) { m_results[key] = std::move(result); }
+
+private:
+    unsigned int m_version = 0;
+    sqlite3_int64 m_changes = -1;
+    std::unordered_map<sqlite3_int64, std::optional<std::string>> m_results;
+};
+
 // What the host keeps per database session.
 struct SessionState
 {
@@ -54,6 +86,7 @@ struct SessionState
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     QString nlsNumericCharacters = QStringLiteral(".,");
     StatementCache statements;
+    ListMemo invoiceLists;
 };
 
 using StatePtr = std::shared_ptr<SessionState>;
@@ -256,17 +289,28 @@ std::vector<std::string> firstColumn(SqliteStatement& stmt)
     return texts;
 }
 
-// The texts joined with ", "; NULL when there are none.
+// The texts joined with ", ".
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (k)
+            out.append(", ");
+        out.append(texts[k]);
+    }
+    return out;
+}
+
+// The joined list as the result; NULL when the list is empty. A list of one empty text (a
+// NULL column) is the empty text, as before the list existed.
 void resultJoined(sqlite3_context* ctx, const std::vector<std::string>& texts)
 {
     if (texts.empty()) {
         sqlite3_result_null(ctx);
         return;
     }
-    std::string joined = texts.front();
-    for (size_t k = 1; k < texts.size(); ++k)
-        joined.append(", ").append(texts[k]);
-    sqlite3_result_text(ctx, joined.data(), int(joined.size()), SQLITE_TRANSIENT);
+    const std::string text = joined(texts);
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -275,12 +319,33 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    SessionState& state = stateOf(ctx);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    // Remembered only inside the read of a running statement, where SQLite has checked the
+    // file for other connections' commits and holds them off; never inside a transaction of
+    // this connection, whose rollback would leave no trace for the memo to notice.
+    const bool memo = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_get_autocommit(db)
+        && sqlite3_txn_state(db, "main") == SQLITE_TXN_READ;
+    const sqlite3_int64 order = memo ? sqlite3_value_int64(argv[0]) : 0;
+    if (memo) {
+        state.invoiceLists.follow(db);
+        if (const auto* known = state.invoiceLists.find(order)) {
+            if (*known)
+                sqlite3_result_text(ctx, (*known)->data(), int((*known)->size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_result_null(ctx);
+            return;
+        }
+    }
     try {
-        InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx),
+        InternalRead read(state, db,
                           R"(SELECT NUMERO_NOTA FROM "QORVA_VEN.NOTA_FISCAL")"
                           R"( WHERE SEQUENCIAL_PEDIDO = ? ORDER BY NUMERO_NOTA)");
         sqlite3_bind_value(read->handle(), 1, argv[0]);
-        resultJoined(ctx, firstColumn(*read));
+        const std::vector<std::string> invoices = firstColumn(*read);
+        resultJoined(ctx, invoices);
+        if (memo)
+            state.invoiceLists.store(order, invoices.empty() ? std::nullopt : std::optional(joined(invoices)));
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }

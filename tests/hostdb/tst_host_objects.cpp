@@ -208,6 +208,32 @@ TEST_F(HostObjects, KeptStatementsSurviveSchemaChangesAndLetTheHandleClose)
     EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
+// The invoice list of an order is remembered between rows, never past a change of the data.
+TEST_F(HostObjects, InvoiceListsFollowEveryChangeOfTheData)
+{
+    const int order = host.addOrder({});
+    host.addInvoice(order, 5);
+    auto connection = connect();
+    sqlite3* db = connection->sqliteHandle();
+    const auto invoices = [&] {
+        const QVariant list = scalar(*connection, QStringLiteral("SELECT QORVA_VEN.NOTAS_PEDIDO(SEQUENCIAL_PEDIDO) "
+                                                                 "FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = %1")
+                                                      .arg(order));
+        return list.isNull() ? QStringLiteral("<NULL>") : list.toString();
+    };
+    const QString removeAll = QStringLiteral(R"(DELETE FROM "QORVA_VEN.NOTA_FISCAL" WHERE SEQUENCIAL_PEDIDO = %1)").arg(order);
+    EXPECT_EQ(invoices(), QStringLiteral("5"));
+    host.addInvoice(order, 6); // committed by another connection
+    EXPECT_EQ(invoices(), QStringLiteral("5, 6"));
+    execSql(db, "BEGIN");
+    execSql(db, removeAll);
+    EXPECT_EQ(invoices(), QStringLiteral("<NULL>"));
+    execSql(db, "ROLLBACK");
+    EXPECT_EQ(invoices(), QStringLiteral("5, 6"));
+    execSql(db, removeAll); // this connection, outside a transaction
+    EXPECT_EQ(invoices(), QStringLiteral("<NULL>"));
+}
+
 TEST_F(HostObjects, DestinationsOfASideOrOfBothSides)
 {
     const int hilton = host.addDestination({.sigla = QStringLiteral("HL"), .description = QStringLiteral("Hilton")});

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace r14::report {
 
@@ -72,12 +73,6 @@ void hex4(QByteArray& out, quint16 v)
     char digits[4];
     hex4(digits, v);
     out.append(digits, 4);
-}
-
-QByteArray deflate(const QByteArray& data, int level)
-{
-    QByteArray z = qCompress(data, level);
-    return z.mid(4); // qCompress prefixes the uncompressed length
 }
 
 quint32 tableChecksum(const QByteArray& t)
@@ -192,9 +187,22 @@ void PdfWriter::endObject()
 
 void PdfWriter::writeStream(int id, const QByteArray& dict, const QByteArray& data, bool compress)
 {
-    const QByteArray body = compress ? deflate(data, 1) : data;
+    writeStreamObject(id, dict, compress ? flateCompress(data, 1) : data, compress);
+}
+
+void PdfWriter::writeCompressedContents(size_t waiting)
+{
+    while (m_pendingContents.size() > waiting) {
+        PendingContent next = std::move(m_pendingContents.front());
+        m_pendingContents.pop_front();
+        writeStreamObject(next.id, QByteArray(), next.body.get(), true);
+    }
+}
+
+void PdfWriter::writeStreamObject(int id, const QByteArray& dict, const QByteArray& body, bool compressed)
+{
     beginObject(id);
-    write("<< " + dict + (compress ? " /Filter /FlateDecode" : "") + " /Length " + QByteArray::number(body.size())
+    write("<< " + dict + (compressed ? " /Filter /FlateDecode" : "") + " /Length " + QByteArray::number(body.size())
           + " >>\nstream\n");
     write(body);
     write("\nendstream");
@@ -298,8 +306,7 @@ int PdfWriter::imageObject(const QImage& image)
 
 void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
 {
-    QByteArray& c = m_content;
-    c.resize(0); // keeps the buffer of the previous page
+    QByteArray& c = m_content; // empty: the previous page's bytes went to the compressor
     c.append("q 1 0 0 -1 0 ");
     num(c, page.size.height());
     c.append("cm\n");
@@ -400,8 +407,12 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
     }
     c.append("Q\n");
 
+    // Objects may come in any order in the file: the page goes out now, its content when
+    // compressed.
     const int contentId = reserveObject();
-    writeStream(contentId, QByteArray(), c, true);
+    m_pendingContents.push_back({contentId, m_deflate.submit(std::exchange(m_content, QByteArray()), 1)});
+    m_content.reserve(64 * 1024);
+    writeCompressedContents(4);
     const int pageId = reserveObject();
     beginObject(pageId);
     QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(m_pagesId) + " 0 R /MediaBox [0 0 ";
@@ -487,6 +498,7 @@ void PdfWriter::writeFont(Font& f)
 
 void PdfWriter::close()
 {
+    writeCompressedContents(0);
     QByteArray fonts = "/Font << ";
     for (size_t i = 0; i < m_fontObjects.size(); ++i) {
         if (!m_fontObjects[i])

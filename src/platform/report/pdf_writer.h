@@ -7,13 +7,17 @@
 //
 // Limits: left-to-right text without shaping (no ligatures, no complex scripts); images are
 // written as RGB over white; fonts must be TrueType outlines (what fontconfig gives for
-// Arial here). Content streams are Flate-compressed at a fast level.
+// Arial here). Content streams are Flate-compressed at a fast level, on a second thread while
+// the caller lays out the next page; a few pages at most wait for it.
 
+#include "platform/report/background_deflate.h"
 #include "platform/report/display_list.h"
 #include "platform/report/font_table.h"
 
 #include <QFile>
 #include <QHash>
+#include <deque>
+#include <future>
 #include <memory>
 
 namespace r14::report {
@@ -38,6 +42,9 @@ private:
     void beginObject(int id);
     void endObject();
     void writeStream(int id, const QByteArray& dict, const QByteArray& data, bool compress);
+    void writeStreamObject(int id, const QByteArray& dict, const QByteArray& body, bool compressed);
+    // Writes compressed page contents in order until at most `waiting` remain.
+    void writeCompressedContents(size_t waiting);
     Font& font(int index);
     void appendText(QByteArray& out, int fontIndex, QStringView text);
     int imageObject(const QImage& image);
@@ -58,6 +65,13 @@ private:
     int m_infoId = 0;
     QByteArray m_content;
     QByteArray m_buffer;
+    struct PendingContent
+    {
+        int id;
+        std::future<QByteArray> body;
+    };
+    std::deque<PendingContent> m_pendingContents;
+    BackgroundDeflate m_deflate; // last: its destructor finishes the jobs the futures await
 };
 
 } // namespace r14::report

@@ -15,6 +15,7 @@ set(R14_REPORT_SOURCES
   paginator.h paginator.cpp
   report_document.h report_document.cpp
   page_painter.h page_painter.cpp
+  background_deflate.h background_deflate.cpp
   pdf_writer.h pdf_writer.cpp
   report_output.h report_output.cpp
   report_viewer.h report_viewer.cpp

@@ -2,6 +2,7 @@
 
 #include "report_test_support.h"
 
+#include "platform/report/background_deflate.h"
 #include "platform/report/report_output.h"
 #include "platform/report/template_loader.h"
 #include "support/run_tool.h"
@@ -14,7 +15,10 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using namespace r14::report;
 using namespace r14::report::test;
@@ -76,6 +80,26 @@ TEST_F(ReportOutput, PdfHoldsExtractableTextEmbeddedFontsAndEveryPage)
     for (const QString& row : rows) {
         EXPECT_TRUE(row.contains("Liberation")) << row.toStdString();
         EXPECT_TRUE(row.contains(" yes ")) << "embedded: " << row.toStdString();
+    }
+}
+
+// Page contents are compressed on another thread; each must come back whole, in its place,
+// including those still queued when the compressor is destroyed.
+TEST(BackgroundDeflate, GivesEveryStreamBackWholeInItsPlace)
+{
+    std::vector<QByteArray> inputs;
+    std::deque<std::future<QByteArray>> results;
+    {
+        r14::report::BackgroundDeflate deflate;
+        for (int i = 0; i < 40; ++i) {
+            inputs.push_back(QByteArray(500 + 97 * i, char('a' + i % 26)) + QByteArray::number(i));
+            results.push_back(deflate.submit(inputs.back(), 1));
+        }
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        QByteArray framed(4, '\0');
+        qToBigEndian(quint32(inputs[i].size()), framed.data());
+        EXPECT_EQ(qUncompress(framed + results[i].get()), inputs[i]) << i;
     }
 }
 

@@ -11,14 +11,29 @@ namespace r14::db {
 
 namespace {
 
-bool integerOrUnknown(FieldType t)
+// A number read as an integer (isInteger) or a real, carried through the column's types as
+// deliverValue() carries it, when only Integer, Float and Unknown lie on the way; false when
+// another type does, for the general conversion to handle.
+bool numberThroughTypes(const ColumnMemo& memo, qint64 integer, double real, bool isInteger, QVariant& out)
 {
-    return t == FieldType::Unknown || t == FieldType::Integer;
-}
-
-bool floatOrUnknown(FieldType t)
-{
-    return t == FieldType::Unknown || t == FieldType::Float;
+    for (const FieldType type : {memo.fieldType, memo.asType}) {
+        switch (type) {
+        case FieldType::Unknown: break;
+        case FieldType::Integer:
+            if (!isInteger)
+                integer = qRound64(real);
+            isInteger = true;
+            break;
+        case FieldType::Float:
+            if (isInteger)
+                real = double(integer);
+            isInteger = false;
+            break;
+        default: return false;
+        }
+    }
+    out = isInteger ? QVariant(qlonglong(integer)) : QVariant(real);
+    return true;
 }
 
 QString textOf(const void* utf16, int bytes)
@@ -165,16 +180,11 @@ void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
         ColumnMemo& m = memo[i];
         switch (sqlite3_column_type(m_stmt, i)) {
         case SQLITE_INTEGER:
-            // Types that leave an integer as it is need no trip through the conversions.
-            if (integerOrUnknown(m.fieldType) && integerOrUnknown(m.asType))
-                row[i] = QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
-            else
+            if (!numberThroughTypes(m, sqlite3_column_int64(m_stmt, i), 0, true, row[i]))
                 row[i] = m.deliver(raw(i));
             break;
         case SQLITE_FLOAT:
-            if (floatOrUnknown(m.fieldType) && floatOrUnknown(m.asType))
-                row[i] = QVariant(sqlite3_column_double(m_stmt, i));
-            else
+            if (!numberThroughTypes(m, 0, sqlite3_column_double(m_stmt, i), false, row[i]))
                 row[i] = m.deliver(raw(i));
             break;
         case SQLITE_NULL:

@@ -9,8 +9,9 @@
 // it. Not supported: inserting or deleting rows, filters, writing changes back to the database.
 //
 // Storage is by column, each value a QVariant, and equal texts of a column share one buffer,
-// so repeated codes and descriptions cost one copy. value(row, col) returns a reference into
-// the storage: no copy, no lookup, for engines that scan every cell.
+// so repeated codes and descriptions cost one copy. Loading converts a text or date repeated
+// in a column once (Query::readRow). value(row, col) returns a reference into the storage: no
+// copy, no lookup, for engines that scan every cell.
 //
 // Recipe:
 //     Query q(connection); q.setText("SELECT ..."); q.param("ID").setAsInteger(7);

@@ -314,7 +314,10 @@ void Query::release()
     if (m_query)
         m_query->finish();
     m_query.reset();
-    m_sqliteRows.reset();
+    if (m_sqliteRows) {
+        m_sqliteRows->finish(m_connection ? r14::db::sqliteHandle(m_connection->database()) : nullptr);
+        m_sqliteRows.reset();
+    }
 }
 
 void Query::runOnce(bool wantRows)

@@ -48,6 +48,15 @@ SqliteRows::~SqliteRows()
     sqlite3_finalize(m_stmt);
 }
 
+void SqliteRows::finish(sqlite3* driverHandle)
+{
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_atEnd = true;
+    if (driverHandle != m_db && sqlite3_next_stmt(m_db, nullptr) == nullptr)
+        sqlite3_close(m_db);
+}
+
 bool SqliteRows::fail()
 {
     m_error = QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -31,6 +31,12 @@ public:
     SqliteRows(const SqliteRows&) = delete;
     SqliteRows& operator=(const SqliteRows&) = delete;
 
+    // Finalizes the statement. `driverHandle` is the handle Qt's driver holds now: when it is
+    // another, the driver's close failed on this statement and let go of the handle (the link
+    // was closed straight through Qt, under the Connection), and the handle is closed here;
+    // while other statements remain on it, the last of them closes it.
+    void finish(sqlite3* driverHandle);
+
     // Each of these returns false on failure, with errorText() set.
     bool prepare(const QString& sql);
     // Binds the values to the statement's parameters, in order.

@@ -1,5 +1,5 @@
 #pragma once
-// What the layer needs to reach below Qt's SQLite driver: the raw handles (Debian's QSQLITE
+// What the layer needs to reach below Qt's SQLite driver: the raw handle (Debian's QSQLITE
 // links the system libsqlite3), the declared kinds of result columns, and SQLite's error
 // texts in Oracle's words.
 
@@ -8,14 +8,11 @@
 #include <QString>
 
 class QSqlDatabase;
-class QSqlQuery;
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace r14::db {
 
 sqlite3* sqliteHandle(const QSqlDatabase& db);
-sqlite3_stmt* sqliteStatement(const QSqlQuery& query);
 
 // Sizes the page cache and the sorter for report queries, which read most of a large file
 // and sort what they read: SQLite's defaults (2 MB of cache, sorting on disk) made them

@@ -289,28 +289,25 @@ std::vector<std::string> firstColumn(SqliteStatement& stmt)
     return texts;
 }
 
-// The texts joined with ", ".
-std::string joined(const std::vector<std::string>& texts)
+// The texts joined with ", "; none when there are no texts. A list of one empty text (a NULL
+// column) is the empty text.
+std::optional<std::string> joined(const std::vector<std::string>& texts)
 {
-    std::string out;
-    for (size_t k = 0; k < texts.size(); ++k) {
-        if (k)
-            out.append(", ");
-        out.append(texts[k]);
-    }
+    if (texts.empty())
+        return std::nullopt;
+    std::string out = texts.front();
+    for (size_t k = 1; k < texts.size(); ++k)
+        out.append(", ").append(texts[k]);
     return out;
 }
 
-// The joined list as the result; NULL when the list is empty. A list of one empty text (a
-// NULL column) is the empty text, as before the list existed.
-void resultJoined(sqlite3_context* ctx, const std::vector<std::string>& texts)
+// The list as the result: NULL when there is none.
+void resultList(sqlite3_context* ctx, const std::optional<std::string>& list)
 {
-    if (texts.empty()) {
+    if (list)
+        sqlite3_result_text(ctx, list->data(), int(list->size()), SQLITE_TRANSIENT);
+    else
         sqlite3_result_null(ctx);
-        return;
-    }
-    const std::string text = joined(texts);
-    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -330,10 +327,7 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (memo) {
         state.invoiceLists.follow(db);
         if (const auto* known = state.invoiceLists.find(order)) {
-            if (*known)
-                sqlite3_result_text(ctx, (*known)->data(), int((*known)->size()), SQLITE_TRANSIENT);
-            else
-                sqlite3_result_null(ctx);
+            resultList(ctx, *known);
             return;
         }
     }
@@ -342,10 +336,10 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
                           R"(SELECT NUMERO_NOTA FROM "QORVA_VEN.NOTA_FISCAL")"
                           R"( WHERE SEQUENCIAL_PEDIDO = ? ORDER BY NUMERO_NOTA)");
         sqlite3_bind_value(read->handle(), 1, argv[0]);
-        const std::vector<std::string> invoices = firstColumn(*read);
-        resultJoined(ctx, invoices);
+        std::optional<std::string> invoices = joined(firstColumn(*read));
+        resultList(ctx, invoices);
         if (memo)
-            state.invoiceLists.store(order, invoices.empty() ? std::nullopt : std::optional(joined(invoices)));
+            state.invoiceLists.store(order, std::move(invoices));
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }
@@ -410,7 +404,7 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
         std::vector<std::string> codes = firstColumn(*read);
         std::sort(codes.begin(), codes.end()); // byte order, as SQLite's BINARY collation
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        resultJoined(ctx, codes);
+        resultList(ctx, joined(codes));
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace r14::db {
 
@@ -25,19 +26,6 @@ namespace {
     throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
 }
 
-// Digits at text[from, from + count) as a number; -1 when any is not a digit.
-int digitsAt(const QString& text, qsizetype from, int count)
-{
-    int value = 0;
-    for (int k = 0; k < count; ++k) {
-        const char16_t c = text[from + k].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 void appendPadded(std::string& out, int value, int width)
 {
     char digits[12];
@@ -55,6 +43,7 @@ void appendPadded(std::string& out, int value, int width)
         out += digits[--n];
 }
 
+// Digits at text[from, from + count) as a number; -1 when any is not a digit.
 int digitsAt(std::string_view text, size_t from, int count)
 {
     int value = 0;
@@ -65,6 +54,21 @@ int digitsAt(std::string_view text, size_t from, int count)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// The text as bytes in `buffer` when it fits and is all ASCII, as the storage shapes are: one
+// reader of those shapes then serves callers holding QStrings and UTF-8 alike.
+std::optional<std::string_view> asciiBytes(const QString& text, char (&buffer)[19])
+{
+    if (text.size() > qsizetype(sizeof buffer))
+        return std::nullopt;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k].unicode();
+        if (c > 0x7f)
+            return std::nullopt;
+        buffer[k] = char(c);
+    }
+    return std::string_view(buffer, size_t(text.size()));
 }
 
 } // namespace
@@ -82,6 +86,9 @@ DateFormat::DateFormat(const QString& format)
         {"YY", Element::Year2},   {"MM", Element::Month},    {"DD", Element::Day},
         {"HH", Element::Hour12},  {"MI", Element::Minute},   {"SS", Element::Second},
     };
+    const auto appendLiteral = [this](const QString& text) {
+        m_elements.append(Element{Element::Literal, text, text.toUtf8()});
+    };
     qsizetype i = 0;
     while (i < format.size()) {
         const QChar c = format[i];
@@ -89,7 +96,7 @@ DateFormat::DateFormat(const QString& format)
             const qsizetype close = format.indexOf(u'"', i + 1);
             if (close < 0)
                 badDateFormat();
-            m_elements.append(Element{Element::Literal, format.mid(i + 1, close - i - 1)});
+            appendLiteral(format.mid(i + 1, close - i - 1));
             i = close + 1;
             continue;
         }
@@ -98,7 +105,7 @@ DateFormat::DateFormat(const QString& format)
             for (const auto& code : codes) {
                 const QLatin1String text(code.code);
                 if (format.mid(i, text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-                    m_elements.append(Element{code.field, QString()});
+                    m_elements.append(Element{code.field, QString(), QByteArray()});
                     i += text.size();
                     found = true;
                     break;
@@ -108,18 +115,16 @@ DateFormat::DateFormat(const QString& format)
                 badDateFormat();
             continue;
         }
-        m_elements.append(Element{Element::Literal, QString(c)});
+        appendLiteral(QString(c));
         ++i;
     }
-    for (const Element& e : m_elements)
-        m_literals.append(e.literal.toUtf8());
 }
 
 void DateFormat::append(std::string& out, const DateParts& d) const
 {
-    for (qsizetype k = 0; k < m_elements.size(); ++k) {
-        switch (m_elements[k].field) {
-        case Element::Literal: out.append(m_literals[k].constData(), size_t(m_literals[k].size())); break;
+    for (const Element& e : m_elements) {
+        switch (e.field) {
+        case Element::Literal: out.append(e.utf8.constData(), size_t(e.utf8.size())); break;
         case Element::Year4: appendPadded(out, d.year, 4); break;
         case Element::Year2: appendPadded(out, d.year % 100, 2); break;
         case Element::Month: appendPadded(out, d.month, 2); break;
@@ -169,11 +174,13 @@ QString storageDateText(const QDateTime& value)
 
 bool looksLikeStorageDate(const QString& text)
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' '
-        || text[13] != u':' || text[16] != u':')
+    char buffer[19];
+    const std::optional<std::string_view> bytes = asciiBytes(text, buffer);
+    if (!bytes || bytes->size() != 19 || (*bytes)[4] != '-' || (*bytes)[7] != '-' || (*bytes)[10] != ' '
+        || (*bytes)[13] != ':' || (*bytes)[16] != ':')
         return false;
-    for (qsizetype k : {0, 5, 8, 11, 14, 17}) {
-        if (digitsAt(text, k, k == 0 ? 4 : 2) < 0)
+    for (size_t k : {0, 5, 8, 11, 14, 17}) {
+        if (digitsAt(*bytes, k, k == 0 ? 4 : 2) < 0)
             return false;
     }
     return true;
@@ -202,23 +209,10 @@ QDateTime parseStorageDate(const QString& text)
 {
     // The shapes the database itself stores, read without a regular expression: this runs
     // for every date cell of a result.
-    if (text.size() == 19 || text.size() == 10) {
-        const int y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
-        if (text[4] == u'-' && text[7] == u'-' && y >= 0 && mo >= 0 && d >= 0) {
-            int h = 0, mi = 0, se = 0;
-            if (text.size() == 19) {
-                h = digitsAt(text, 11, 2);
-                mi = digitsAt(text, 14, 2);
-                se = digitsAt(text, 17, 2);
-                if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':'
-                    || h < 0 || mi < 0 || se < 0)
-                    return {};
-            }
-            const QDate date(y, mo, d);
-            const QTime time(h, mi, se);
-            return date.isValid() && time.isValid() ? localDateTime(date, time) : QDateTime();
-        }
-    }
+    char buffer[19];
+    DateParts parts;
+    if (const auto bytes = asciiBytes(text, buffer); bytes && storageDateParts(*bytes, parts))
+        return localDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second));
     static const QRegularExpression re(QStringLiteral(
         "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
     const QRegularExpressionMatch m = re.match(text);

@@ -39,6 +39,7 @@ public:
         enum Field { Literal, Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second };
         Field field = Literal;
         QString literal;
+        QByteArray utf8; // the literal as append() writes it
     };
 
     explicit DateFormat(const QString& format);
@@ -49,7 +50,6 @@ public:
 
 private:
     QList<Element> m_elements;
-    QList<QByteArray> m_literals; // UTF-8 of each literal element, by position
 };
 
 // A number format read once (see DateFormat). Throws DbError (ORA-01481) when invalid.

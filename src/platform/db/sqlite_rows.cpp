@@ -113,10 +113,6 @@ bool SqliteRows::bindAll(const QList<QVariant>& values)
             case QMetaType::Float:
                 rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
                 break;
-            case QMetaType::QDateTime:
-                rc = sqlite3_bind_text16(m_stmt, at, v.toDateTime().toString(Qt::ISODateWithMs).utf16(), -1,
-                                         SQLITE_TRANSIENT);
-                break;
             case QMetaType::QTime:
                 rc = sqlite3_bind_text16(m_stmt, at, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).utf16(),
                                          -1, SQLITE_TRANSIENT);

@@ -39,7 +39,8 @@ public:
 
     // Each of these returns false on failure, with errorText() set.
     bool prepare(const QString& sql);
-    // Binds the values to the statement's parameters, in order.
+    // Binds the values to the statement's parameters, in order (dates come as storage text,
+    // which Query::bindValue makes of them).
     bool bindAll(const QList<QVariant>& values);
     // Moves to the next row (the first one after prepare and bind); atEnd() when there is none.
     bool step();

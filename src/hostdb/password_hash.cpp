@@ -1,64 +1,24 @@
 #include "hostdb/password_hash.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
+#include "hostdb/sqlite_util.h"
+
 #include <QStringList>
 
-#include <array>
-#include <cstring>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace r14::hostdb {
 
 namespace {
 
-constexpr int kBlock = 64;   // SHA-256 block size
-constexpr int kDigest = 32;  // SHA-256 digest size
+constexpr int kDigest = 32;  // SHA-256 digest size, the stored key's length
+constexpr int kSaltBytes = 16;
 const QLatin1String kScheme("pbkdf2-sha256");
 
-// HMAC-SHA-256 with the padded key blocks prepared once: PBKDF2 runs it tens of thousands of
-// times per hash.
-class HmacSha256
+const unsigned char* bytes(const QByteArray& data)
 {
-public:
-    explicit HmacSha256(QByteArray key)
-    {
-        if (key.size() > kBlock)
-            key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-        key.resize(kBlock, '\0');
-        m_inner = key;
-        m_outer = key;
-        for (int i = 0; i < kBlock; ++i) {
-            m_inner[i] = char(m_inner[i] ^ 0x36);
-            m_outer[i] = char(m_outer[i] ^ 0x5c);
-        }
-    }
-
-    QByteArray mac(const QByteArray& message)
-    {
-        m_hash.reset();
-        m_hash.addData(m_inner);
-        m_hash.addData(message);
-        const QByteArray inner = m_hash.result();
-        m_hash.reset();
-        m_hash.addData(m_outer);
-        m_hash.addData(inner);
-        return m_hash.result();
-    }
-
-private:
-    QByteArray m_inner;
-    QByteArray m_outer;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-};
-
-bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    return reinterpret_cast<const unsigned char*>(data.constData());
 }
 
 } // namespace
@@ -66,23 +26,12 @@ bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
                         int keyLength)
 {
-    HmacSha256 hmac(password);
-    QByteArray out;
-    for (quint32 block = 1; out.size() < keyLength; ++block) {
-        QByteArray message = salt;
-        message.append(char(block >> 24)).append(char(block >> 16)).append(char(block >> 8))
-            .append(char(block));
-        QByteArray u = hmac.mac(message);
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            u = hmac.mac(u);
-            for (int j = 0; j < kDigest; ++j)
-                t[j] = char(t[j] ^ u[j]);
-        }
-        out.append(t);
-    }
-    out.truncate(keyLength);
-    return out;
+    QByteArray key(keyLength, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), bytes(salt), int(salt.size()),
+                          iterations, EVP_sha256(), keyLength,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        throw HostDbError(QStringLiteral("Cannot derive the password hash"));
+    return key;
 }
 
 QString hashPasswordWithSalt(const QString& password, const QByteArray& salt, int iterations)
@@ -96,10 +45,9 @@ QString hashPasswordWithSalt(const QString& password, const QByteArray& salt, in
 
 QString hashPassword(const QString& password, int iterations)
 {
-    std::array<quint32, 4> words{};
-    QRandomGenerator::system()->fillRange(words.data(), words.size());
-    QByteArray salt(int(sizeof words), '\0');
-    std::memcpy(salt.data(), words.data(), sizeof words);
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
+        throw HostDbError(QStringLiteral("Cannot draw a random salt for the password hash"));
     return hashPasswordWithSalt(password, salt, iterations);
 }
 
@@ -116,7 +64,8 @@ bool verifyPassword(const QString& password, const QString& storedHash)
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.size() != kDigest)
         return false;
-    return constantTimeEquals(pbkdf2Sha256(password.toUtf8(), salt, iterations, kDigest), expected);
+    const QByteArray derived = pbkdf2Sha256(password.toUtf8(), salt, iterations, kDigest);
+    return CRYPTO_memcmp(derived.constData(), expected.constData(), kDigest) == 0;
 }
 
 } // namespace r14::hostdb

@@ -2,8 +2,9 @@
 // Salted password hashes for the embedded host database's logon and role tables.
 //
 // Format: "pbkdf2-sha256$<iterations>$<salt, base64>$<derived key, base64>" (PBKDF2 with
-// HMAC-SHA-256, 32-byte key). The iteration count travels with the hash, so stored hashes stay
-// valid when the default changes. Verification compares in constant time.
+// HMAC-SHA-256, 32-byte key, 16-byte salt). The iteration count travels with the hash, so stored
+// hashes stay valid when the default changes. Verification compares in constant time. The
+// derivation, the salt and the comparison are OpenSSL's; a failure there throws HostDbError.
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,7 @@ QString hashPasswordWithSalt(const QString& password, const QByteArray& salt,
 // False for a wrong password and for a malformed stored hash.
 bool verifyPassword(const QString& password, const QString& storedHash);
 
-// RFC 8018 PBKDF2 with HMAC-SHA-256.
+// RFC 8018 PBKDF2 with HMAC-SHA-256; iterations and keyLength at least 1.
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations,
                         int keyLength);
 

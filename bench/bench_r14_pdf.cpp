@@ -4,9 +4,10 @@
 // command up to its output: queries into memory), layout (every page into display lists) and
 // painting (the display lists into the PDF file).
 //
-// Targets on this machine: 100,000 quarters end to end under 5 s and under 400 MB.
+// Targets on this machine: 100,000 quarters end to end under 5 s and under 400 MB; the file
+// at most 4,000 bytes a page on average (the demo's 20,000 quarters are the reference).
 //
-// usage: bench_r14_pdf [quarters...]   (default: 10000 100000)
+// usage: bench_r14_pdf [quarters...]   (default: 10000 20000 100000)
 
 #include "embedded_session.h"
 
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -129,27 +131,32 @@ int main(int argc, char** argv)
     for (const QString& arg : app.arguments().mid(1))
         sizes << arg.toInt();
     if (sizes.isEmpty())
-        sizes = {10000, 100000};
+        sizes = {10000, 20000, 100000};
 
     QTemporaryDir dir;
-    std::printf("%-9s %9s %9s %7s | %7s %7s %7s  (shares of the in-process run)\n", "quarters", "wall s",
-                "peak MB", "pages", "data", "layout", "paint");
+    std::printf("%-9s %9s %9s %7s %10s | %7s %7s %7s  (shares of the in-process run)\n", "quarters", "wall s",
+                "peak MB", "pages", "bytes/page", "data", "layout", "paint");
     for (int quarters : sizes) {
         const QString database = dir.filePath(QStringLiteral("demo-%1.db").arg(quarters));
         r14::hostdb::DemoOptions options;
         options.quarters = quarters;
         r14::hostdb::createDemoDatabase(database, options);
 
-        const EndToEnd e2e = runR14Pdf(database, dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters)));
+        const QString cliPdf = dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters));
+        const EndToEnd e2e = runR14Pdf(database, cliPdf);
         if (e2e.exitCode != 0) {
             std::fprintf(stderr, "r14 pdf failed (exit %d) on %d quarters\n", e2e.exitCode, quarters);
             return 1;
         }
         const Phases p = measurePhases(database, dir.filePath(QStringLiteral("in-%1.pdf").arg(quarters)));
         const double total = p.data + p.layout + p.painting;
-        std::printf("%-9d %9.2f %9.1f %7d | %6.0f%% %6.0f%% %6.0f%%  (%.2f s + %.2f s + %.2f s)\n", quarters,
-                    e2e.seconds, e2e.peakMb, e2e.pages, 100 * p.data / total, 100 * p.layout / total,
+        const double bytesPerPage = e2e.pages > 0 ? double(QFileInfo(cliPdf).size()) / e2e.pages : 0;
+        std::printf("%-9d %9.2f %9.1f %7d %10.0f | %6.0f%% %6.0f%% %6.0f%%  (%.2f s + %.2f s + %.2f s)\n", quarters,
+                    e2e.seconds, e2e.peakMb, e2e.pages, bytesPerPage, 100 * p.data / total, 100 * p.layout / total,
                     100 * p.painting / total, p.data, p.layout, p.painting);
+        if (quarters == 20000)
+            std::printf("target 20,000 quarters: at most 4,000 bytes a page (%s)\n",
+                        bytesPerPage <= 4000 ? "met" : "missed");
         if (quarters == 100000)
             std::printf("target 100,000 quarters: under 5 s (%s) and under 400 MB (%s)\n",
                         e2e.seconds < 5 ? "met" : "missed", e2e.peakMb < 400 ? "met" : "missed");

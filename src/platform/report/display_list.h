@@ -1,8 +1,8 @@
 #pragma once
 // A laid-out page as a display list: what to draw, in points from the paper's top-left
 // corner, with no reference to the report or its data. Painters replay it in layers: box
-// fills (in order), images, strokes (box outlines and lines), then texts, so a cell's fill
-// never hides the text of a neighbour.
+// fills (in order), images, lines (square-ended, so outlines meet at their corners), then
+// texts, so a cell's fill never hides the text of a neighbour.
 
 #include "platform/report/page_memory.h"
 
@@ -33,20 +33,18 @@ struct TextRun
     QPointF baseline() const { return {x, y}; }
 };
 
-// A filled and/or outlined rectangle; single-precision geometry keeps it at 28 bytes (a
-// dense page holds hundreds of cell frames), a ten-thousandth of a point on an A3 page.
+// A filled rectangle; single-precision geometry keeps it at 20 bytes (a dense page holds
+// hundreds), a ten-thousandth of a point on an A3 page. Outlines are lines: the layout merges
+// the edges that neighbouring frames share into one rule.
 struct BoxItem
 {
     BoxItem() = default;
-    BoxItem(const QRectF& r, QRgb fillColor, QRgb penColor, float width)
-        : x(float(r.x())), y(float(r.y())), w(float(r.width())), h(float(r.height()))
-        , fill(fillColor), pen(penColor), penWidth(width)
+    BoxItem(const QRectF& r, QRgb fillColor)
+        : x(float(r.x())), y(float(r.y())), w(float(r.width())), h(float(r.height())), fill(fillColor)
     {
     }
     float x = 0, y = 0, w = 0, h = 0;
-    QRgb fill = 0;      // alpha 0: no fill
-    QRgb pen = 0;       // alpha 0: no outline
-    float penWidth = 0;
+    QRgb fill = 0;
 
     QRectF rect() const { return {x, y, w, h}; }
 };

@@ -5,9 +5,11 @@
 // a millimetre and read or written in inches or millimetres; a negative value is stored as 0.
 //
 // Supported kinds: Label, DbText, DbMemo, DbCalc, Shape, Line, Image, Region, SubReport,
-// SystemVariable. Text elements print one line clipped to their box (whole characters), except
-// an auto-sizing DB text, which grows to fit its text (a right-aligned one grows leftwards), and
-// a DB memo, which wraps at any character and may stretch its band.
+// SystemVariable. Text elements print one line in their box: a text too long for it ends with
+// an ellipsis, a number shrinks its font (down to 5 pt) and then runs leftwards out of the box
+// rather than lose a digit, and a box of no width prints nothing. An auto-sizing DB text grows
+// over the empty room beside it (a right-aligned one leftwards); a DB memo wraps at any
+// character and may stretch its band.
 
 #include "platform/report/units.h"
 
@@ -205,14 +207,12 @@ private:
     SystemVariableKind m_var = SystemVariableKind::PrintDateTime;
 };
 
-// A rectangle: a cell frame (pen, white fill), a filled box (no pen) or an outline (no fill).
-// It may span the band's full width and/or height, and stretch with the band.
-class Shape : public Element
+// An element drawn with a pen: a shape or a line. It may span its band's full width and/or
+// height, and stretch with the band (its bottom keeps its distance from the band's bottom).
+class PenElement : public Element
 {
 public:
-    explicit Shape(const QString& name) : Element(ElementKind::Shape, name) {}
-    QColor fillColor() const { return m_fill; } // invalid: no fill
-    void setFillColor(const QColor& c) { m_fill = c; }
+    using Element::Element;
     double penWidth() const { return m_penWidth; } // points; 0: no pen
     void setPenWidth(double w) { m_penWidth = qMax(0.0, w); }
     QColor penColor() const { return m_penColor; }
@@ -221,46 +221,44 @@ public:
     void setFullWidth(bool b) { m_fullWidth = b; }
     bool fullHeight() const { return m_fullHeight; }
     void setFullHeight(bool b) { m_fullHeight = b; }
-    // Keeps its bottom at the same distance from the band's bottom when the band grows.
     bool stretchWithBand() const { return m_stretch; }
     void setStretchWithBand(bool b) { m_stretch = b; }
 
+protected:
+    PenElement(ElementKind kind, const QString& name, double penWidth) : Element(kind, name), m_penWidth(penWidth) {}
+
 private:
-    QColor m_fill = Qt::white;
     QColor m_penColor = Qt::black;
-    double m_penWidth = 0.5;
+    double m_penWidth;
     bool m_fullWidth = false;
     bool m_fullHeight = false;
     bool m_stretch = false;
 };
 
-enum class LinePosition { Top, Bottom, Left, Right };
-
-// A line along one edge of its box.
-class Line : public Element
+// A rectangle: a cell frame (pen, white fill), a filled box (no pen) or an outline (no fill).
+class Shape : public PenElement
 {
 public:
-    explicit Line(const QString& name) : Element(ElementKind::Line, name) {}
+    explicit Shape(const QString& name) : PenElement(ElementKind::Shape, name, 0.5) {}
+    QColor fillColor() const { return m_fill; } // invalid: no fill
+    void setFillColor(const QColor& c) { m_fill = c; }
+
+private:
+    QColor m_fill = Qt::white;
+};
+
+enum class LinePosition { Top, Bottom, Left, Right };
+
+// A line along one edge of its box; its pen width is its weight.
+class Line : public PenElement
+{
+public:
+    explicit Line(const QString& name) : PenElement(ElementKind::Line, name, 0.75) {}
     LinePosition position() const { return m_pos; }
     void setPosition(LinePosition p) { m_pos = p; }
-    double weight() const { return m_weight; } // points
-    void setWeight(double w) { m_weight = qMax(0.0, w); }
-    QColor color() const { return m_color; }
-    void setColor(const QColor& c) { m_color = c; }
-    bool fullWidth() const { return m_fullWidth; }
-    void setFullWidth(bool b) { m_fullWidth = b; }
-    bool fullHeight() const { return m_fullHeight; }
-    void setFullHeight(bool b) { m_fullHeight = b; }
-    bool stretchWithBand() const { return m_stretch; }
-    void setStretchWithBand(bool b) { m_stretch = b; }
 
 private:
     LinePosition m_pos = LinePosition::Top;
-    QColor m_color = Qt::black;
-    double m_weight = 0.75;
-    bool m_fullWidth = false;
-    bool m_fullHeight = false;
-    bool m_stretch = false;
 };
 
 // A picture scaled into its box with its aspect ratio kept, centred.

@@ -137,7 +137,8 @@ QStringList FontTable::wrap(int index, const QString& text, double width) const
     return lines;
 }
 
-void FontTable::wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const
+template <class OnLine>
+void FontTable::forEachWrappedLine(int index, QStringView text, double width, OnLine onLine) const
 {
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -148,35 +149,25 @@ void FontTable::wrapInto(int index, QStringView text, double width, std::vector<
         if (para.endsWith(u'\r'))
             para.chop(1);
         if (para.isEmpty())
-            lines.emplace_back();
+            onLine(QStringView());
         while (!para.isEmpty()) {
             const qsizetype n = qMax<qsizetype>(1, fitCount(index, para, width));
-            lines.push_back(para.left(n));
+            onLine(para.left(n));
             para = para.mid(n);
         }
         start = end + 1;
     }
 }
 
+void FontTable::wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const
+{
+    forEachWrappedLine(index, text, width, [&](QStringView line) { lines.push_back(line); });
+}
+
 int FontTable::wrappedLineCount(int index, QStringView text, double width) const
 {
     int lines = 0;
-    qsizetype start = 0;
-    while (start <= text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView para = text.mid(start, end - start);
-        if (para.endsWith(u'\r'))
-            para.chop(1);
-        if (para.isEmpty())
-            ++lines;
-        while (!para.isEmpty()) {
-            para = para.mid(qMax<qsizetype>(1, fitCount(index, para, width)));
-            ++lines;
-        }
-        start = end + 1;
-    }
+    forEachWrappedLine(index, text, width, [&](QStringView) { ++lines; });
     return lines;
 }
 

@@ -50,6 +50,8 @@ public:
 
 private:
     struct Entry;
+    template <class OnLine>
+    void forEachWrappedLine(int index, QStringView text, double width, OnLine onLine) const;
     std::vector<std::unique_ptr<Entry>> m_fonts;
 };
 

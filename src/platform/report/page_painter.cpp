@@ -35,8 +35,6 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
     painter.setPen(Qt::NoPen);
     QRgb brush = 0;
     for (const BoxItem& b : page.boxes) {
-        if (!qAlpha(b.fill))
-            continue;
         if (b.fill != brush) {
             brush = b.fill;
             painter.setBrush(QColor::fromRgba(brush));
@@ -48,12 +46,8 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
     for (const ImageItem& img : page.images)
         painter.drawImage(img.rect, img.image);
 
-    // Strokes: one path per pen.
+    // Lines: one path per pen.
     std::vector<PenPath> paths;
-    for (const BoxItem& b : page.boxes) {
-        if (qAlpha(b.pen) && b.penWidth > 0)
-            pathFor(paths, b.pen, b.penWidth).addRect(b.rect());
-    }
     for (const LineItem& l : page.lines) {
         QPainterPath& p = pathFor(paths, l.color, l.width);
         p.moveTo(l.from);

@@ -2,6 +2,10 @@
 
 #include "platform/report/display_format.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace r14::report {
 
 namespace {
@@ -11,6 +15,26 @@ constexpr double kEpsilon = 0.01; // points: rounding of millimetre geometry
 double pt(Micro m) { return pointsFromMicro(m); }
 
 QRgb rgbaOrNone(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
+
+constexpr QRgb kPaper = 0xffffffff;
+constexpr double kMinNumberSize = 5; // points: a number shrinks no further to fit its cell
+
+bool isTextKind(ElementKind k)
+{
+    return k == ElementKind::Label || k == ElementKind::DbText || k == ElementKind::DbCalc
+        || k == ElementKind::SystemVariable;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The next page's reservation: the largest recent page, slowly forgotten. Pages with a group
 // header hold more than plain ones, and growing a list past its reservation copies it and
@@ -113,6 +137,17 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
             }
         }
     }
+    if (level < count && m_pageHasBody) {
+        // Headings keep with the first line under them: a page never ends on a heading.
+        double chain = bandHeight(flow, flow.report->detail(), row, nullptr);
+        for (int g = level; g < count; ++g) {
+            const Band& header = groups[size_t(g)]->header();
+            if (header.isVisible())
+                chain += bandHeight(flow, header, row, nullptr);
+        }
+        if (m_y + chain > m_bodyBottom + kEpsilon)
+            newPage(reprintMain ? level : 0);
+    }
     for (int g = level; g < count; ++g) {
         const Group& group = *groups[size_t(g)];
         flow.keys[size_t(g)] = flow.data->value(row, flow.groupColumns[size_t(g)]);
@@ -140,11 +175,15 @@ void Paginator::closeGroups(Flow& flow, int fromLevel, int row, bool reprintMain
 void Paginator::runWholeFlow(Flow& flow)
 {
     placeBand(flow, flow.report->title(), 0, 0);
+    // From here on, a page this flow runs onto repeats its title: a continued table keeps its
+    // heading rows.
+    Flow* const outer = std::exchange(m_continuedFlow, &flow);
     for (int row = 0; row < flow.rows; ++row)
         processRow(flow, row, false);
     if (flow.rows > 0)
         closeGroups(flow, 0, flow.rows - 1, false);
     placeBand(flow, flow.report->summary(), qMax(0, flow.rows - 1), 0);
+    m_continuedFlow = outer;
 }
 
 void Paginator::placeBand(Flow& flow, const Band& band, int row, int reprint)
@@ -291,31 +330,97 @@ int Paginator::fontIndex(const FontSpec& spec)
     return m_fonts.indexOf(spec);
 }
 
-void Paginator::emitText(const TextElement& e, QStringView text, double x, double y, double w, bool clip)
+QString Paginator::elide(int font, QStringView text, double width) const
+{
+    static const QString ellipsis(QChar(0x2026));
+    const double room = width - m_fonts.textWidth(font, ellipsis);
+    if (room < 0)
+        return {};
+    QStringView kept = text.left(m_fonts.fitCount(font, text, room)).trimmed();
+    return kept.toString() + ellipsis;
+}
+
+void Paginator::emitText(const TextElement& e, QStringView text, double x, double y, double w, TextFit fit,
+                         size_t bandFirstRun)
 {
     if (text.isEmpty())
         return;
     const int font = fontIndex(e.font());
+    int runFont = font;
+    TextAlign align = e.alignment();
     QStringView shown = text;
+    QString elided;
     double tw = 0;
-    if (clip) {
-        const qsizetype n = m_fonts.clipCount(font, text, w, &tw);
-        if (n <= 0)
-            return;
-        shown = text.left(n);
-    } else {
+    auto elideTo = [&](double room) {
+        elided = elide(font, text, room);
+        shown = elided;
         tw = m_fonts.textWidth(font, shown);
+    };
+    switch (fit) {
+    case TextFit::Elide:
+        if (m_fonts.clipCount(font, text, w, &tw) < text.size())
+            elideTo(w);
+        break;
+    case TextFit::Shrink:
+        if (w <= kEpsilon) // a hidden column's cell
+            return;
+        tw = m_fonts.textWidth(font, text);
+        if (tw > w + 1e-6) {
+            // Smaller until it fits; at the smallest size it runs leftwards out of its box.
+            FontSpec spec = e.font();
+            double size = qMax(kMinNumberSize, std::floor(spec.size * w / tw * 10) / 10);
+            for (;;) {
+                spec.size = size;
+                runFont = fontIndex(spec);
+                tw = m_fonts.textWidth(runFont, text);
+                if (tw <= w + 1e-6 || size <= kMinNumberSize)
+                    break;
+                size = qMax(kMinNumberSize, size - 0.1);
+            }
+            if (tw > w + 1e-6)
+                align = TextAlign::Right;
+        }
+        break;
+    case TextFit::Grow: {
+        tw = m_fonts.textWidth(font, text);
+        // It grows over empty space only: up to the nearest text of its band on its line, a
+        // blank's width away, and never out of the band.
+        const double gap = m_fonts.advance(font, QLatin1Char(' '));
+        const double top = y, bottom = y + m_fonts.lineHeight(font);
+        double left = m_flowLeft, right = m_flowLeft + m_bandWidth - (m_flowLeft - m_left);
+        for (size_t i = bandFirstRun; i < m_page->texts.size(); ++i) {
+            const TextRun& r = m_page->texts[i];
+            if (r.y - m_fonts.ascent(r.font) >= bottom || r.y + m_fonts.descent(r.font) <= top)
+                continue;
+            if (r.x + r.width <= x + w)
+                left = qMax(left, double(r.x + r.width) + gap);
+            if (r.x >= x)
+                right = qMin(right, double(r.x) - gap);
+        }
+        double room = tw;
+        if (align == TextAlign::Right)
+            room = x + w - left;
+        else if (align == TextAlign::Left)
+            room = right - x;
+        else
+            room = 2 * qMin(x + w / 2 - left, right - x - w / 2);
+        if (tw > room + 1e-6)
+            elideTo(room);
+        break;
     }
+    }
+    if (shown.isEmpty())
+        return;
     double tx = x;
-    if (e.alignment() == TextAlign::Right)
+    if (align == TextAlign::Right)
         tx = x + w - tw;
-    else if (e.alignment() == TextAlign::Center)
+    else if (align == TextAlign::Center)
         tx = x + (w - tw) / 2;
     TextRun run;
     run.x = float(tx);
-    run.y = float(y + m_fonts.ascent(font));
+    run.y = float(y + m_fonts.ascent(font)); // a smaller number keeps its line's baseline
     run.width = float(tw);
-    run.font = quint16(font);
+    run.font = quint16(runFont);
     run.color = e.color().rgba();
     m_page->addText(run, shown);
 }
@@ -327,9 +432,16 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
         return;
     const double grow = height - pt(band.height());
     const double bandLeft = flow.xOffset;
+    m_flowLeft = bandLeft;
+    const size_t firstRun = m_page->texts.size();
+    // Auto-sizing texts go last: they grow only over the room the others leave.
+    auto growing = [](const Element& e) {
+        return isTextKind(e.kind()) && static_cast<const TextElement&>(e).autoSize();
+    };
+    for (int pass = 0; pass < 2; ++pass)
     for (const auto& owned : band.elements()) {
         const Element& e = *owned;
-        if (!e.isShown())
+        if (!e.isShown() || growing(e) != (pass == 1))
             continue;
         const double x = bandLeft + pt(e.left());
         const double top = y + pt(e.top());
@@ -342,22 +454,28 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
         case ElementKind::SystemVariable: {
             const auto& te = static_cast<const TextElement&>(e);
             if (!te.isTransparent())
-                m_page->boxes.push_back({QRectF(x, top, w, h), te.backgroundColor().rgba(), 0, 0});
+                addFill(QRectF(x, top, w, h), te.backgroundColor().rgba());
             QString text;
+            TextFit fit = TextFit::Elide;
             if (e.kind() == ElementKind::Label) {
                 text = static_cast<const Label&>(e).caption();
             } else if (e.kind() == ElementKind::DbText) {
                 const auto& t = static_cast<const DbText&>(e);
-                text = formatValue(fieldValue(flow, t, t.field(), row), t.displayFormat(), t.blankWhenZero(), m_locale);
+                const QVariant value = fieldValue(flow, t, t.field(), row);
+                text = formatValue(value, t.displayFormat(), t.blankWhenZero(), m_locale);
+                if (isNumber(value))
+                    fit = TextFit::Shrink;
             } else if (e.kind() == ElementKind::DbCalc) {
                 const auto& c = static_cast<const DbCalc&>(e);
                 text = formatValue(flow.calcs.value(&c), c.displayFormat(), c.blankWhenZero(), m_locale);
+                fit = TextFit::Shrink;
             } else {
                 const auto& v = static_cast<const SystemVariable&>(e);
                 if (v.variable() == SystemVariableKind::PrintDateTime) {
                     text = formatDateTime(m_printTime, v.displayFormat().isEmpty()
                                                            ? QStringLiteral("dd/mm/yyyy hh:mm")
                                                            : v.displayFormat());
+                    fit = TextFit::Shrink;
                 } else {
                     PageVariableItem item;
                     item.box = QRectF(x, top, w, h);
@@ -371,7 +489,7 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                     break;
                 }
             }
-            emitText(te, text, x, top, w, !te.autoSize());
+            emitText(te, text, x, top, w, te.autoSize() ? TextFit::Grow : fit, firstRun);
             break;
         }
         case ElementKind::DbMemo: {
@@ -383,42 +501,33 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                     continue;
                 double ly = top;
                 for (QStringView line : m.lines) {
-                    emitText(memo, line, x, ly, w, true);
+                    emitText(memo, line, x, ly, w, TextFit::Elide, firstRun);
                     ly += lh;
                 }
             }
             break;
         }
         case ElementKind::Shape: {
-            const auto& s = static_cast<const Shape&>(e);
-            const double sx = s.fullWidth() ? bandLeft : x;
-            const double sw = s.fullWidth() ? m_bandWidth - (bandLeft - m_left) : w;
-            const double sy = s.fullHeight() ? y : top;
-            const double sh = s.fullHeight() ? height : h + (s.stretchWithBand() ? grow : 0);
-            BoxItem box{QRectF(sx, sy, sw, sh), rgbaOrNone(s.fillColor()),
-                        s.penWidth() > 0 ? rgbaOrNone(s.penColor()) : 0u, float(s.penWidth())};
-            if (qAlpha(box.fill) || qAlpha(box.pen))
-                m_page->boxes.push_back(box);
+            const auto& shape = static_cast<const Shape&>(e);
+            const QRectF r = spanRect(shape, bandLeft, y, height, grow);
+            addFill(r, rgbaOrNone(shape.fillColor()));
+            m_rules.addOutline(r, float(shape.penWidth()), rgbaOrNone(shape.penColor()));
             break;
         }
         case ElementKind::Line: {
             const auto& l = static_cast<const Line&>(e);
-            const double lx = l.fullWidth() ? bandLeft : x;
-            const double lw = l.fullWidth() ? m_bandWidth - (bandLeft - m_left) : w;
-            const double ly = l.fullHeight() ? y : top;
-            const double lh = l.fullHeight() ? height : h + (l.stretchWithBand() ? grow : 0);
-            const double half = l.weight() / 2;
+            const QRectF r = spanRect(l, bandLeft, y, height, grow);
+            const double half = l.penWidth() / 2;
             LineItem item;
-            item.width = float(l.weight());
-            item.color = l.color().rgba();
+            item.width = float(l.penWidth());
+            item.color = rgbaOrNone(l.penColor());
             switch (l.position()) {
-            case LinePosition::Top: item.from = {lx, ly + half}; item.to = {lx + lw, ly + half}; break;
-            case LinePosition::Bottom: item.from = {lx, ly + lh - half}; item.to = {lx + lw, ly + lh - half}; break;
-            case LinePosition::Left: item.from = {lx + half, ly}; item.to = {lx + half, ly + lh}; break;
-            case LinePosition::Right: item.from = {lx + lw - half, ly}; item.to = {lx + lw - half, ly + lh}; break;
+            case LinePosition::Top: item.from = {r.left(), r.top() + half}; item.to = {r.right(), r.top() + half}; break;
+            case LinePosition::Bottom: item.from = {r.left(), r.bottom() - half}; item.to = {r.right(), r.bottom() - half}; break;
+            case LinePosition::Left: item.from = {r.left() + half, r.top()}; item.to = {r.left() + half, r.bottom()}; break;
+            case LinePosition::Right: item.from = {r.right() - half, r.top()}; item.to = {r.right() - half, r.bottom()}; break;
             }
-            if (l.weight() > 0)
-                m_page->lines.push_back(item);
+            m_rules.addLine(item);
             break;
         }
         case ElementKind::Image: {
@@ -436,6 +545,33 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
             break;
         }
     }
+}
+
+QRectF Paginator::spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow) const
+{
+    const double x = e.fullWidth() ? bandLeft : bandLeft + pt(e.left());
+    const double w = e.fullWidth() ? m_bandWidth - (bandLeft - m_left) : pt(e.width());
+    const double y = e.fullHeight() ? bandTop : bandTop + pt(e.top());
+    const double h = e.fullHeight() ? bandHeight : pt(e.height()) + (e.stretchWithBand() ? grow : 0);
+    return {x, y, w, h};
+}
+
+void Paginator::addFill(const QRectF& r, QRgb fill)
+{
+    if (!qAlpha(fill) || r.width() <= kEpsilon || r.height() <= kEpsilon)
+        return;
+    // White on the white paper paints nothing, unless it covers a coloured fill laid out
+    // before it (a sliver where frames overlap a bar does not count).
+    if (fill == kPaper) {
+        const double d = PageRules::kMergeDistance;
+        const bool covers = std::any_of(m_page->boxes.begin(), m_page->boxes.end(), [&](const BoxItem& b) {
+            const QRectF common = r.intersected(b.rect());
+            return b.fill != kPaper && common.width() > d && common.height() > d;
+        });
+        if (!covers)
+            return;
+    }
+    m_page->boxes.push_back({r, fill});
 }
 
 void Paginator::startPage(int reprint)
@@ -463,6 +599,8 @@ void Paginator::startPage(int reprint)
         if (groups[size_t(g)]->reprintHeader())
             placeBand(m_flow, groups[size_t(g)]->header(), row, 0);
     }
+    if (m_continuedFlow)
+        placeBand(*m_continuedFlow, m_continuedFlow->report->title(), 0, 0);
     m_inPageFrame = false;
 }
 
@@ -480,6 +618,7 @@ void Paginator::finishPage()
     m_inPageFrame = false;
     ++m_pagesCompleted;
     if (m_emit) {
+        m_rules.takeInto(m_page->lines);
         m_textHint = nextHint(m_textHint, m_page->texts.size() + 8);
         m_boxHint = nextHint(m_boxHint, m_page->boxes.size() + 8);
         m_lineHint = nextHint(m_lineHint, m_page->lines.size() + 4);

@@ -15,6 +15,7 @@
 #include "platform/report/calc_set.h"
 #include "platform/report/display_list.h"
 #include "platform/report/font_table.h"
+#include "platform/report/page_rules.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -76,7 +77,16 @@ private:
     double groupHeight(Flow& flow, int level, int row);
     void emitBand(Flow& flow, const Band& band, int row, double y, double height,
                   const std::vector<MemoText>& memos);
-    void emitText(const TextElement& e, QStringView text, double x, double y, double w, bool clip);
+    // How a text meets a box too narrow for it: a text ends with an ellipsis; a number shrinks
+    // its font (down to 5 pt) and then runs leftwards, never losing a digit; an auto-sizing
+    // text grows over the empty room beside it and is elided where that room ends.
+    enum class TextFit { Elide, Shrink, Grow };
+    void emitText(const TextElement& e, QStringView text, double x, double y, double w, TextFit fit,
+                  size_t bandFirstRun);
+    QString elide(int font, QStringView text, double width) const;
+    // The box a shape or line covers in a band laid out at (bandLeft, bandTop).
+    QRectF spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow) const;
+    void addFill(const QRectF& r, QRgb fill);
     void startPage(int reprint);
     void finishPage();
     void newPage(int reprint);
@@ -90,15 +100,18 @@ private:
     QLocale m_locale; // captured once: constructing QLocale() per value is measurable
     Phase m_phase = Phase::Start;
     Flow m_flow;
+    Flow* m_continuedFlow = nullptr; // a sub-report being laid out, whose title a new page repeats
 
     double m_pageW = 0, m_pageH = 0, m_left = 0, m_top = 0, m_bottom = 0, m_bandWidth = 0;
     double m_y = 0;
+    double m_flowLeft = 0; // left edge of the band being laid out
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     bool m_pageHasBody = false;
     bool m_inPageFrame = false; // printing the page header, footer or reprinted headers
     int m_pagesCompleted = 0;
     std::unique_ptr<PageDisplayList> m_page;
+    PageRules m_rules; // the current page's outlines and lines, merged when it is finished
     std::vector<std::unique_ptr<PageDisplayList>> m_done;
     // Sizes of the last page, to reserve the next one's lists in one allocation each.
     size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16, m_charHint = 1024;

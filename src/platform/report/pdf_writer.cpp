@@ -1,5 +1,7 @@
 #include "platform/report/pdf_writer.h"
 
+#include "platform/report/font_subset.h"
+
 #include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
@@ -75,72 +77,18 @@ void hex4(QByteArray& out, quint16 v)
     out.append(digits, 4);
 }
 
-quint32 tableChecksum(const QByteArray& t)
-{
-    quint32 sum = 0;
-    const qsizetype n = (t.size() + 3) / 4;
-    for (qsizetype i = 0; i < n; ++i) {
-        quint32 word = 0;
-        for (int b = 0; b < 4; ++b) {
-            const qsizetype at = i * 4 + b;
-            word = (word << 8) | (at < t.size() ? quint8(t.at(at)) : 0);
-        }
-        sum += word;
-    }
-    return sum;
-}
-
-// Rebuilds the TrueType file from its tables (the font's own file is not reachable through Qt).
-QByteArray sfntFrom(const QRawFont& raw)
-{
-    static const char* tags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
-                                 "hmtx", "loca", "maxp", "name", "post", "prep"};
-    std::vector<std::pair<QByteArray, QByteArray>> tables;
-    for (const char* tag : tags) {
-        QByteArray data = raw.fontTable(tag);
-        if (!data.isEmpty())
-            tables.emplace_back(QByteArray(tag, 4), data);
-    }
-    const quint16 count = quint16(tables.size());
-    quint16 pow2 = 1, log2 = 0;
-    while (pow2 * 2 <= count) {
-        pow2 *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    auto u16 = [&](quint16 v) { out.append(char(v >> 8)).append(char(v & 0xff)); };
-    auto u32 = [&](quint32 v) { u16(quint16(v >> 16)); u16(quint16(v & 0xffff)); };
-    u32(0x00010000);
-    u16(count);
-    u16(quint16(pow2 * 16));
-    u16(log2);
-    u16(quint16(count * 16 - pow2 * 16));
-    quint32 offset = 12 + 16 * count;
-    for (const auto& [tag, data] : tables) {
-        out.append(tag);
-        u32(tableChecksum(data));
-        u32(offset);
-        u32(quint32(data.size()));
-        offset += quint32((data.size() + 3) & ~3);
-    }
-    for (const auto& [tag, data] : tables) {
-        out.append(data);
-        while (out.size() % 4)
-            out.append('\0');
-    }
-    return out;
-}
-
 } // namespace
 
-struct PdfWriter::Font
+// One face (family, weight, slant) embedded once, whatever sizes the pages use it at.
+struct PdfWriter::Face
 {
     int type0 = 0;
+    FontSpec spec; // the face's family, bold and italic; its size is of no account
     QRawFont raw;
-    std::array<quint16, 0x250> glyphs{};   // 0: not looked up yet (glyph 0 is .notdef)
+    std::array<quint16, 0x250> glyphs{};   // by character; valid where looked[]
     std::array<bool, 0x250> looked{};
     QHash<char16_t, quint16> otherGlyphs;
-    std::map<quint16, std::pair<char16_t, int>> used; // glyph -> (unicode, width in 1/1000 em)
+    std::map<quint16, char16_t> used;      // glyph -> the character it shows
 };
 
 PdfWriter::PdfWriter(const QString& path, const FontTable& fonts)
@@ -232,52 +180,70 @@ void PdfWriter::open(const QString& title)
     m_content.reserve(64 * 1024);
 }
 
-PdfWriter::Font& PdfWriter::font(int index)
+int PdfWriter::faceOf(int fontIndex)
 {
-    if (index >= int(m_fontObjects.size()))
-        m_fontObjects.resize(size_t(index) + 1);
-    auto& f = m_fontObjects[size_t(index)];
-    if (!f) {
-        f = std::make_unique<Font>();
-        f->type0 = reserveObject();
-        f->raw = QRawFont::fromFont(m_fonts.font(index));
+    if (fontIndex >= int(m_faceOfFont.size()))
+        m_faceOfFont.resize(size_t(fontIndex) + 1, -1);
+    int& face = m_faceOfFont[size_t(fontIndex)];
+    if (face >= 0)
+        return face;
+    FontSpec spec = m_fonts.spec(fontIndex);
+    spec.size = 0;
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        if (m_faces[i]->spec == spec)
+            return face = int(i);
     }
-    return *f;
+    auto f = std::make_unique<Face>();
+    f->type0 = reserveObject();
+    f->spec = spec;
+    f->raw = QRawFont::fromFont(m_fonts.font(fontIndex));
+    m_faces.push_back(std::move(f));
+    return face = int(m_faces.size() - 1);
 }
 
-void PdfWriter::appendText(QByteArray& out, int fontIndex, QStringView text)
+quint16 PdfWriter::glyphOf(Face& f, char16_t u)
 {
-    Font& f = font(fontIndex);
-    const double size = m_fonts.spec(fontIndex).size;
-    // Written straight into the content's bytes: one append per character cost more than
-    // finding its glyph.
-    static const char tail[] = "> Tj\n";
-    const qsizetype start = out.size();
-    out.resize(start + 1 + text.size() * 4 + qsizetype(sizeof tail - 1));
-    char* p = out.data() + start;
-    *p++ = '<';
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        quint16 glyph = 0;
-        if (u < f.glyphs.size() && f.looked[u]) {
-            glyph = f.glyphs[u];
-        } else if (u >= f.glyphs.size() && f.otherGlyphs.contains(u)) {
-            glyph = f.otherGlyphs.value(u);
-        } else {
-            const QList<quint32> ids = f.raw.glyphIndexesForString(QString(c));
-            glyph = ids.isEmpty() ? 0 : quint16(ids.first());
-            if (u < f.glyphs.size()) {
-                f.glyphs[u] = glyph;
-                f.looked[u] = true;
-            } else {
-                f.otherGlyphs.insert(u, glyph);
-            }
-            if (!f.used.count(glyph))
-                f.used[glyph] = {u, qRound(m_fonts.advance(fontIndex, c) / size * 1000)};
-        }
-        p = hex4(p, glyph);
+    if (u < f.glyphs.size() && f.looked[u])
+        return f.glyphs[u];
+    if (u >= f.glyphs.size()) {
+        const auto it = f.otherGlyphs.constFind(u);
+        if (it != f.otherGlyphs.constEnd())
+            return *it;
     }
-    std::memcpy(p, tail, sizeof tail - 1);
+    const QList<quint32> ids = f.raw.glyphIndexesForString(QString(QChar(u)));
+    const quint16 glyph = ids.isEmpty() ? 0 : quint16(ids.first());
+    if (u < f.glyphs.size()) {
+        f.glyphs[u] = glyph;
+        f.looked[u] = true;
+    } else {
+        f.otherGlyphs.insert(u, glyph);
+    }
+    f.used.emplace(glyph, u);
+    return glyph;
+}
+
+void PdfWriter::appendText(QByteArray& out, Face& f, QStringView text)
+{
+    // A literal string of two-byte glyph ids, written straight into the content's bytes (one
+    // append per character cost more than finding its glyph); half the size of hex.
+    const qsizetype start = out.size();
+    out.resize(start + 2 + text.size() * 4 + 4);
+    char* p = out.data() + start;
+    *p++ = '(';
+    auto put = [&p](quint8 byte) {
+        switch (byte) {
+        case '(': case ')': case '\\': *p++ = '\\'; *p++ = char(byte); break;
+        case '\r': *p++ = '\\'; *p++ = 'r'; break; // a raw end of line would be read as LF
+        default: *p++ = char(byte);
+        }
+    };
+    for (QChar c : text) {
+        const quint16 glyph = glyphOf(f, c.unicode());
+        put(quint8(glyph >> 8));
+        put(quint8(glyph & 0xff));
+    }
+    std::memcpy(p, ")Tj\n", 4);
+    out.resize(p + 4 - out.data());
 }
 
 int PdfWriter::imageObject(const QImage& image)
@@ -314,8 +280,6 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
     QRgb current = 0;
     bool open = false;
     for (const BoxItem& b : page.boxes) {
-        if (!qAlpha(b.fill))
-            continue;
         if (b.fill != current || !open) {
             if (open)
                 c.append("f\n");
@@ -339,12 +303,9 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
         c.append("cm /Im" + QByteArray::number(id) + " Do Q\n");
     }
 
-    // Strokes: one path per pen.
+    // Lines: one path per pen.
     struct Pen { QRgb color; float width; };
     std::vector<Pen> pens;
-    for (const BoxItem& b : page.boxes)
-        if (qAlpha(b.pen) && b.penWidth > 0 && std::none_of(pens.begin(), pens.end(), [&](const Pen& p) { return p.color == b.pen && p.width == b.penWidth; }))
-            pens.push_back({b.pen, b.penWidth});
     for (const LineItem& l : page.lines)
         if (std::none_of(pens.begin(), pens.end(), [&](const Pen& p) { return p.color == l.color && p.width == l.width; }))
             pens.push_back({l.color, l.width});
@@ -352,12 +313,6 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
         num(c, pen.width);
         c.append("w 0 J 0 j\n");
         color(c, pen.color, "RG");
-        for (const BoxItem& b : page.boxes) {
-            if (b.pen == pen.color && b.penWidth == pen.width && qAlpha(b.pen)) {
-                num(c, b.x); num(c, b.y); num(c, b.w); num(c, b.h);
-                c.append("re\n");
-            }
-        }
         for (const LineItem& l : page.lines) {
             if (l.color == pen.color && l.width == pen.width) {
                 num(c, l.from.x()); num(c, l.from.y()); c.append("m ");
@@ -369,15 +324,20 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
 
     if (!page.texts.empty() || !page.pageVariables.empty()) {
         c.append("BT\n");
-        int fontNow = -1;
+        int faceNow = -1;
+        double sizeNow = 0;
         QRgb colorNow = 0;
         bool colorSet = false;
+        bool placed = false;
+        long long atX = 0, atY = 0; // the line origin, in hundredths of a point
         auto run = [&](int f, QRgb rgb, double x, double y, QStringView text) {
-            if (f != fontNow) {
-                fontNow = f;
-                font(f);
-                c.append("/F" + QByteArray::number(f) + ' ');
-                num(c, m_fonts.spec(f).size);
+            const int face = faceOf(f);
+            const double size = m_fonts.spec(f).size;
+            if (face != faceNow || size != sizeNow) {
+                faceNow = face;
+                sizeNow = size;
+                c.append("/F" + QByteArray::number(face) + ' ');
+                num(c, size);
                 c.append("Tf\n");
             }
             if (!colorSet || rgb != colorNow) {
@@ -385,11 +345,23 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
                 colorSet = true;
                 color(c, rgb, "rg");
             }
-            c.append("1 0 0 -1 ");
-            num(c, x);
-            num(c, y);
-            c.append("Tm ");
-            appendText(c, f, text);
+            // The first run sets the (flipped) text matrix; the others move from the last
+            // origin, counted in whole hundredths so the moves never drift.
+            const long long toX = std::llround(x * 100), toY = std::llround(y * 100);
+            if (!placed) {
+                c.append("1 0 0 -1 ");
+                num(c, toX / 100.0);
+                num(c, toY / 100.0);
+                c.append("Tm ");
+                placed = true;
+            } else {
+                num(c, (toX - atX) / 100.0);
+                num(c, (atY - toY) / 100.0);
+                c.append("Td ");
+            }
+            atX = toX;
+            atY = toY;
+            appendText(c, *m_faces[size_t(face)], text);
         };
         for (const TextRun& t : page.texts)
             run(t.font, t.color, t.x, t.y, page.text(t));
@@ -425,7 +397,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
     m_pages.push_back(pageId);
 }
 
-void PdfWriter::writeFont(Font& f)
+void PdfWriter::writeFont(Face& f)
 {
     const double em = f.raw.unitsPerEm() > 0 ? f.raw.unitsPerEm() : 2048;
     QRawFont design = f.raw;
@@ -435,13 +407,16 @@ void PdfWriter::writeFont(Font& f)
     const bool italic = f.raw.style() != QFont::StyleNormal;
     if (bold || italic)
         name += QByteArray("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
+    const QByteArray subset = subsetTrueType(f.raw, f.used);
+    if (subset.isEmpty())
+        throw std::runtime_error("cannot embed the font " + name.toStdString() + " in " + m_path.toStdString());
+    name = subsetTag(name, f.used) + '+' + name;
     const int cid = reserveObject();
     const int descriptor = reserveObject();
     const int file = reserveObject();
     const int toUnicode = reserveObject();
 
-    const QByteArray sfnt = sfntFrom(f.raw);
-    writeStream(file, "/Length1 " + QByteArray::number(sfnt.size()), sfnt, true);
+    writeStream(file, "/Length1 " + QByteArray::number(subset.size()), subset, true);
 
     const QByteArray head = f.raw.fontTable("head");
     auto s16 = [&](int at) { return at + 1 < head.size() ? qint16(qFromBigEndian<quint16>(head.constData() + at)) : 0; };
@@ -460,9 +435,14 @@ void PdfWriter::writeFont(Font& f)
     write(d);
     endObject();
 
+    // Widths from the font's own design units, which hold at every size.
+    QList<quint32> glyphs;
+    for (const auto& entry : f.used)
+        glyphs << entry.first;
+    const QList<QPointF> advances = design.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     QByteArray w = "[";
-    for (const auto& [glyph, info] : f.used)
-        w += QByteArray::number(glyph) + " [" + QByteArray::number(info.second) + "] ";
+    for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i)
+        w += QByteArray::number(glyphs[i]) + " [" + QByteArray::number(qRound(advances[i].x() * k)) + "] ";
     w += "]";
     beginObject(cid);
     write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
@@ -482,13 +462,13 @@ void PdfWriter::writeFont(Font& f)
             block += '<';
             hex4(block, it->first);
             block += "> <";
-            hex4(block, quint16(it->second.first));
+            hex4(block, quint16(it->second));
             block += ">\n";
         }
         cmap += QByteArray::number(n) + " beginbfchar\n" + block + "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, QByteArray(), cmap, false);
+    writeStream(toUnicode, QByteArray(), cmap, true);
 
     beginObject(f.type0);
     write("<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts ["
@@ -500,11 +480,9 @@ void PdfWriter::close()
 {
     writeCompressedContents(0);
     QByteArray fonts = "/Font << ";
-    for (size_t i = 0; i < m_fontObjects.size(); ++i) {
-        if (!m_fontObjects[i])
-            continue;
-        writeFont(*m_fontObjects[i]);
-        fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(m_fontObjects[i]->type0) + " 0 R ";
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        writeFont(*m_faces[i]);
+        fonts += "/F" + QByteArray::number(qsizetype(i)) + ' ' + QByteArray::number(m_faces[i]->type0) + " 0 R ";
     }
     fonts += ">>";
     QByteArray images = "/XObject << ";

@@ -1,9 +1,10 @@
 #pragma once
 // A PDF writer dedicated to display lists: it writes the page operators straight from the
-// list (one path per pen for frames and lines, glyph ids for text, no shaping) and embeds each
-// font used whole as a TrueType CID font with a ToUnicode map, so text is extractable and the
-// file prints the same anywhere. It is several times faster than painting the same page
-// through QPainter on QPdfWriter, which shapes every text and writes every rectangle apart.
+// list (one path per pen for lines, glyph ids for text, no shaping) and embeds each font face
+// once, whatever sizes it is used at, as a TrueType CID font cut down to the glyphs used, with
+// a ToUnicode map, so text is extractable and the file prints the same anywhere. It is several
+// times faster than painting the same page through QPainter on QPdfWriter, which shapes every
+// text and writes every rectangle apart.
 //
 // Limits: left-to-right text without shaping (no ligatures, no complex scripts); images are
 // written as RGB over white; fonts must be TrueType outlines (what fontconfig gives for
@@ -37,7 +38,7 @@ public:
     void close();
 
 private:
-    struct Font;
+    struct Face;
     int reserveObject();
     void beginObject(int id);
     void endObject();
@@ -45,10 +46,12 @@ private:
     void writeStreamObject(int id, const QByteArray& dict, const QByteArray& body, bool compressed);
     // Writes compressed page contents in order until at most `waiting` remain.
     void writeCompressedContents(size_t waiting);
-    Font& font(int index);
-    void appendText(QByteArray& out, int fontIndex, QStringView text);
+    // The face of a font of the table: every size of a face shares one embedded font.
+    int faceOf(int fontIndex);
+    quint16 glyphOf(Face& f, char16_t u);
+    void appendText(QByteArray& out, Face& f, QStringView text);
     int imageObject(const QImage& image);
-    void writeFont(Font& f);
+    void writeFont(Face& f);
     void write(const QByteArray& bytes);
     void write(const char* text);
 
@@ -58,7 +61,8 @@ private:
     qint64 m_pos = 0;
     std::vector<qint64> m_offsets; // by object id; 0 until written
     std::vector<int> m_pages;
-    std::vector<std::unique_ptr<Font>> m_fontObjects; // by font index
+    std::vector<std::unique_ptr<Face>> m_faces;
+    std::vector<int> m_faceOfFont; // by font index; -1 until asked
     QHash<qint64, int> m_images;                      // image cache key -> object id
     int m_pagesId = 0;
     int m_resourcesId = 0;

@@ -12,10 +12,12 @@ set(R14_REPORT_SOURCES
   page_memory.h page_memory.cpp
   font_table.h font_table.cpp
   calc_set.h calc_set.cpp
+  page_rules.h page_rules.cpp
   paginator.h paginator.cpp
   report_document.h report_document.cpp
   page_painter.h page_painter.cpp
   background_deflate.h background_deflate.cpp
+  font_subset.h font_subset.cpp
   pdf_writer.h pdf_writer.cpp
   report_output.h report_output.cpp
   report_viewer.h report_viewer.cpp

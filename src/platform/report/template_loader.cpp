@@ -54,6 +54,16 @@ QColor colorOf(const QJsonObject& o, const char* key, const QColor& fallback, co
     return c;
 }
 
+// A shape's and a line's pen and band span; the two kinds name their pen keys differently.
+void readPen(PenElement& e, const QJsonObject& o, const char* widthKey, const char* colorKey, const QString& where)
+{
+    e.setPenWidth(o.value(QLatin1String(widthKey)).toDouble(e.penWidth()));
+    e.setPenColor(colorOf(o, colorKey, Qt::black, where));
+    e.setFullWidth(o.value(QLatin1String("fullWidth")).toBool(false));
+    e.setFullHeight(o.value(QLatin1String("fullHeight")).toBool(false));
+    e.setStretchWithBand(o.value(QLatin1String("stretchWithBand")).toBool(false));
+}
+
 FontSpec fontOf(const QJsonValue& v, FontSpec base)
 {
     const QJsonObject f = v.toObject();
@@ -219,11 +229,7 @@ Element* Reader::readElement(Band& band, const QJsonObject& o, const QString& wh
         } else if (type == u"shape") {
             auto* s = band.add<Shape>(name);
             s->setFillColor(colorOf(o, "fill", Qt::white, ewhere));
-            s->setPenWidth(o.value(QLatin1String("pen")).toDouble(0.5));
-            s->setPenColor(colorOf(o, "penColor", Qt::black, ewhere));
-            s->setFullWidth(o.value(QLatin1String("fullWidth")).toBool(false));
-            s->setFullHeight(o.value(QLatin1String("fullHeight")).toBool(false));
-            s->setStretchWithBand(o.value(QLatin1String("stretchWithBand")).toBool(false));
+            readPen(*s, o, "pen", "penColor", ewhere);
             e = s;
         } else if (type == u"line") {
             auto* l = band.add<Line>(name);
@@ -231,11 +237,7 @@ Element* Reader::readElement(Band& band, const QJsonObject& o, const QString& wh
                                   {{"top", LinePosition::Top}, {"bottom", LinePosition::Bottom},
                                    {"left", LinePosition::Left}, {"right", LinePosition::Right}},
                                   LinePosition::Top, ewhere));
-            l->setWeight(o.value(QLatin1String("weight")).toDouble(0.75));
-            l->setColor(colorOf(o, "color", Qt::black, ewhere));
-            l->setFullWidth(o.value(QLatin1String("fullWidth")).toBool(false));
-            l->setFullHeight(o.value(QLatin1String("fullHeight")).toBool(false));
-            l->setStretchWithBand(o.value(QLatin1String("stretchWithBand")).toBool(false));
+            readPen(*l, o, "weight", "color", ewhere);
             e = l;
         } else if (type == u"image") {
             auto* i = band.add<Image>(name);

@@ -72,7 +72,7 @@ TEST(PageMemory, PageListsGrowAndCopyOutOfTheChunks)
         TextRun run;
         run.x = float(i);
         page.addText(run, QStringLiteral("Linha %1").arg(i));
-        page.boxes.push_back(BoxItem(QRectF(i, i, 1, 1), 0, 0xff000000, 0.5f));
+        page.boxes.push_back(BoxItem(QRectF(i, i, 1, 1), 0xff000000));
     }
     const PageDisplayList copy = page;
     page = PageDisplayList();

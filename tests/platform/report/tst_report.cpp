@@ -183,13 +183,18 @@ TEST_F(ReportLayout, LongMemoWrapsAtAnyCharacterAndStretchesEveryFrameOfItsLine)
     EXPECT_GT(memoLines.size(), 3);
     EXPECT_EQ(memoLines.join(QString()), longText) << "wrapping keeps every character, in order";
 
-    ASSERT_EQ(page.boxes.size(), 4u);
-    const float tallHeight = page.boxes[0].h;
-    EXPECT_FLOAT_EQ(page.boxes[1].h, tallHeight);
+    // Rows of frames print as rules: across, the top of each line and the bottom of the last;
+    // down, one rule per border that runs through both lines.
+    std::vector<float> across, down;
+    for (const LineItem& l : page.lines)
+        (l.from.y() == l.to.y() ? across : down).push_back(float(l.from.y() == l.to.y() ? l.from.y() : l.from.x()));
+    std::sort(across.begin(), across.end());
+    ASSERT_EQ(across.size(), 3u);
+    EXPECT_EQ(down.size(), 3u);
+    const double tallHeight = across[1] - across[0];
     EXPECT_NEAR(tallHeight, memoLines.size() * doc.fonts().lineHeight(0), 0.5);
-    EXPECT_FLOAT_EQ(page.boxes[2].h, float(pointsFromMicro(microFromMm(5))))
+    EXPECT_NEAR(across[2] - across[1], pointsFromMicro(microFromMm(5)), 0.01)
         << "the short line keeps the designed height";
-    EXPECT_FLOAT_EQ(page.boxes[3].h, float(pointsFromMicro(microFromMm(5))));
 }
 
 TEST_F(ReportLayout, HiddenRegionHidesItsChildren)
@@ -277,12 +282,12 @@ TEST_F(ReportLayout, BeforePrintHandlersRunPerProductionAndPerBand)
     EXPECT_TRUE(pages[1].contains("cabeçalho 2"));
 }
 
-TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextPrintsWholeCharacters)
+TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextEndsWithAnEllipsis)
 {
     auto* grow = addText(report.summary(), "grow", "G1", 50, 0, 5);
     grow->setAutoSize(true);
     grow->setAlignment(TextAlign::Right);
-    addText(report.summary(), "clipped", "G1", 100, 0, 5);
+    addText(report.summary(), "clipped", "G1", 100, 0, 10);
     addText(report.summary(), "zeroWidth", "G1", 150, 0, 0);
     report.summary().setHeightMm(5);
     data.addRow({"SIF 1234 - Inspeção Federal", "", 0.0, {}});
@@ -294,14 +299,20 @@ TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextPrintsW
     const auto& texts = page.texts;
     const double right = pointsFromMicro(microFromMm(6.35 + 55));
     auto grown = std::find_if(texts.begin(), texts.end(),
-                              [&](const TextRun& t) { return page.text(t).startsWith(u"SIF 1234 - "); });
+                              [&](const TextRun& t) { return page.text(t) == u"SIF 1234 - Inspeção Federal"; });
     ASSERT_NE(grown, texts.end());
     EXPECT_NEAR(grown->x + grown->width, right, 0.01);
     EXPECT_LT(grown->x, right - pointsFromMicro(microFromMm(5)));
-    const int clippedCount = int(std::count_if(texts.begin(), texts.end(), [&](const TextRun& t) {
-        return page.text(t).size() < 10 && QString("SIF 1234 - Inspeção Federal").startsWith(page.text(t));
-    }));
-    EXPECT_EQ(clippedCount, 1) << "the clipped copy prints a prefix; the zero-width one nothing";
+    QStringList clipped;
+    for (const TextRun& t : texts) {
+        if (page.text(t) != u"SIF 1234 - Inspeção Federal" && page.text(t).startsWith(u"SIF")) {
+            clipped << page.text(t).toString();
+            EXPECT_LE(t.width, pointsFromMicro(microFromMm(10)) + 0.01);
+        }
+    }
+    // The zero-width copy prints nothing.
+    ASSERT_EQ(clipped.size(), 1) << qPrintable(clipped.join('|'));
+    EXPECT_TRUE(clipped[0].endsWith(QChar(0x2026))) << qPrintable(clipped[0]);
 }
 
 TEST_F(ReportLayout, ClippedTextKeepsACharacterMostlyInsideItsBox)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ protected:
 
 TEST_F(ReportOutput, PdfHoldsExtractableTextEmbeddedFontsAndEveryPage)
 {
+    // Bold at two sizes: one embedded face.
+    addLabel(report.pageHeader(), "subtitle", "Família: Açougue", 110, 0, 60)->setFont({"Arial", 9, true, false});
     const QString path = dir.file("report.pdf");
     int lastDone = 0;
     renderToPdf(report, path, [&](int done, int) { lastDone = done; });
@@ -74,13 +77,60 @@ TEST_F(ReportOutput, PdfHoldsExtractableTextEmbeddedFontsAndEveryPage)
     EXPECT_TRUE(text.contains("-1.234,567"));
     EXPECT_TRUE(text.contains("Página 1 de 3"));
     EXPECT_TRUE(text.contains("Página 3 de 3"));
+    EXPECT_TRUE(text.contains("Família: Açougue"));
+    // One subset per face ("ABCDEF+" names a subset), embedded, with a Unicode map.
     const QString fonts = runTool("pdffonts", {path});
     const QStringList rows = fonts.split('\n', Qt::SkipEmptyParts).mid(2);
-    ASSERT_FALSE(rows.isEmpty()) << fonts.toStdString();
-    for (const QString& row : rows) {
-        EXPECT_TRUE(row.contains("Liberation")) << row.toStdString();
-        EXPECT_TRUE(row.contains(" yes ")) << "embedded: " << row.toStdString();
+    ASSERT_EQ(rows.size(), 2) << fonts.toStdString();
+    static const QRegularExpression subset("^[A-Z]{6}\\+LiberationSans(-Bold)?\\s.*\\syes\\s+yes\\s+yes\\s");
+    for (const QString& row : rows)
+        EXPECT_TRUE(subset.match(row).hasMatch()) << "embedded subset: " << row.toStdString();
+}
+
+// The darkness runs met along one row of pixels of the first page, at 600 dpi.
+int rulesAcross(const QString& pdf, double yMm, r14::test::TempDir& dir)
+{
+    const int y = int(yMm / 25.4 * 600);
+    runTool("pdftoppm", {"-gray", "-r", "600", "-f", "1", "-l", "1", "-y", QString::number(y), "-H", "1",
+                         "-W", "4960", "-singlefile", pdf, dir.file("row")});
+    const QImage row(dir.file("row.pgm"));
+    int runs = 0;
+    bool dark = false;
+    for (int x = 0; x < row.width(); ++x) {
+        const bool now = qGray(row.pixel(x, 0)) < 160;
+        runs += now && !dark;
+        dark = now;
     }
+    return runs;
+}
+
+// Four cells chained as a table's columns are, each starting 0.0104 in left of the previous
+// one's right edge: five rules across them, on the PDF file and on the printer alike.
+TEST_F(ReportOutput, NeighbouringFramesShareOneRuleOnEveryDevice)
+{
+    Band& detail = report.detail();
+    report.element<Shape>("cell")->setVisible(false);
+    report.element<DbText>("weight")->setVisible(false); // nothing but rules on the row looked at
+    double left = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = detail.add<Shape>(QString("col%1").arg(i));
+        cell->setGeometryMm(0, 0, 0, 5);
+        cell->setLeftInches(left);
+        cell->setWidthInches(i == 2 ? 0 : 1); // a hidden column among them
+        left = qMax(0.0, cell->leftInches() + cell->widthInches() - 0.0104);
+    }
+    const QString pdf = dir.file("cells.pdf");
+    renderToPdf(report, pdf);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("cells-printed.pdf"));
+    ReportDocument doc(report);
+    doc.start();
+    printDocument(doc, printer);
+
+    const double middleOfFirstLine = 6.35 + 10 + 2.5;
+    EXPECT_EQ(rulesAcross(pdf, middleOfFirstLine, dir), 4) << "three cells with width";
+    EXPECT_EQ(rulesAcross(dir.file("cells-printed.pdf"), middleOfFirstLine, dir), 4);
 }
 
 // Page contents are compressed on another thread; each must come back whole, in its place,

@@ -1,0 +1,49 @@
+#pragma once
+// The rules of one page: every frame outline and line, collected as horizontal and vertical
+// strokes and merged before the page is painted, so that a border two neighbouring frames
+// share prints as one rule. Frames of a table are laid out overlapping by a fraction of a
+// millimetre (or touching), and their own outlines would print as two strokes side by side;
+// a chain of cells, rows or bars turns into long single rules instead.
+//
+// Merging: strokes of one colour and direction whose centres lie within kMergeDistance of one
+// another and whose extents overlap or touch become one stroke, at the position of the one laid
+// out first and with the widest pen among them. Slanted lines are kept as they are.
+
+#include "platform/report/display_list.h"
+
+#include <QRectF>
+#include <vector>
+
+namespace r14::report {
+
+class PageRules
+{
+public:
+    // Closer than this (points), two parallel strokes read as a doubled rule.
+    static constexpr double kMergeDistance = 2.0;
+
+    // The outline of a rectangle, its pen centred on the edges; a rectangle without width or
+    // height draws nothing.
+    void addOutline(const QRectF& rect, float penWidth, QRgb color);
+    void addLine(const LineItem& line);
+    bool isEmpty() const { return m_strokes.empty() && m_slanted.empty(); }
+    // Appends the merged rules to `lines` and forgets them.
+    void takeInto(std::pmr::vector<LineItem>& lines);
+
+private:
+    struct Stroke
+    {
+        bool vertical;
+        QRgb color;
+        float centre; // x of a vertical stroke, y of a horizontal one
+        float from, to; // its extent along the stroke, from < to
+        float width;
+        int order;
+    };
+    void add(bool vertical, double centre, double from, double to, float width, QRgb color);
+
+    std::vector<Stroke> m_strokes;
+    std::vector<LineItem> m_slanted;
+};
+
+} // namespace r14::report

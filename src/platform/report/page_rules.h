@@ -20,7 +20,7 @@ class PageRules
 {
 public:
     // Closer than this (points), two parallel strokes read as a doubled rule.
-    static constexpr double kMergeDistance = 2.0;
+    static constexpr double kMergeDistance = 2.5;
 
     // The outline of a rectangle, its pen centred on the edges; a rectangle without width or
     // height draws nothing.

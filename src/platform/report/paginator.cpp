@@ -383,9 +383,8 @@ void Paginator::emitText(const TextElement& e, QStringView text, double x, doubl
         break;
     case TextFit::Grow: {
         tw = m_fonts.textWidth(font, text);
-        // It grows over empty space only: up to the nearest text of its band on its line, a
-        // blank's width away, and never out of the band.
-        const double gap = m_fonts.advance(font, QLatin1Char(' '));
+        // It grows over empty space only: up to the nearest text of its band on its line and
+        // never out of the band.
         const double top = y, bottom = y + m_fonts.lineHeight(font);
         double left = m_flowLeft, right = m_flowLeft + m_bandWidth - (m_flowLeft - m_left);
         for (size_t i = bandFirstRun; i < m_page->texts.size(); ++i) {
@@ -393,9 +392,9 @@ void Paginator::emitText(const TextElement& e, QStringView text, double x, doubl
             if (r.y - m_fonts.ascent(r.font) >= bottom || r.y + m_fonts.descent(r.font) <= top)
                 continue;
             if (r.x + r.width <= x + w)
-                left = qMax(left, double(r.x + r.width) + gap);
+                left = qMax(left, double(r.x + r.width));
             if (r.x >= x)
-                right = qMin(right, double(r.x) - gap);
+                right = qMin(right, double(r.x));
         }
         double room = tw;
         if (align == TextAlign::Right)

@@ -17,6 +17,10 @@ namespace r14::report {
 
 namespace {
 
+// Page contents are compressed on the second thread, which keeps up even at this level; it
+// makes the file about a tenth smaller than the fastest level.
+constexpr int kContentLevel = 6;
+
 // A coordinate with at most two decimals (a hundredth of a point is finer than any device),
 // trailing zeros dropped, and a blank. Written by hand: pages carry thousands of them, and the
 // general conversion was a tenth of writing a report.
@@ -382,7 +386,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
     // Objects may come in any order in the file: the page goes out now, its content when
     // compressed.
     const int contentId = reserveObject();
-    m_pendingContents.push_back({contentId, m_deflate.submit(std::exchange(m_content, QByteArray()), 1)});
+    m_pendingContents.push_back({contentId, m_deflate.submit(std::exchange(m_content, QByteArray()), kContentLevel)});
     m_content.reserve(64 * 1024);
     writeCompressedContents(4);
     const int pageId = reserveObject();

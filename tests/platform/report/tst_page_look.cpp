@@ -152,8 +152,8 @@ TEST_F(PageLook, ATextTooLongForItsBoxEndsWithAnEllipsis)
     EXPECT_LE(run.width, mmToPt(20) + 0.01);
 }
 
-// A right-aligned auto-sizing text grows leftwards over empty room only: a long one stops a
-// blank short of the text beside it, on the same line, and ends with an ellipsis.
+// A right-aligned auto-sizing text grows leftwards over empty room only: a long one stops
+// where the text beside it on the same line ends, and ends with an ellipsis.
 TEST_F(PageLook, AGrowingTextNeverOverprintsItsNeighbour)
 {
     addLabel(report.detail(), "order", "Pedido: <Todos>", 0, 0.5, 100);

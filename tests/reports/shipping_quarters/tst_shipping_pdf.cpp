@@ -525,6 +525,42 @@ TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral
     }
 }
 
+// Two quarters of a heavy lot, 9.876.540 kg each: wider than their cells at the report's
+// font sizes, every weight still prints with every digit and its three decimals, in the
+// detail lines, the group totals, the grand total and the legend.
+TEST_F(ShippingPdfTest, HeavyWeightsPrintEveryDigit)
+{
+    for (int family : {FamTraseiro, FamDianteiro}) {
+        Piece p;
+        p.family = family;
+        p.sequence = family;
+        p.loadedWeight = p.entryWeight = 9876540;
+        fixture.addPiece(p);
+    }
+    fixture.addInvoice(1, 501);
+    const PdfPages pdf(print());
+    ASSERT_GE(pdf.count(), 1);
+    QStringList all;
+    for (const QStringList& page : pdf.pages)
+        all << page;
+    static const QRegularExpression decimals(QStringLiteral("\\d,(\\d*)"));
+    for (auto it = decimals.globalMatch(all.join(QLatin1Char('\n'))); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(1).size(), 3) << qPrintable(m.captured());
+    }
+    // A total wider than its cell runs up to its "kg".
+    static const QRegularExpression total(QStringLiteral("^Total (Produto|NF|Data|Família) 1 Peças 9\\.876\\.540,000 ?kg$"));
+    EXPECT_EQ(all.filter(total).size(), 2 * 4) << qPrintable(all.join(QLatin1Char('\n')));
+    EXPECT_TRUE(all.contains(QStringLiteral("Total Geral 2 Peças 19.753.080,000 kg")));
+    const QString ue = QStringLiteral("UE - União Europeia");
+    const QList<LegendRow> legend = legendRows(pdf.rawPages.last());
+    ASSERT_FALSE(legend.isEmpty());
+    EXPECT_EQ(legend.first(),
+              (LegendRow{ue, "A", {"1", "9.876.540,000", "1", "9.876.540,000", "", "", "2", "19.753.080,000"}}));
+    EXPECT_TRUE(pdf.pages.last().contains(QStringLiteral("1 9.876.540,000 1 9.876.540,000 2 19.753.080,000")))
+        << "the legend's total line";
+}
+
 TEST_F(ShippingPdfTest, LegendThatDoesNotFitTheLastPageStartsANewPageWhole)
 {
     // Forty-four quarters of 100 kg fill most of the first page: their group footers still

@@ -90,50 +90,60 @@ void printVisibleWindows()
     std::cout << "visible windows: " << visible << std::endl;
 }
 
-// The README's sample: the host's application object outlives the library.
-void sample()
+// The README's order: the host's application object outlives the library, and `calls` run
+// in one try between loading and LibExit.
+void asTheSample(const std::function<void(Library&)>& calls)
 {
     QApplication app(g_argc, g_argv);
     Library lib;
     lib.load();
-    guarded([&] {
-        lib.sync(0, 0, settings().c_str());
-        lib.company(1);
-        std::cout << "connected" << std::endl;
-    });
+    guarded([&] { calls(lib); });
     lib.libExit();
     lib.unload();
 }
 
+void connectAndOpenModelessReport(Library& lib)
+{
+    lib.sync(0, 0, settings().c_str());
+    lib.report(0, 0);
+    printVisibleWindows();
+}
+
+void sample()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, settings().c_str());
+        lib.company(1);
+        std::cout << "connected" << std::endl;
+    });
+}
+
 void companyFirst()
 {
-    QApplication app(g_argc, g_argv);
-    Library lib;
-    lib.load();
-    guarded([&] {
+    asTheSample([](Library& lib) {
         lib.company(1);
         lib.sync(0, 0, settings().c_str());
     });
-    lib.libExit();
-    lib.unload();
 }
 
 // A modeless report window is open when a later connect fails (the driver changes to one
 // that is not installed).
 void modelessThenConnectFails()
 {
-    QApplication app(g_argc, g_argv);
-    Library lib;
-    lib.load();
-    guarded([&] {
-        lib.sync(0, 0, settings().c_str());
-        lib.report(0, 0);
-        printVisibleWindows();
+    asTheSample([](Library& lib) {
+        connectAndOpenModelessReport(lib);
         qputenv("R14_DRIVER", "oracle");
         lib.sync(0, 0, settings().c_str());
     });
-    lib.libExit();
-    lib.unload();
+}
+
+// The password "senhaçã" in the locale's 8-bit encoding (Latin-1 bytes E7 and E3).
+void latin1Password()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, settings("senha\xe7\xe3").c_str());
+        std::cout << "connected" << std::endl;
+    });
 }
 
 void applicationDeletedBeforeUnload()
@@ -141,11 +151,7 @@ void applicationDeletedBeforeUnload()
     auto app = std::make_unique<QApplication>(g_argc, g_argv);
     Library lib;
     lib.load();
-    guarded([&] {
-        lib.sync(0, 0, settings().c_str());
-        lib.report(0, 0);
-        printVisibleWindows();
-    });
+    guarded([&] { connectAndOpenModelessReport(lib); });
     app.reset();
     guarded([&] { lib.libExit(); });
     lib.unload();
@@ -157,11 +163,7 @@ void applicationDeletedNoUnload()
     auto app = std::make_unique<QApplication>(g_argc, g_argv);
     Library lib;
     lib.load();
-    guarded([&] {
-        lib.sync(0, 0, settings().c_str());
-        lib.report(0, 0);
-        printVisibleWindows();
-    });
+    guarded([&] { connectAndOpenModelessReport(lib); });
     lib.libExit();
     app.reset();
 }
@@ -190,20 +192,6 @@ void threeCycles()
         lib.libExit();
         lib.unload();
     }
-}
-
-// The password "senhaçã" in the locale's 8-bit encoding (Latin-1 bytes E7 and E3).
-void latin1Password()
-{
-    QApplication app(g_argc, g_argv);
-    Library lib;
-    lib.load();
-    guarded([&] {
-        lib.sync(0, 0, settings("senha\xe7\xe3").c_str());
-        std::cout << "connected" << std::endl;
-    });
-    lib.libExit();
-    lib.unload();
 }
 
 } // namespace

@@ -14,37 +14,79 @@
 #include "session/global_library.h"
 #include "session/library_error.h"
 
+#include <QPrinterInfo>
+#include <QSqlDatabase>
+
+#include <dlfcn.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
-
 namespace {
 
+// The loader runs this file's start-up before the static initialisers of the library's other
+// files, and may run it before this file's own: what start-up touches is built on first use.
+
 // A failed start-up cannot raise out of the loader; the first call reports it instead.
-std::string g_loadError;
+std::string& loadError()
+{
+    static std::string error;
+    return error;
+}
+
+// Set when the process exits with the library still loaded. The exit runs every static
+// destructor (ours and Qt's) before the loader's unload routine below, so that routine must not
+// touch them then; a dlclose runs it while they all exist.
+bool g_processExiting = false;
+
+void markProcessExiting()
+{
+    g_processExiting = true;
+}
 
 void requireLoaded()
 {
-    if (!g_loadError.empty())
+    if (!loadError().empty())
         throw r14::session::LibraryError(QStringLiteral("the library failed to load: %1")
-                                             .arg(QString::fromStdString(g_loadError)));
+                                             .arg(QString::fromStdString(loadError())));
+}
+
+// Qt SQL and Qt Print Support come into a host that links only Qt Widgets with this library,
+// and both leave a clean-up routine with Qt Core that runs when the application object goes,
+// which may be long after dlclose. They stay mapped for the rest of the process so that
+// routine still has its code.
+void keepQtModulesResident()
+{
+    const void* symbols[] = {reinterpret_cast<const void*>(&QSqlDatabase::drivers),
+                             reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames)};
+    for (const void* symbol : symbols) {
+        Dl_info info;
+        if (dladdr(symbol, &info) != 0 && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 __attribute__((constructor)) void r14quartosLoad()
 {
+    g_processExiting = false;
+    std::atexit(&markProcessExiting);
+    keepQtModulesResident();
     try {
         r14::session::TGlobal_Library::setEmbeddedHostInstaller(&r14::hostdb::installHostObjects);
         r14::host::Library::load();
     } catch (const std::exception& e) {
-        g_loadError = e.what();
+        loadError() = e.what();
     } catch (...) {
-        g_loadError = "unknown error";
+        loadError() = "unknown error";
     }
 }
 
 __attribute__((destructor)) void r14quartosUnload()
 {
+    if (g_processExiting)
+        return; // the process ends; nothing is left to release safely
     try {
         r14::host::Library::unload();
     } catch (...) {

@@ -30,6 +30,11 @@ struct State
     bool loaded = false;
     std::unique_ptr<QApplication> ownedApp;
     QPointer<QWidget> mainWindow;
+
+    // Reached only at process exit with the library still loaded (unload() releases the
+    // application object otherwise). By then the run time has destroyed statics Qt relies on,
+    // so the application object is left to the end of the process.
+    ~State() { (void)ownedApp.release(); }
 };
 
 State& state()
@@ -81,9 +86,15 @@ void Library::load()
         qAddPostRoutine(&beforeHostApplicationGoes);
     s.loaded = true;
 
-    Global_Library = new TGlobal_Library(QCoreApplication::instance());
-    F_PesquisaGlobal7 = createPesquisaGlobal7(mainWindow());
-    F_PesquisaGlobal7Report = createPesquisaGlobal7Report(mainWindow());
+    try {
+        Global_Library = new TGlobal_Library(QCoreApplication::instance());
+        F_PesquisaGlobal7 = createPesquisaGlobal7(mainWindow());
+        F_PesquisaGlobal7Report = createPesquisaGlobal7Report(mainWindow());
+    } catch (...) {
+        // Nothing half-built stays behind a failed start-up.
+        unload();
+        throw;
+    }
     r14::session::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
 

@@ -1,10 +1,12 @@
 #include "host/settings_text.h"
 
+#include "session/locale_encoding.h"
+
 namespace r14::host {
 
 SettingsText SettingsText::fromAnsi(const char* text)
 {
-    return fromText(text ? QString::fromLocal8Bit(text) : QString());
+    return fromText(text ? r14::session::fromLocaleEncoding(text) : QString());
 }
 
 SettingsText SettingsText::fromText(const QString& text)

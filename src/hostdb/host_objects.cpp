@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,8 +179,9 @@ const char kNumericError[] = "ORA-06502: PL/SQL: numeric or value error: charact
 
 void resultNumber(sqlite3_context* ctx, double value)
 {
-    // Whole codes come back as integers so they compare and print like the key columns.
-    if (value == double(qint64(value)) && value > -9e15 && value < 9e15)
+    // Whole codes come back as integers so they compare and print like the key columns. The
+    // range is tested first: converting a double beyond qint64 is undefined.
+    if (value > -9e15 && value < 9e15 && value == double(qint64(value)))
         sqlite3_result_int64(ctx, qint64(value));
     else
         sqlite3_result_double(ctx, value);
@@ -239,6 +241,11 @@ void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
     const std::optional<double> company = numericArgument(argv[0], &ok);
     if (!ok) {
         resultError(ctx, QString::fromLatin1(kNumericError));
+        return;
+    }
+    // Oracle's NUMBER holds no infinity (and no magnitude of 1e126 or more).
+    if (company && !(std::fabs(*company) < 1e126)) {
+        resultError(ctx, QStringLiteral("ORA-01426: numeric overflow"));
         return;
     }
     stateOf(ctx).company = company;

@@ -166,7 +166,7 @@ struct MapSpec
 };
 
 // The order in which the maps are built and released.
-const std::array<MapSpec, 8> kMaps = {{
+constexpr std::array<MapSpec, 8> kMaps = {{
     {&MapaLoteOrigem, kLoteOrigem},
     {&MapaNotaFiscal, kNotaFiscal},
     {&MapaClassificacaoCarcaca, kClassificacaoCarcaca},

@@ -1,6 +1,7 @@
 #include "session/daily_log.h"
 
 #include "session/library_error.h"
+#include "session/locale_encoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ void DailyLog::write(const QString& msg, const QString& Nome) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw LibraryError(QStringLiteral("cannot open log file %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = toLocaleEncoding(text);
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw LibraryError(QStringLiteral("cannot write log file %1: %2").arg(path, file.errorString()));
 }

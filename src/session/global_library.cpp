@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace r14::session {
 
 using r14::db::Connection;
@@ -30,7 +32,13 @@ TGlobal_Library::EmbeddedHostInstaller& embeddedInstaller()
     return installer;
 }
 
-const QString kSetEmpresa = QStringLiteral("BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;");
+constexpr QLatin1String kSetEmpresa("BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;");
+
+// The host keeps the company code as NUMBER(10): a finite number under 10^10 in magnitude.
+bool isCompanyCode(double code)
+{
+    return std::isfinite(code) && std::fabs(code) < 1e10;
+}
 
 void runSetEmpresa(Connection& connection, double code)
 {
@@ -150,12 +158,14 @@ void TGlobal_Library::DBXConnectionAfterConnect(Connection& connection)
     q.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
     q.execute();
 
+    // Qt reads "nan" and "inf" as numbers; no company has such a code, nor one the host's
+    // column cannot hold, so they count as unconvertible. Adding 0 turns -0 into 0.
     bool ok = false;
     double company = QLocale().toDouble(connection.params().value(QStringLiteral("DEFAULT COMPANY")), &ok);
-    if (!ok)
+    if (!ok || !isCompanyCode(company))
         company = 0;
     q.setText(kSetEmpresa);
-    q.param(QStringLiteral("empresa")).setAsFloat(company);
+    q.param(QStringLiteral("empresa")).setAsFloat(company + 0.0);
     q.execute();
 }
 
@@ -168,7 +178,11 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(Connection& connection)
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)
 {
-    runSetEmpresa(*m_dbxConnection, codigo_empresa);
+    // Refused before it reaches the session, which keeps the company it had.
+    if (!isCompanyCode(codigo_empresa))
+        throw LibraryError(QStringLiteral("SetEmpresa: %1 is not a company code (a finite number "
+                                          "of at most 10 digits)").arg(codigo_empresa));
+    runSetEmpresa(*m_dbxConnection, codigo_empresa + 0.0);
 }
 
 void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)

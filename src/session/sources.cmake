@@ -5,6 +5,8 @@ set(_here
   daily_log.cpp
   date_format.h
   date_format.cpp
+  locale_encoding.h
+  locale_encoding.cpp
   text_routines.h
   text_routines.cpp
   global_library.h

@@ -146,6 +146,27 @@ TEST_F(HostObjects, CurrentCompanyBelongsToEachConnection)
                                              " WHERE e.codigo_empresa + 1 = QORVA.PKG_QORVA.GET_EMPRESA")).toInt(), 1);
 }
 
+TEST_F(HostObjects, CompanyCodesBeyondTheIntegersComeBackAsNumbersAndInfinityIsRefused)
+{
+    auto connection = connect({.company = 5});
+    const QString get = QStringLiteral("SELECT QORVA.PKG_QORVA.GET_EMPRESA FROM DUAL");
+    const struct { const char* code; const char* error; double expected; } cases[] = {
+        {"1e100", nullptr, 1e100},
+        {"-1e16", nullptr, -1e16},
+        {"9e15", nullptr, 9e15},
+        {"1e126", "ORA-01426", 9e15},    // beyond Oracle's NUMBER
+        {"-1e999", "ORA-01426", 9e15},   // SQLite reads it as minus infinity
+    };
+    for (const auto& c : cases) {
+        const QString error = errorOf(*connection, QStringLiteral("BEGIN QORVA.PKG_QORVA.SET_EMPRESA(%1); END;").arg(c.code));
+        if (c.error)
+            EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << c.code << ": " << qPrintable(error);
+        else
+            EXPECT_TRUE(error.isEmpty()) << c.code << ": " << qPrintable(error);
+        EXPECT_EQ(scalar(*connection, get).toDouble(), c.expected) << c.code;
+    }
+}
+
 TEST_F(HostObjects, PermissionFollowsTheConnectedUsersCompanies)
 {
     host.addCompany({.name = QStringLiteral("Sem Acesso")});  // company 2, not granted

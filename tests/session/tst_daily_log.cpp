@@ -1,8 +1,11 @@
 #include "session/daily_log.h"
 #include "session/library_error.h"
+#include "support/latin1_locale.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,28 @@ TEST_F(DailyLogTest, AFileThatCannotBeOpenedRaises)
     // A folder in the file's place cannot be opened for appending.
     ASSERT_TRUE(QDir().mkpath(dir.file("bin/LogPDV/Notificacoes_261213.txt")));
     EXPECT_THROW(log().write("x", QString()), r14::session::LibraryError);
+}
+
+// The log is written in the locale's 8-bit encoding. The check runs in a child process of this
+// program under pt_BR.ISO-8859-1 (R14_LATIN1_CHILD set), so this process's locale stays put.
+TEST_F(DailyLogTest, WritesTheLocaleEncoding)
+{
+    if (!qEnvironmentVariableIsSet("R14_LATIN1_CHILD")) {
+        if (!r14::test::makeLatin1Locale(dir.path()))
+            GTEST_SKIP() << "localedef or the pt_BR locale sources are missing (Debian package locales)";
+        QProcessEnvironment env = r14::test::latin1Environment(dir.path());
+        env.insert(QStringLiteral("R14_LATIN1_CHILD"), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DailyLogTest.WritesTheLocaleEncoding")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
+        return;
+    }
+    log().write(QStringLiteral("Expedição concluída"), QString());
+    EXPECT_EQ(readAll(dir.file("bin/LogPDV/Notificacoes_261213.txt")),
+              QByteArray("13/12/2026 09:05:07 - Expedi\xe7\xe3o conclu\xed""da\r\n"));
 }
 
 } // namespace

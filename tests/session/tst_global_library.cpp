@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using r14::db::Connection;
 using r14::db::DbError;
@@ -29,6 +30,13 @@ TEST(GlobalLibrary, SetsTheCompanyFromDefaultCompanyOnEveryConnect)
         {"absent", nullptr, 0},
         {"empty", "", 0},
         {"not a number", "doze", 0},
+        {"not a number that Qt reads as one", "nan", 0},
+        {"infinity", "inf", 0},
+        {"minus infinity", "-inf", 0},
+        {"beyond a double", "1e400", 0},
+        {"beyond the code's ten digits", "10000000000", 0},
+        {"the largest ten-digit code", "9999999999", 9999999999.0},
+        {"minus zero", "-0", 0},
     };
     for (const auto& c : cases) {
         EmbeddedSession s;
@@ -47,6 +55,37 @@ TEST(GlobalLibrary, SetEmpresaChangesTheSessionUntilTheNextConnect)
     s.connection().close();
     s.connection().open();
     EXPECT_EQ(s.currentCompany(), 1) << "a new session starts from DEFAULT COMPANY again";
+}
+
+TEST(GlobalLibrary, SetEmpresaRefusesWhatNoCompanyCodeCanBeAndKeepsTheCompany)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct { const char* why; double code; bool refused; double expected; } cases[] = {
+        {"not a number", std::nan(""), true, 7},
+        {"infinity", inf, true, 7},
+        {"minus infinity", -inf, true, 7},
+        {"eleven digits", 1e10, true, 7},
+        {"minus eleven digits", -1e10, true, 7},
+        {"far beyond", 1e300, true, 7},
+        {"ten digits", 9999999999.0, false, 9999999999.0},
+        {"minus zero", -0.0, false, 0},
+    };
+    EmbeddedSession s;
+    s.connect("7");
+    for (const auto& c : cases) {
+        if (c.refused) {
+            try {
+                Global_Library->SetEmpresa(c.code);
+                ADD_FAILURE() << c.why << ": accepted";
+            } catch (const LibraryError& e) {
+                EXPECT_TRUE(e.message().startsWith("SetEmpresa:")) << c.why << ": " << e.what();
+            }
+        } else {
+            EXPECT_NO_THROW(Global_Library->SetEmpresa(c.code)) << c.why;
+        }
+        EXPECT_EQ(s.currentCompany(), c.expected) << c.why;
+        Global_Library->SetEmpresa(7);
+    }
 }
 
 TEST(GlobalLibrary, LogonAndRoleFailuresCarryTheDatabaseTextAndNoPassword)

@@ -5,6 +5,7 @@
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
 #include "session/global_library.h"
+#include "session/locale_encoding.h"
 
 #include <QByteArray>
 
@@ -22,9 +23,8 @@ void EmbeddedSession::applyEmbeddedDefaults()
 QByteArray EmbeddedSession::settingsText(const QString& databaseFile, const QString& user,
                                          const QString& password)
 {
-    return QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
-        .arg(databaseFile, user, password)
-        .toLocal8Bit();
+    return r14::session::toLocaleEncoding(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                                               .arg(databaseFile, user, password));
 }
 
 EmbeddedSession::EmbeddedSession(const QString& databaseFile, const QString& user,

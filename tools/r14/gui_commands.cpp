@@ -3,6 +3,8 @@
 #include "report_command.h"
 #include "window_command.h"
 
+#include "session/locale_encoding.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ QStringList argumentsAfterCommand(int argc, char** argv)
 {
     QStringList args;
     for (int i = 2; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+        args << r14::session::fromLocaleEncoding(argv[i]);
     return args;
 }
 

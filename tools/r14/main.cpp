@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <clocale>
 #include <iostream>
 
 namespace {
@@ -19,6 +20,9 @@ void printUsage(std::ostream& out)
 
 int main(int argc, char** argv)
 {
+    // Arguments and settings texts are in the locale's encoding; Qt would choose the locale
+    // only once an application object exists, which is after the arguments are read.
+    std::setlocale(LC_ALL, "");
     // pdf, csv and window need the GUI application object, made their own way.
     if (const std::optional<int> exitCode = r14::tool::runGuiCommand(argc, argv))
         return *exitCode;

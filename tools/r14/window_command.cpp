@@ -111,12 +111,14 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         ? qgetenv("R14_LIBRARY")
         : QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libr14quartos.so"));
 
+    // Declared outside the try: what the library raises lives in the library's code, so the
+    // handle may close only after the handler is done with the exception.
+    LibraryHandle library{dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL)};
+    if (!library.handle) {
+        err << "r14 window: cannot load " << libraryPath.constData() << ": " << dlerror() << "\n";
+        return 3;
+    }
     try {
-        LibraryHandle library{dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL)};
-        if (!library.handle) {
-            err << "r14 window: cannot load " << libraryPath.constData() << ": " << dlerror() << "\n";
-            return 3;
-        }
         const auto dbSync = library.symbol<DBSyncXEFn>("DBSyncXE");
         const auto setEmpresa = library.symbol<SetEmpresaFn>("SetEmpresa");
         const auto exReport = library.symbol<ExFn>("Ex_F_RMapeamentoExpedicaoQuatosV6");

@@ -7,4 +7,7 @@ r14_add_test(tst_r14_cli
 if(TARGET tst_r14_cli)
   target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>")
   add_dependencies(tst_r14_cli r14)
+  if(TARGET r14quartos)
+    add_dependencies(tst_r14_cli r14quartos)
+  endif()
 endif()

@@ -2,6 +2,8 @@
 // and without a display.
 
 #include "reports/shipping_quarters/shipping_fixture.h"
+#include "hostdb/password_hash.h"
+#include "support/latin1_locale.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -31,7 +33,7 @@ protected:
         fixture->connection().close();
     }
 
-    CliRun r14(const QStringList& args)
+    CliRun r14(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {})
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,6 +42,8 @@ protected:
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
         env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
+        for (const auto& [name, value] : extraEnv)
+            env.insert(name, value);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(R14_BIN), args);
         EXPECT_TRUE(process.waitForFinished(120000));
@@ -177,6 +181,52 @@ TEST_F(R14CliTest, BadArgumentsAndRefusedRunsExplainThemselves)
         EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// The window command loads the shared library as a host does and reports what it raised.
+TEST_F(R14CliTest, WindowThatCannotConnectExitsWithTheReason)
+{
+    const QStringList args{QStringLiteral("window"), QStringLiteral("--db"), database,
+                           QStringLiteral("--password"), QStringLiteral("nope")};
+    const struct { const char* why; QString driver; QString message; } cases[] = {
+        {"wrong password", QStringLiteral("sqlite"), QStringLiteral("ORA-01017")},
+        {"driver not installed", QStringLiteral("oracle"), QStringLiteral("Cannot connect")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = r14(args, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                                      {QStringLiteral("R14_DRIVER"), c.driver}});
+        EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("r14 window: ") + c.message)) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
+    }
+}
+
+// A clerk's terminal in pt_BR.ISO-8859-1 hands the program Latin-1 bytes; the password must
+// reach the database as the same characters.
+TEST_F(R14CliTest, PasswordTypedUnderALatin1LocaleLogsOn)
+{
+    TempDir locales;
+    if (!makeLatin1Locale(locales.path()))
+        GTEST_SKIP() << "localedef or the pt_BR locale sources are missing (Debian package locales)";
+    addThreeQuarters();
+    fixture->exec(QStringLiteral("UPDATE \"QORVA.USUARIO\" SET SENHA_HASH = '%1' WHERE NOME = 'DEMO'")
+                      .arg(r14::hostdb::hashPassword(QStringLiteral("senhaçã"), 1000)));
+    const QString out = dir.file(QStringLiteral("latin1.csv"));
+
+    QProcessEnvironment env = latin1Environment(locales.path());
+    env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
+    env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    // QProcess would pass the argument in UTF-8; the shell's printf writes the Latin-1 bytes.
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'senha\\347\\343')\""),
+                              QStringLiteral(R14_BIN)}
+                      + reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--password")}));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";
 }
 
 } // namespace

@@ -26,6 +26,14 @@ namespace {
     throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
 }
 
+// A date field read from text, checked against its range as Oracle checks it: field by field,
+// in the order the format names them.
+void checkDateField(int value, int low, int high, const char* error)
+{
+    if (value < low || value > high)
+        throw DbError(QString::fromLatin1(error));
+}
+
 void appendPadded(std::string& out, int value, int width)
 {
     char digits[12];
@@ -213,8 +221,9 @@ QDateTime parseStorageDate(const QString& text)
     DateParts parts;
     if (const auto bytes = asciiBytes(text, buffer); bytes && storageDateParts(*bytes, parts))
         return localDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second));
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"
+                       "(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]{1,3})[0-9]*)?)?)?$"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return {};
@@ -251,7 +260,7 @@ QString oracleNumberText(double value)
 QVariant parseOracleNumber(const QString& text)
 {
     static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || !re.match(t).hasMatch())
         invalidNumber();
@@ -292,6 +301,10 @@ NumberFormat::NumberFormat(const QString& format)
 
 QString NumberFormat::format(double value) const
 {
+    // Infinity (SQLite's reading of 1e999) fits no format: the '#'s say so, as for any number
+    // too large for its positions.
+    if (!std::isfinite(value))
+        return QString(m_format.size() + 1, u'#');
     const bool negative = value < 0;
     const QString digits = QString::number(std::fabs(value), 'f', m_fracDigits);
     const qsizetype dot = digits.indexOf(u'.');
@@ -372,13 +385,18 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
     const QDate today = QDate::currentDate();
     int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
     qsizetype i = 0;
+    // Only the digits 0-9 are numbers here, as for Oracle: another script's digits are
+    // characters that are not numeric.
     auto readNumber = [&](int maxDigits) {
         qsizetype j = i;
-        while (j < text.size() && j - i < maxDigits && text[j].isDigit())
+        while (j < text.size() && j - i < maxDigits && text[j] >= u'0' && text[j] <= u'9')
             ++j;
+        if (j == i && i >= text.size())
+            throw DbError(QStringLiteral("ORA-01840: input value not long enough for date format"));
         if (j == i)
-            literalMismatch();
-        const int value = text.mid(i, j - i).toInt();
+            throw DbError(QStringLiteral(
+                "ORA-01858: a non-numeric character was found where a numeric was expected"));
+        const int value = QStringView(text).mid(i, j - i).toInt();
         i = j;
         return value;
     };
@@ -395,30 +413,46 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
                     literalMismatch();
             }
             break;
-        case Element::Year4: year = readNumber(4); break;
+        case Element::Year4:
+            year = readNumber(4);
+            checkDateField(year, 1, 9999,
+                           "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+            break;
         case Element::Year2: year = 2000 + readNumber(2); break;
-        case Element::Month: month = readNumber(2); break;
-        case Element::Day: day = readNumber(2); break;
-        case Element::Hour24: hour = readNumber(2); break;
-        case Element::Hour12: hour = readNumber(2) % 12; break;
-        case Element::Minute: minute = readNumber(2); break;
-        case Element::Second: second = readNumber(2); break;
+        case Element::Month:
+            month = readNumber(2);
+            checkDateField(month, 1, 12, "ORA-01843: not a valid month");
+            break;
+        case Element::Day:
+            day = readNumber(2);
+            checkDateField(day, 1, 31, "ORA-01847: day of month must be between 1 and last day of month");
+            break;
+        case Element::Hour24:
+            hour = readNumber(2);
+            checkDateField(hour, 0, 23, "ORA-01850: hour must be between 0 and 23");
+            break;
+        case Element::Hour12:
+            // Without a meridian indicator the hour is before noon: 12 is midnight.
+            hour = readNumber(2);
+            checkDateField(hour, 1, 12, "ORA-01849: hour must be between 1 and 12");
+            hour %= 12;
+            break;
+        case Element::Minute:
+            minute = readNumber(2);
+            checkDateField(minute, 0, 59, "ORA-01851: minutes must be between 0 and 59");
+            break;
+        case Element::Second:
+            second = readNumber(2);
+            checkDateField(second, 0, 59, "ORA-01852: seconds must be between 0 and 59");
+            break;
         }
     }
     while (i < text.size() && text[i].isSpace())
         ++i;
     if (i < text.size())
         throw DbError(QStringLiteral("ORA-01830: date format picture ends before converting entire input string"));
-    if (month < 1 || month > 12)
-        throw DbError(QStringLiteral("ORA-01843: not a valid month"));
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
-        throw DbError(QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
-    if (hour > 23)
-        throw DbError(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
-    if (minute > 59)
-        throw DbError(QStringLiteral("ORA-01851: minutes must be between 0 and 59"));
-    if (second > 59)
-        throw DbError(QStringLiteral("ORA-01852: seconds must be between 0 and 59"));
+    if (day > QDate(year, month, 1).daysInMonth())
+        throw DbError(QStringLiteral("ORA-01839: date not valid for month specified"));
     return localDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 

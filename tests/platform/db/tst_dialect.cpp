@@ -155,7 +155,7 @@ TEST_F(DialectFunctions, RaiseOracleErrors)
         {"SELECT QORVA.PKG_QORVA.GET_EMPRESA FROM DUAL",
          "ORA-00904: \"QORVA__PKG_QORVA__GET_EMPRESA\": invalid identifier"},
         {"SELECT TO_DATE('31/02/2019', 'DD/MM/YYYY') FROM DUAL",
-         "ORA-01847: day of month must be between 1 and last day of month"},
+         "ORA-01839: date not valid for month specified"},
     };
     for (const auto& c : cases) {
         try {

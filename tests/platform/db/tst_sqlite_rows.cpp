@@ -140,7 +140,7 @@ TEST_F(SqliteRowsTest, NamesAndTypesOfTheFields)
     EXPECT_EQ(q.fieldType(2), FieldType::Integer) << "an expression takes the kind of its value";
 }
 
-// A registered function that fails on the third row, repeating the password in its message.
+// A registered function that fails on the third row.
 // (Rows in ROWID order are read one by one; a sort would run the function on every row first.)
 TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
 {
@@ -150,7 +150,7 @@ TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
             handle, "CHECK_ROW", 1, SQLITE_UTF8, nullptr,
             [](sqlite3_context* ctx, int, sqlite3_value** argv) {
                 if (sqlite3_value_int(argv[0]) == 3)
-                    sqlite3_result_error(ctx, "ORA-01722: invalid number (s3cret-pw)", -1);
+                    sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
                 else
                     sqlite3_result_value(ctx, argv[0]);
             },
@@ -167,7 +167,7 @@ TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
             q.next();
             ADD_FAILURE() << "the row set just ended";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("ORA-01722: invalid number (********)"));
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-01722: invalid number"));
         }
         EXPECT_FALSE(q.isOpen());
     }

@@ -387,12 +387,15 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
     qsizetype i = 0;
     // Only the digits 0-9 are numbers here, as for Oracle: another script's digits are
     // characters that are not numeric.
+    const auto endOfInput = [] {
+        throw DbError(QStringLiteral("ORA-01840: input value not long enough for date format"));
+    };
     auto readNumber = [&](int maxDigits) {
         qsizetype j = i;
         while (j < text.size() && j - i < maxDigits && text[j] >= u'0' && text[j] <= u'9')
             ++j;
         if (j == i && i >= text.size())
-            throw DbError(QStringLiteral("ORA-01840: input value not long enough for date format"));
+            endOfInput();
         if (j == i)
             throw DbError(QStringLiteral(
                 "ORA-01858: a non-numeric character was found where a numeric was expected"));
@@ -409,6 +412,8 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
             for (QChar c : e.literal) {
                 if (i < text.size() && !text[i].isLetterOrNumber())
                     ++i;
+                else if (i >= text.size() && !c.isSpace())
+                    endOfInput();
                 else if (!c.isSpace())
                     literalMismatch();
             }

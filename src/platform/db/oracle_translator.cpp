@@ -128,12 +128,7 @@ public:
             if (m_t[i].isSignificant())
                 take(i);
         }
-        // Levels left open by an unbalanced text: each one's own chains still count; its
-        // opening token is no operand of the level around it.
-        while (m_levels.size() > 1) {
-            const Level open = closeLevel();
-            m_levels.back().items.push_back({Item::Other, open.opener, open.opener});
-        }
+        abandonLevelsAbove(0);
         closeLevel();
         return output();
     }
@@ -151,6 +146,10 @@ private:
     {
         std::vector<Item> items;
         qsizetype opener = -1; // the "(" or CASE; -1 for the statement
+        // Where in the stack the innermost open "(" and CASE are, this level included; 0 for
+        // none (the statement), so that a closer finds its level at once.
+        size_t innermostParen = 0;
+        size_t innermostCase = 0;
     };
     struct Mark
     {
@@ -160,23 +159,49 @@ private:
         bool dropped = false;
     };
 
+    // Levels left open by an unbalanced text, above level `keep`: each one's own chains still
+    // count; neither its opening token nor a name calling it is an operand around it.
+    void abandonLevelsAbove(size_t keep)
+    {
+        while (m_levels.size() > keep + 1) {
+            const Level open = closeLevel();
+            std::vector<Item>& outer = m_levels.back().items;
+            if (!outer.empty() && outer.back().kind == Item::Name && m_t[open.opener].isPunct(u'('))
+                outer.back().kind = Item::Other;
+            outer.push_back({Item::Other, open.opener, open.opener});
+        }
+    }
+
+    void open(qsizetype i, bool paren)
+    {
+        const Level& outer = m_levels.back();
+        Level level{{}, i, outer.innermostParen, outer.innermostCase};
+        (paren ? level.innermostParen : level.innermostCase) = m_levels.size();
+        m_levels.push_back(std::move(level));
+    }
+
     void take(qsizetype i)
     {
         const SqlToken& tok = m_t[i];
-        std::vector<Item>& items = m_levels.back().items;
+        const bool closesParen = tok.isPunct(u')');
+        const bool closesCase = tok.isWord(QLatin1String("END"));
+        const size_t level = closesParen ? m_levels.back().innermostParen
+                           : closesCase  ? m_levels.back().innermostCase
+                                         : 0;
         if (tok.isPunct(u'(') || tok.isWord(QLatin1String("CASE"))) {
-            m_levels.push_back({{}, i});
-        } else if (tok.isPunct(u')') && isOpenParen()) {
+            open(i, tok.isPunct(u'('));
+        } else if (level > 0) {
+            abandonLevelsAbove(level);
             const Level inner = closeLevel();
             std::vector<Item>& outer = m_levels.back().items;
-            if (!outer.empty() && outer.back().kind == Item::Name)
+            if (!closesParen)
+                outer.push_back({Item::Case, inner.opener, i});
+            else if (!outer.empty() && outer.back().kind == Item::Name)
                 outer.back() = {Item::Call, outer.back().first, i};
             else
                 outer.push_back({Item::Group, inner.opener, i});
-        } else if (tok.isWord(QLatin1String("END")) && m_levels.size() > 1 && !isOpenParen()) {
-            const Level inner = closeLevel();
-            m_levels.back().items.push_back({Item::Case, inner.opener, i});
         } else if (isName(tok)) {
+            std::vector<Item>& items = m_levels.back().items;
             // a . b: the name goes on, as long as every part is a name.
             const size_t n = items.size();
             if (n >= 2 && m_t[items[n - 1].first].isPunct(u'.') && items[n - 2].kind == Item::Name) {
@@ -187,15 +212,10 @@ private:
             }
         } else if (tok.kind == SqlToken::String || tok.kind == SqlToken::Number
                    || tok.kind == SqlToken::Param) {
-            items.push_back({Item::Literal, i, i});
+            m_levels.back().items.push_back({Item::Literal, i, i});
         } else {
-            items.push_back({Item::Other, i, i});
+            m_levels.back().items.push_back({Item::Other, i, i});
         }
-    }
-
-    bool isOpenParen() const
-    {
-        return m_levels.size() > 1 && m_t[m_levels.back().opener].isPunct(u'(');
     }
 
     bool isConcat(const Item& item) const { return m_t[item.first].isPunct(QLatin1String("||")); }

@@ -26,12 +26,35 @@ namespace {
     throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
 }
 
-// A date field read from text, checked against its range as Oracle checks it: field by field,
-// in the order the format names them.
-void checkDateField(int value, int low, int high, const char* error)
+// How a date field is read from text: its digits at most, and its range, checked as Oracle
+// checks it, field by field in the order the format names them.
+struct DateFieldRule
 {
-    if (value < low || value > high)
-        throw DbError(QString::fromLatin1(error));
+    int digits, low, high;
+    const char* error;
+};
+
+const DateFieldRule& dateFieldRule(DateFormat::Element::Field field)
+{
+    using Element = DateFormat::Element;
+    static const DateFieldRule year4{4, 1, 9999, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"};
+    static const DateFieldRule year2{2, 0, 99, ""};
+    static const DateFieldRule month{2, 1, 12, "ORA-01843: not a valid month"};
+    static const DateFieldRule day{2, 1, 31, "ORA-01847: day of month must be between 1 and last day of month"};
+    static const DateFieldRule hour24{2, 0, 23, "ORA-01850: hour must be between 0 and 23"};
+    static const DateFieldRule hour12{2, 1, 12, "ORA-01849: hour must be between 1 and 12"};
+    static const DateFieldRule minute{2, 0, 59, "ORA-01851: minutes must be between 0 and 59"};
+    static const DateFieldRule second{2, 0, 59, "ORA-01852: seconds must be between 0 and 59"};
+    switch (field) {
+    case Element::Year4: return year4;
+    case Element::Year2: return year2;
+    case Element::Month: return month;
+    case Element::Day: return day;
+    case Element::Hour24: return hour24;
+    case Element::Hour12: return hour12;
+    case Element::Minute: return minute;
+    default: return second;
+    }
 }
 
 void appendPadded(std::string& out, int value, int width)
@@ -406,8 +429,7 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
     using Element = DateFormat::Element;
     const DateFormat picture(format);
     for (const Element& e : picture.elements()) {
-        switch (e.field) {
-        case Element::Literal:
+        if (e.field == Element::Literal) {
             // Oracle lets any punctuation stand for any other; blanks are skipped.
             for (QChar c : e.literal) {
                 if (i < text.size() && !text[i].isLetterOrNumber())
@@ -417,39 +439,22 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
                 else if (!c.isSpace())
                     literalMismatch();
             }
-            break;
-        case Element::Year4:
-            year = readNumber(4);
-            checkDateField(year, 1, 9999,
-                           "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-            break;
-        case Element::Year2: year = 2000 + readNumber(2); break;
-        case Element::Month:
-            month = readNumber(2);
-            checkDateField(month, 1, 12, "ORA-01843: not a valid month");
-            break;
-        case Element::Day:
-            day = readNumber(2);
-            checkDateField(day, 1, 31, "ORA-01847: day of month must be between 1 and last day of month");
-            break;
-        case Element::Hour24:
-            hour = readNumber(2);
-            checkDateField(hour, 0, 23, "ORA-01850: hour must be between 0 and 23");
-            break;
-        case Element::Hour12:
-            // Without a meridian indicator the hour is before noon: 12 is midnight.
-            hour = readNumber(2);
-            checkDateField(hour, 1, 12, "ORA-01849: hour must be between 1 and 12");
-            hour %= 12;
-            break;
-        case Element::Minute:
-            minute = readNumber(2);
-            checkDateField(minute, 0, 59, "ORA-01851: minutes must be between 0 and 59");
-            break;
-        case Element::Second:
-            second = readNumber(2);
-            checkDateField(second, 0, 59, "ORA-01852: seconds must be between 0 and 59");
-            break;
+            continue;
+        }
+        const DateFieldRule& rule = dateFieldRule(e.field);
+        const int value = readNumber(rule.digits);
+        if (value < rule.low || value > rule.high)
+            throw DbError(QString::fromLatin1(rule.error));
+        switch (e.field) {
+        case Element::Year4: year = value; break;
+        case Element::Year2: year = 2000 + value; break;
+        case Element::Month: month = value; break;
+        case Element::Day: day = value; break;
+        case Element::Hour24: hour = value; break;
+        // Without a meridian indicator the hour is before noon: 12 is midnight.
+        case Element::Hour12: hour = value % 12; break;
+        case Element::Minute: minute = value; break;
+        default: second = value; break;
         }
     }
     while (i < text.size() && text[i].isSpace())

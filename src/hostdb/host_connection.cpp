@@ -5,8 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
-
-#include <QRegularExpression>
+#include "platform/db/role.h"
 
 namespace r14::hostdb {
 
@@ -33,15 +32,9 @@ std::unique_ptr<db::Connection> openHostConnection(const QString& path, const Ho
     installHostObjects(*connection);
     connection->open();
 
+    if (!options.rolePassword.isEmpty())
+        db::enableRole(*connection, QString::fromLatin1(kRoleName), options.rolePassword);
     db::Query query(*connection);
-    if (!options.rolePassword.isEmpty()) {
-        // The role statement has no bind variables; the setting's alphabet keeps it a plain word.
-        static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_]+$"));
-        if (!word.match(options.rolePassword).hasMatch())
-            throw db::DbError(QStringLiteral("ORA-00988: missing or invalid password(s)"));
-        query.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY ") + options.rolePassword);
-        query.execute();
-    }
     if (options.setNlsParameters) {
         query.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
         query.execute();

@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/field_type.h"
 #include "platform/db/query.h"
+#include "platform/db/role.h"
 #include "session/daily_log.h"
 #include "session/library_error.h"
 
@@ -142,19 +143,8 @@ void TGlobal_Library::DBXConnectionAfterConnect(Connection& connection)
     if (m_rolePassword.isEmpty())
         throw LibraryError(QStringLiteral("the role password is not configured: set role_password "
                                           "in r14quartos.conf or R14_ROLE_PASSWORD"));
+    r14::db::enableRole(connection, QStringLiteral("QORVA_USER"), m_rolePassword);
     Query q(connection);
-    q.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY ") + m_rolePassword);
-    try {
-        q.execute();
-    } catch (const DbError& e) {
-        // The server's text never repeats the password, but a driver's syntax error may quote
-        // the statement: make sure the secret cannot leave through it.
-        const QString text = e.message();
-        if (text.contains(m_rolePassword))
-            throw DbError(QString(text).replace(m_rolePassword, QStringLiteral("********")));
-        throw;
-    }
-
     q.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
     q.execute();
 

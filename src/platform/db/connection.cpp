@@ -96,19 +96,9 @@ FieldType Connection::deliveredType(SourceKind kind, int precision, int scale) c
     return defaultFieldType(kind, precision, scale);
 }
 
-QString Connection::scrub(const QString& message) const
-{
-    const QString password = m_params.value(QStringLiteral("Password"));
-    if (password.isEmpty())
-        return message;
-    QString out = message;
-    out.replace(password, QStringLiteral("********"));
-    return out;
-}
-
 void Connection::fail(const QString& message) const
 {
-    throw DbError(scrub(message));
+    throw DbError(message);
 }
 
 void Connection::open()
@@ -122,17 +112,18 @@ void Connection::open()
         m_open = true;
         if (isSqlite()) {
             sqlite3* handle = r14::db::sqliteHandle(database());
-            if (!handle || !registerOracleFunctions(handle) || !tuneForReports(handle))
+            if (!handle)
                 fail(QStringLiteral("Cannot prepare the SQLite connection: the driver's handle is not usable"));
+            // The first statements read the file: a lock held past the wait, a damaged file or
+            // another program's file shows here, in SQLite's own words.
+            if (!registerOracleFunctions(handle) || !tuneForReports(handle))
+                fail(QStringLiteral("Cannot open the database \"%1\": %2")
+                         .arg(m_params.value(QStringLiteral("Database")), sqliteReason(handle)));
             for (const SqliteInitializer& init : m_sqliteInitializers)
                 init(handle, *this);
         }
         if (m_afterConnect)
             m_afterConnect(*this);
-    } catch (const DbError& e) {
-        m_open = false;
-        closeDriver();
-        throw DbError(scrub(e.message()));
     } catch (...) {
         m_open = false;
         closeDriver();
@@ -168,7 +159,7 @@ void Connection::openSqlite()
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout));
     if (!db.open())
         fail(QStringLiteral("Cannot open the database \"%1\": %2").arg(path, sqlErrorText(db.lastError())));
 }

@@ -11,7 +11,8 @@
 // them leaves the connection closed and reaches the caller. There is no login dialog.
 // With automatic reconnection on, a statement that fails because the connection was lost
 // reopens it once (hooks included) and runs again.
-// Every error message is free of the password.
+// No message holds the password: it goes to the driver and nowhere else, and every message is
+// composed of parts that never contain it (the server's and SQLite's own texts, the file name).
 //
 // Recipe:
 //     Connection c;
@@ -70,6 +71,11 @@ public:
     void setAutoReconnect(bool on) { m_autoReconnect = on; }
     bool autoReconnect() const { return m_autoReconnect; }
 
+    // How long (ms) an SQLite statement waits for another program's lock before it fails
+    // with "database is locked"; applies from the next open.
+    void setBusyTimeout(int ms) { m_busyTimeout = ms; }
+    int busyTimeout() const { return m_busyTimeout; }
+
     // Rows per round trip (Oracle's prefetch); SQLite reads row by row anyway.
     void setFetchSize(int rows) { m_fetchSize = rows; }
     int fetchSize() const { return m_fetchSize; }
@@ -85,9 +91,6 @@ public:
     QSqlDatabase database() const;
     // The raw handle while an SQLite connection is open, else null.
     sqlite3* sqliteHandle() const;
-
-    // The message with every occurrence of the password masked.
-    QString scrub(const QString& message) const;
 
 signals:
     void connected();
@@ -114,6 +117,7 @@ private:
     QList<MapRule> m_mapRules;
     QSet<Query*> m_openQueries;
     int m_fetchSize = 50;
+    int m_busyTimeout = 5000;
     bool m_autoReconnect = false;
     bool m_open = false;
 };

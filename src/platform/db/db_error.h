@@ -1,7 +1,7 @@
 #pragma once
 // The one exception type of the data-access layer. Messages that come from the database keep
 // the server's shape ("ORA-00942: table or view does not exist"); the layer's own messages are
-// plain sentences. A message never carries a password: Connection scrubs it before throwing.
+// plain sentences. A message never carries a password: none is ever put into one.
 
 #include <QString>
 #include <stdexcept>
@@ -19,8 +19,9 @@ public:
 };
 
 // Oracle's own text for the errors that this layer and the embedded database raise in its
-// place, so both back ends show the same words: 904 (needs the identifier), 942, 1017, 1403,
-// 1722, 1979 (needs the role), 3114. Other codes give "ORA-nnnnn: " followed by `detail`.
+// place, so both back ends show the same words: 904 (needs the identifier), 942, 988, 1017,
+// 1403, 1722, 1924 and 1979 (need the role), 3114. Other codes give "ORA-nnnnn: " followed by
+// `detail`.
 QString oracleErrorText(int code, const QString& detail = QString());
 
 } // namespace r14::db

@@ -26,6 +26,37 @@ namespace {
     throw DbError(QStringLiteral("ORA-01861: literal does not match format string"));
 }
 
+// How a date field is read from text: its digits at most, and its range, checked as Oracle
+// checks it, field by field in the order the format names them.
+struct DateFieldRule
+{
+    int digits, low, high;
+    const char* error;
+};
+
+const DateFieldRule& dateFieldRule(DateFormat::Element::Field field)
+{
+    using Element = DateFormat::Element;
+    static const DateFieldRule year4{4, 1, 9999, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"};
+    static const DateFieldRule year2{2, 0, 99, ""};
+    static const DateFieldRule month{2, 1, 12, "ORA-01843: not a valid month"};
+    static const DateFieldRule day{2, 1, 31, "ORA-01847: day of month must be between 1 and last day of month"};
+    static const DateFieldRule hour24{2, 0, 23, "ORA-01850: hour must be between 0 and 23"};
+    static const DateFieldRule hour12{2, 1, 12, "ORA-01849: hour must be between 1 and 12"};
+    static const DateFieldRule minute{2, 0, 59, "ORA-01851: minutes must be between 0 and 59"};
+    static const DateFieldRule second{2, 0, 59, "ORA-01852: seconds must be between 0 and 59"};
+    switch (field) {
+    case Element::Year4: return year4;
+    case Element::Year2: return year2;
+    case Element::Month: return month;
+    case Element::Day: return day;
+    case Element::Hour24: return hour24;
+    case Element::Hour12: return hour12;
+    case Element::Minute: return minute;
+    default: return second;
+    }
+}
+
 void appendPadded(std::string& out, int value, int width)
 {
     char digits[12];
@@ -213,8 +244,9 @@ QDateTime parseStorageDate(const QString& text)
     DateParts parts;
     if (const auto bytes = asciiBytes(text, buffer); bytes && storageDateParts(*bytes, parts))
         return localDateTime(QDate(parts.year, parts.month, parts.day), QTime(parts.hour, parts.minute, parts.second));
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"
+                       "(?:[ T]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:\\.([0-9]{1,3})[0-9]*)?)?)?$"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return {};
@@ -251,7 +283,7 @@ QString oracleNumberText(double value)
 QVariant parseOracleNumber(const QString& text)
 {
     static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString t = text.trimmed();
     if (t.isEmpty() || !re.match(t).hasMatch())
         invalidNumber();
@@ -292,6 +324,10 @@ NumberFormat::NumberFormat(const QString& format)
 
 QString NumberFormat::format(double value) const
 {
+    // Infinity (SQLite's reading of 1e999) fits no format: the '#'s say so, as for any number
+    // too large for its positions.
+    if (!std::isfinite(value))
+        return QString(m_format.size() + 1, u'#');
     const bool negative = value < 0;
     const QString digits = QString::number(std::fabs(value), 'f', m_fracDigits);
     const qsizetype dot = digits.indexOf(u'.');
@@ -372,53 +408,61 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
     const QDate today = QDate::currentDate();
     int year = today.year(), month = today.month(), day = 1, hour = 0, minute = 0, second = 0;
     qsizetype i = 0;
+    // Only the digits 0-9 are numbers here, as for Oracle: another script's digits are
+    // characters that are not numeric.
+    const auto endOfInput = [] {
+        throw DbError(QStringLiteral("ORA-01840: input value not long enough for date format"));
+    };
     auto readNumber = [&](int maxDigits) {
         qsizetype j = i;
-        while (j < text.size() && j - i < maxDigits && text[j].isDigit())
+        while (j < text.size() && j - i < maxDigits && text[j] >= u'0' && text[j] <= u'9')
             ++j;
+        if (j == i && i >= text.size())
+            endOfInput();
         if (j == i)
-            literalMismatch();
-        const int value = text.mid(i, j - i).toInt();
+            throw DbError(QStringLiteral(
+                "ORA-01858: a non-numeric character was found where a numeric was expected"));
+        const int value = QStringView(text).mid(i, j - i).toInt();
         i = j;
         return value;
     };
     using Element = DateFormat::Element;
     const DateFormat picture(format);
     for (const Element& e : picture.elements()) {
-        switch (e.field) {
-        case Element::Literal:
+        if (e.field == Element::Literal) {
             // Oracle lets any punctuation stand for any other; blanks are skipped.
             for (QChar c : e.literal) {
                 if (i < text.size() && !text[i].isLetterOrNumber())
                     ++i;
+                else if (i >= text.size() && !c.isSpace())
+                    endOfInput();
                 else if (!c.isSpace())
                     literalMismatch();
             }
-            break;
-        case Element::Year4: year = readNumber(4); break;
-        case Element::Year2: year = 2000 + readNumber(2); break;
-        case Element::Month: month = readNumber(2); break;
-        case Element::Day: day = readNumber(2); break;
-        case Element::Hour24: hour = readNumber(2); break;
-        case Element::Hour12: hour = readNumber(2) % 12; break;
-        case Element::Minute: minute = readNumber(2); break;
-        case Element::Second: second = readNumber(2); break;
+            continue;
+        }
+        const DateFieldRule& rule = dateFieldRule(e.field);
+        const int value = readNumber(rule.digits);
+        if (value < rule.low || value > rule.high)
+            throw DbError(QString::fromLatin1(rule.error));
+        switch (e.field) {
+        case Element::Year4: year = value; break;
+        case Element::Year2: year = 2000 + value; break;
+        case Element::Month: month = value; break;
+        case Element::Day: day = value; break;
+        case Element::Hour24: hour = value; break;
+        // Without a meridian indicator the hour is before noon: 12 is midnight.
+        case Element::Hour12: hour = value % 12; break;
+        case Element::Minute: minute = value; break;
+        default: second = value; break;
         }
     }
     while (i < text.size() && text[i].isSpace())
         ++i;
     if (i < text.size())
         throw DbError(QStringLiteral("ORA-01830: date format picture ends before converting entire input string"));
-    if (month < 1 || month > 12)
-        throw DbError(QStringLiteral("ORA-01843: not a valid month"));
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth())
-        throw DbError(QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
-    if (hour > 23)
-        throw DbError(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
-    if (minute > 59)
-        throw DbError(QStringLiteral("ORA-01851: minutes must be between 0 and 59"));
-    if (second > 59)
-        throw DbError(QStringLiteral("ORA-01852: seconds must be between 0 and 59"));
+    if (day > QDate(year, month, 1).daysInMonth())
+        throw DbError(QStringLiteral("ORA-01839: date not valid for month specified"));
     return localDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 

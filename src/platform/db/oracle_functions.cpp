@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -312,6 +313,19 @@ size_t byteOffsetOfCharacter(std::string_view text, qint64 index)
     return at;
 }
 
+// A position or length as Oracle takes it: truncated toward zero. Values beyond any text are
+// clamped, which keeps their meaning (before the start, past the end) and keeps the arithmetic
+// on them in range. NaN is no number: SQLite keeps a NaN as NULL and no text reads as one, but
+// should one arrive it is refused as Oracle refuses a text that is not a number.
+qint64 wholeArgument(const Arg& arg)
+{
+    const double value = arg.number();
+    if (std::isnan(value))
+        throw DbError(oracleErrorText(1722));
+    constexpr double limit = 1e15;
+    return qint64(std::clamp(std::trunc(value), -limit, limit));
+}
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const Arg value{argv[0]};
@@ -328,20 +342,20 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const qint64 size = wide ? wideText.size()
                              : std::count_if(bytes.begin(), bytes.end(),
                                              [](char c) { return (uchar(c) & 0xC0) != 0x80; });
-    qint64 pos = qint64(Arg{argv[1]}.number());
-    qint64 start = pos > 0 ? pos - 1 : pos == 0 ? 0 : size + pos;
+    const qint64 pos = wholeArgument(Arg{argv[1]});
+    const qint64 start = pos > 0 ? pos - 1 : pos == 0 ? 0 : size + pos;
     if (start < 0 || start >= size) {
         sqlite3_result_null(ctx);
         return;
     }
     qint64 length = size - start;
     if (argc > 2) {
-        const double wanted = Arg{argv[2]}.number();
+        const qint64 wanted = wholeArgument(Arg{argv[2]});
         if (wanted < 1) {
             sqlite3_result_null(ctx);
             return;
         }
-        length = std::min<qint64>(length, qint64(wanted));
+        length = std::min(length, wanted);
     }
     if (wide) {
         resultText(ctx, wideText.mid(start, length));

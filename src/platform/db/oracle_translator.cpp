@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace r14::db {
 
 namespace {
@@ -78,59 +80,9 @@ qsizetype matchForward(const Tokens& t, qsizetype open)
     return -1;
 }
 
-qsizetype matchBackward(const Tokens& t, qsizetype close)
-{
-    int depth = 0;
-    for (qsizetype i = close; i >= 0; --i) {
-        if (t[i].isPunct(u')'))
-            ++depth;
-        else if (t[i].isPunct(u'(') && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-qsizetype matchCaseForward(const Tokens& t, qsizetype caseIdx)
-{
-    int depth = 0;
-    for (qsizetype i = caseIdx; i < t.size(); ++i) {
-        if (t[i].isWord(QLatin1String("CASE")))
-            ++depth;
-        else if (t[i].isWord(QLatin1String("END")) && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-qsizetype matchCaseBackward(const Tokens& t, qsizetype endIdx)
-{
-    int depth = 0;
-    for (qsizetype i = endIdx; i >= 0; --i) {
-        if (t[i].isWord(QLatin1String("END")))
-            ++depth;
-        else if (t[i].isWord(QLatin1String("CASE")) && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
 bool isName(const SqlToken& tok)
 {
     return (tok.kind == SqlToken::Ident && !isKeyword(tok)) || tok.kind == SqlToken::QuotedIdent;
-}
-
-// First token of a dotted name that ends at `i`.
-qsizetype dottedStart(const Tokens& t, qsizetype i)
-{
-    for (;;) {
-        const qsizetype dot = prevSig(t, i);
-        if (dot < 0 || !t[dot].isPunct(u'.'))
-            return i;
-        const qsizetype part = prevSig(t, dot);
-        if (part < 0 || !isName(t[part]))
-            return i;
-        i = part;
-    }
 }
 
 qsizetype dottedEnd(const Tokens& t, qsizetype i)
@@ -146,98 +98,191 @@ qsizetype dottedEnd(const Tokens& t, qsizetype i)
     }
 }
 
-// The operand of || that ends at token `i`: a literal, a parameter, a dotted name, a function
-// call, a parenthesised expression or a CASE expression. -1 when there is none.
-qsizetype operandStart(const Tokens& t, qsizetype i)
-{
-    if (i < 0)
-        return -1;
-    const SqlToken& tok = t[i];
-    if (tok.isPunct(u')')) {
-        const qsizetype open = matchBackward(t, i);
-        if (open < 0)
-            return -1;
-        const qsizetype fn = prevSig(t, open);
-        return fn >= 0 && isName(t[fn]) ? dottedStart(t, fn) : open;
-    }
-    if (tok.isWord(QLatin1String("END")))
-        return matchCaseBackward(t, i);
-    if (isName(tok))
-        return dottedStart(t, i);
-    if (tok.kind == SqlToken::String || tok.kind == SqlToken::Number || tok.kind == SqlToken::Param
-        || tok.isWord(QLatin1String("NULL")))
-        return i;
-    return -1;
-}
-
-qsizetype operandEnd(const Tokens& t, qsizetype i)
-{
-    if (i >= t.size())
-        return -1;
-    if (t[i].isPunct(u'-') || t[i].isPunct(u'+'))
-        i = nextSig(t, i);
-    if (i >= t.size())
-        return -1;
-    const SqlToken& tok = t[i];
-    if (tok.isPunct(u'('))
-        return matchForward(t, i);
-    if (tok.isWord(QLatin1String("CASE")))
-        return matchCaseForward(t, i);
-    if (isName(tok)) {
-        const qsizetype end = dottedEnd(t, i);
-        const qsizetype after = nextSig(t, end);
-        if (after < t.size() && t[after].isPunct(u'('))
-            return matchForward(t, after);
-        return end;
-    }
-    if (tok.kind == SqlToken::String || tok.kind == SqlToken::Number || tok.kind == SqlToken::Param
-        || tok.isWord(QLatin1String("NULL")))
-        return i;
-    return -1;
-}
-
 [[noreturn]] void missingExpression()
 {
     throw DbError(QStringLiteral("ORA-00936: missing expression"));
 }
 
-// a || b || c -> ORA_CONCAT(a, b, c), innermost and leftmost first.
-Tokens rewriteConcat(Tokens t)
+// a || b || c -> ORA_CONCAT(a, b, c).
+//
+// One pass over the tokens. The significant tokens of each nesting level (the statement, a
+// parenthesis, a CASE ... END) are gathered into items, a nested level becoming one item of
+// the level around it; an operand of || is one item: a literal, a parameter, a dotted name,
+// a function call, a parenthesised expression or a CASE expression (the right one may carry
+// a sign). When a level closes, its chains are found among its items, and the rewrite is
+// recorded as marks on the tokens (a call opens before the first operand, closes after the
+// last, each || with the blanks around it becomes ", "), so no token is copied twice however
+// deep the nesting goes.
+class ConcatRewriter
 {
-    for (;;) {
-        qsizetype op = -1;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            if (t[i].isPunct(QLatin1String("||"))) {
-                op = i;
-                break;
-            }
-        }
-        if (op < 0)
-            return t;
-        const qsizetype start = operandStart(t, prevSig(t, op));
-        if (start < 0)
-            missingExpression();
-        QList<Tokens> operands{t.mid(start, prevSig(t, op) + 1 - start)};
-        qsizetype end = -1;
-        for (;;) {
-            const qsizetype from = nextSig(t, op);
-            end = operandEnd(t, from);
-            if (end < 0)
-                missingExpression();
-            operands.append(t.mid(from, end + 1 - from));
-            op = nextSig(t, end);
-            if (op >= t.size() || !t[op].isPunct(QLatin1String("||")))
-                break;
-        }
-        Tokens call{{SqlToken::Ident, QStringLiteral("ORA_CONCAT")}, punct("(")};
-        for (qsizetype k = 0; k < operands.size(); ++k) {
-            if (k > 0)
-                call << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")};
-            call << operands[k];
-        }
-        call << punct(")");
-        t = t.mid(0, start) + call + t.mid(end + 1);
+public:
+    explicit ConcatRewriter(const Tokens& t)
+        : m_t(t), m_marks(size_t(t.size()))
+    {
     }
+
+    Tokens run()
+    {
+        m_levels.push_back({});
+        for (qsizetype i = 0; i < m_t.size(); ++i) {
+            if (m_t[i].isSignificant())
+                take(i);
+        }
+        abandonLevelsAbove(0);
+        closeLevel();
+        return output();
+    }
+
+private:
+    struct Item
+    {
+        enum Kind { Name, Call, Group, Case, Literal, Other };
+        Kind kind;
+        qsizetype first, last;
+
+        bool isOperand() const { return kind != Other; }
+    };
+    struct Level
+    {
+        std::vector<Item> items;
+        qsizetype opener = -1; // the "(" or CASE; -1 for the statement
+        // Where in the stack the innermost open "(" and CASE are, this level included; 0 for
+        // none (the statement), so that a closer finds its level at once.
+        size_t innermostParen = 0;
+        size_t innermostCase = 0;
+    };
+    struct Mark
+    {
+        int opens = 0;  // ORA_CONCAT( before the token
+        int closes = 0; // ) after it
+        bool comma = false;
+        bool dropped = false;
+    };
+
+    // Levels left open by an unbalanced text, above level `keep`: each one's own chains still
+    // count; neither its opening token nor a name calling it is an operand around it.
+    void abandonLevelsAbove(size_t keep)
+    {
+        while (m_levels.size() > keep + 1) {
+            const Level open = closeLevel();
+            std::vector<Item>& outer = m_levels.back().items;
+            if (!outer.empty() && outer.back().kind == Item::Name && m_t[open.opener].isPunct(u'('))
+                outer.back().kind = Item::Other;
+            outer.push_back({Item::Other, open.opener, open.opener});
+        }
+    }
+
+    void open(qsizetype i, bool paren)
+    {
+        const Level& outer = m_levels.back();
+        Level level{{}, i, outer.innermostParen, outer.innermostCase};
+        (paren ? level.innermostParen : level.innermostCase) = m_levels.size();
+        m_levels.push_back(std::move(level));
+    }
+
+    void take(qsizetype i)
+    {
+        const SqlToken& tok = m_t[i];
+        const bool closesParen = tok.isPunct(u')');
+        const bool closesCase = tok.isWord(QLatin1String("END"));
+        const size_t level = closesParen ? m_levels.back().innermostParen
+                           : closesCase  ? m_levels.back().innermostCase
+                                         : 0;
+        if (tok.isPunct(u'(') || tok.isWord(QLatin1String("CASE"))) {
+            open(i, tok.isPunct(u'('));
+        } else if (level > 0) {
+            abandonLevelsAbove(level);
+            const Level inner = closeLevel();
+            std::vector<Item>& outer = m_levels.back().items;
+            if (!closesParen)
+                outer.push_back({Item::Case, inner.opener, i});
+            else if (!outer.empty() && outer.back().kind == Item::Name)
+                outer.back() = {Item::Call, outer.back().first, i};
+            else
+                outer.push_back({Item::Group, inner.opener, i});
+        } else if (isName(tok)) {
+            std::vector<Item>& items = m_levels.back().items;
+            // a . b: the name goes on, as long as every part is a name.
+            const size_t n = items.size();
+            if (n >= 2 && m_t[items[n - 1].first].isPunct(u'.') && items[n - 2].kind == Item::Name) {
+                items.pop_back();
+                items.back().last = i;
+            } else {
+                items.push_back({Item::Name, i, i});
+            }
+        } else if (tok.kind == SqlToken::String || tok.kind == SqlToken::Number
+                   || tok.kind == SqlToken::Param) {
+            m_levels.back().items.push_back({Item::Literal, i, i});
+        } else {
+            m_levels.back().items.push_back({Item::Other, i, i});
+        }
+    }
+
+    bool isConcat(const Item& item) const { return m_t[item.first].isPunct(QLatin1String("||")); }
+    bool isSign(const Item& item) const
+    {
+        return item.kind == Item::Other && (m_t[item.first].isPunct(u'-') || m_t[item.first].isPunct(u'+'));
+    }
+
+    // Marks the chains of the innermost level and removes it.
+    Level closeLevel()
+    {
+        Level level = std::move(m_levels.back());
+        m_levels.pop_back();
+        const std::vector<Item>& items = level.items;
+        const size_t n = items.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (!isConcat(items[k]))
+                continue;
+            if (k == 0 || !items[k - 1].isOperand())
+                missingExpression();
+            ++m_marks[size_t(items[k - 1].first)].opens;
+            qsizetype lastEnd = items[k - 1].last;
+            while (k < n && isConcat(items[k])) {
+                size_t right = k + 1;
+                if (right < n && isSign(items[right]))
+                    ++right;
+                if (right >= n || !items[right].isOperand())
+                    missingExpression();
+                const qsizetype op = items[k].first;
+                for (qsizetype j = lastEnd + 1; j < items[k + 1].first; ++j)
+                    m_marks[size_t(j)].dropped = j != op;
+                m_marks[size_t(op)].comma = true;
+                lastEnd = items[right].last;
+                k = right + 1;
+            }
+            ++m_marks[size_t(lastEnd)].closes;
+            --k; // the loop's step must not pass over the item after the chain
+        }
+        return level;
+    }
+
+    Tokens output() const
+    {
+        Tokens out;
+        out.reserve(m_t.size());
+        for (qsizetype i = 0; i < m_t.size(); ++i) {
+            const Mark& mark = m_marks[size_t(i)];
+            for (int k = 0; k < mark.opens; ++k)
+                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_CONCAT")} << punct("(");
+            if (mark.comma)
+                out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")};
+            else if (!mark.dropped)
+                out << m_t[i];
+            for (int k = 0; k < mark.closes; ++k)
+                out << punct(")");
+        }
+        return out;
+    }
+
+    const Tokens& m_t;
+    std::vector<Mark> m_marks;
+    std::vector<Level> m_levels;
+};
+
+Tokens rewriteConcat(const Tokens& t)
+{
+    return ConcatRewriter(t).run();
 }
 
 // Names, keywords and literals, token by token.

@@ -187,28 +187,6 @@ void Query::clearParams()
 
 // --- Query: running ---------------------------------------------------------------------------
 
-// The error text with the password of a "... IDENTIFIED BY pw" statement masked, in case
-// a server or a registered function repeats it.
-QString Query::scrubbed(const QString& message) const
-{
-    QString out = connection().scrub(message);
-    SqlTokens sig;
-    for (const SqlToken& tok : tokenizeSql(text())) {
-        if (tok.isSignificant())
-            sig.append(tok);
-    }
-    for (qsizetype i = 0; i + 2 < sig.size(); ++i) {
-        if (sig[i].isWord(QLatin1String("IDENTIFIED")) && sig[i + 1].isWord(QLatin1String("BY"))) {
-            QString secret = sig[i + 2].text;
-            if (sig[i + 2].kind == SqlToken::QuotedIdent || sig[i + 2].kind == SqlToken::String)
-                secret = secret.mid(1, secret.size() - 2);
-            if (!secret.isEmpty())
-                out.replace(secret, QStringLiteral("********"));
-        }
-    }
-    return out;
-}
-
 QString Query::preparedText(QStringList& bindOrder) const
 {
     SqlTokens tokens = tokenizeSql(text());
@@ -345,7 +323,7 @@ void Query::runOnce(bool wantRows)
             text = error.driverText().trimmed();
         if (sqlite)
             text = oracleMessageFromSqlite(text);
-        throw DbError(scrubbed(text));
+        throw DbError(text);
     }
     if (!wantRows) {
         m_rowsAffected = sqlite ? m_sqliteRows->changes() : m_query->numRowsAffected();
@@ -404,7 +382,7 @@ void Query::checkRowError()
         return;
     }
     close();
-    throw DbError(scrubbed(text));
+    throw DbError(text);
 }
 
 void Query::close()

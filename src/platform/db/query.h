@@ -9,8 +9,10 @@
 //
 // open() gives a forward-only row set: after open() the first row is current (eof() when
 // there is none), next() moves on. execute() runs a statement without rows (DML, PL/SQL
-// procedure-call blocks, SET ROLE). A connection that is not open is opened first; open() on
+// procedure-call blocks). A connection that is not open is opened first; open() on
 // an open statement runs it again with the current text and values.
+// A statement that holds a secret (a role's password) is run with enableRole(), never here:
+// errors here carry the server's words, which may quote the statement.
 // The destructor releases everything; so does close(), and closing the connection.
 // On SQLite the statement runs straight on the connection's handle (see SqliteRows); other
 // drivers run through QSqlQuery. Values are delivered alike on both.
@@ -156,7 +158,6 @@ private:
     QSqlError startSqlite();
     void release();
     QString preparedText(QStringList& bindOrder) const;
-    QString scrubbed(const QString& message) const;
     QVariant bindValue(const Param& p) const;
     void describeFields();
     FieldType deliveredType(const ColumnKind& kind) const;

@@ -5,6 +5,7 @@ set(R14_DB_SOURCES
   connection_params.h connection_params.cpp
   connection.h connection.cpp
   query.h query.cpp
+  role.h role.cpp
   value_convert.h value_convert.cpp
   sql_lexer.h sql_lexer.cpp
   oracle_translator.h oracle_translator.cpp

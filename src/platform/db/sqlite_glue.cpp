@@ -32,6 +32,11 @@ bool tuneForReports(sqlite3* db)
         == SQLITE_OK;
 }
 
+QString sqliteReason(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
 ColumnKind columnKindFromDeclaredType(const QString& declared)
 {
     static const QRegularExpression re(

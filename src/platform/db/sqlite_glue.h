@@ -19,6 +19,9 @@ sqlite3* sqliteHandle(const QSqlDatabase& db);
 // re-read pages through the kernel many times over. False when SQLite refuses.
 bool tuneForReports(sqlite3* db);
 
+// SQLite's reason for the handle's last failure ("database is locked", "file is not a database").
+QString sqliteReason(sqlite3* db);
+
 struct ColumnKind
 {
     SourceKind kind = SourceKind::Unknown; // Unknown: an expression without a declared type

@@ -21,7 +21,7 @@ bool numberThroughTypes(const ColumnMemo& memo, qint64 integer, double real, boo
         case FieldType::Unknown: break;
         case FieldType::Integer:
             if (!isInteger)
-                integer = qRound64(real);
+                integer = roundedInteger(real);
             isInteger = true;
             break;
         case FieldType::Float:

@@ -5,6 +5,10 @@
 
 #include <QSqlField>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace r14::db {
 
 QDateTime toDateTime(const QVariant& value)
@@ -28,6 +32,25 @@ QDateTime toDateTime(const QVariant& value)
     }
 }
 
+qint64 roundedInteger(double value)
+{
+    constexpr double end = 9223372036854775808.0; // 2^63
+    const double whole = std::round(value);
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= end)
+        return std::numeric_limits<qint64>::max();
+    if (whole < -end)
+        return std::numeric_limits<qint64>::min();
+    return qint64(whole);
+}
+
+int roundedSmallInt(double value)
+{
+    return int(std::clamp<qint64>(roundedInteger(value), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
 QVariant deliverValue(const QVariant& raw, FieldType type)
 {
     if (raw.isNull()) {
@@ -43,10 +66,10 @@ QVariant deliverValue(const QVariant& raw, FieldType type)
         return raw.typeId() == QMetaType::Double ? QVariant(oracleNumberText(raw.toDouble()))
                                                  : QVariant(raw.toString());
     case FieldType::Integer:
-        return raw.typeId() == QMetaType::Double ? QVariant(qlonglong(qRound64(raw.toDouble())))
+        return raw.typeId() == QMetaType::Double ? QVariant(qlonglong(roundedInteger(raw.toDouble())))
                                                  : QVariant(raw.toLongLong());
     case FieldType::SmallInt:
-        return raw.typeId() == QMetaType::Double ? QVariant(int(qRound(raw.toDouble())))
+        return raw.typeId() == QMetaType::Double ? QVariant(roundedSmallInt(raw.toDouble()))
                                                  : QVariant(raw.toInt());
     case FieldType::Float: return QVariant(raw.toDouble());
     case FieldType::DateTime: {

@@ -19,6 +19,11 @@ namespace r14::db {
 // MAX(date) lose their declared type in SQLite). NULL gives a null QVariant of the type.
 QVariant deliverValue(const QVariant& raw, FieldType type);
 
+// A real as a whole number of the delivered kind, rounded half away from zero; beyond the
+// kind's range (SQLite keeps 1e999 as infinity, in any column) it is held at the range's end.
+qint64 roundedInteger(double value);
+int roundedSmallInt(double value);
+
 // Coerces a value to a field type (used when a program sets a field); throws DbError when the
 // value cannot be converted.
 QVariant coerceValue(const QVariant& value, FieldType type);

@@ -1,9 +1,14 @@
 // Connecting: hook order, failures that leave the connection closed, reconnection after a lost
-// connection, clear errors without the password, and the type-mapping rules.
+// connection, clear errors that never hold a password, SQLite's reasons for a file it cannot use,
+// and the type-mapping rules.
 
 #include "db_fixture.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/role.h"
+
+#include <QFile>
+#include <functional>
 
 #include <QSqlDatabase>
 #include <sqlite3.h>
@@ -109,28 +114,153 @@ TEST_F(ConnectionTest, ConnectErrorsAreClearAndNeverShowThePassword)
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("missing.db")))) << "never created";
 }
 
-TEST_F(ConnectionTest, RoleErrorsNeverShowTheRolePassword)
+// Messages are built without the secret, so no text of the password can garble them or be
+// read back from them, whatever the password is.
+TEST_F(ConnectionTest, ConnectMessagesAreExactWhateverThePassword)
 {
-    // A careless role function that repeats the password it was given.
-    conn->addSqliteInitializer([](sqlite3* handle, Connection&) {
+    const QString logonDenied = QStringLiteral("ORA-01017: invalid username/password; logon denied");
+    const QString named = dir.file(QStringLiteral("segredo-base.db"));
+    const struct
+    {
+        const char* password;
+        QString database;
+        QString expected;
+    } cases[] = {
+        {"o", file, logonDenied},
+        {"logon", file, logonDenied},
+        {"denied", file, logonDenied},
+        {"segredo", named, QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(named)},
+    };
+    for (const auto& c : cases) {
+        Connection other;
+        other.setDriverId(QStringLiteral("SQLite"));
+        other.params().setValue(QStringLiteral("Database"), c.database);
+        other.params().setValue(QStringLiteral("Password"), QString::fromLatin1(c.password));
+        other.addSqliteInitializer([](sqlite3*, Connection&) { throw DbError(oracleErrorText(1017)); });
+        try {
+            other.open();
+            ADD_FAILURE() << c.password << ": opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.expected) << c.password;
+        }
+    }
+}
+
+namespace {
+
+// A role function on the scratch database: refuses every password with `message`, where
+// "%1" stands for the password it was given (a careless function that repeats it).
+void installRoleFunction(Connection& conn, const QByteArray& message)
+{
+    conn.addSqliteInitializer([message](sqlite3* handle, Connection&) {
         sqlite3_create_function_v2(
-            handle, "ORA_SET_ROLE", 2, SQLITE_UTF8, nullptr,
+            handle, "ORA_SET_ROLE", 2, SQLITE_UTF8, new QByteArray(message),
             [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                const QByteArray text = "ORA-01979: wrong password "
-                    + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+                QByteArray text = *static_cast<const QByteArray*>(sqlite3_user_data(ctx));
+                text.replace("%1", reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
                 sqlite3_result_error(ctx, text.constData(), -1);
             },
-            nullptr, nullptr, nullptr);
+            nullptr, nullptr, [](void* p) { delete static_cast<QByteArray*>(p); });
     });
-    Query q(*conn);
-    q.setText(QStringLiteral("SET ROLE QORVA_USER IDENTIFIED BY Segredo123"));
-    try {
-        q.execute();
-        ADD_FAILURE() << "the role was enabled";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.oracleCode(), 1979);
-        EXPECT_FALSE(e.message().contains(QLatin1String("Segredo123"))) << e.what();
+}
+
+} // namespace
+
+TEST_F(ConnectionTest, RoleMessagesNeverEchoTheStatement)
+{
+    const QString refused = QStringLiteral("ORA-01979: missing or invalid password for role 'QORVA_USER'");
+    const struct
+    {
+        const char* why;
+        const char* password;
+        QByteArray functionSays; // empty: the function is never reached
+        QString expected;
+    } cases[] = {
+        {"one-letter password inside the role's name", "E",
+         "ORA-01979: missing or invalid password for role 'QORVA_USER'", refused},
+        {"a function that repeats the password", "Segredo123", "ORA-01979: wrong password %1", refused},
+        {"a syntax error quoting the statement", "S", "near \"%1\": syntax error",
+         QStringLiteral("ORA-00900: cannot enable role 'QORVA_USER'")},
+        {"a plain error of the driver quoting it", "S", "bad password %1",
+         QStringLiteral("Cannot enable role 'QORVA_USER': the statement failed")},
+        {"SQLite's fixed words pass", "S", "database is locked", QStringLiteral("database is locked")},
+        {"a password that would change the statement", "x'); DROP", {},
+         QStringLiteral("ORA-00988: missing or invalid password(s)")},
+    };
+    for (const auto& c : cases) {
+        conn = newConnection();
+        int calls = 0;
+        conn->addSqliteInitializer([&calls](sqlite3*, Connection&) { ++calls; });
+        if (!c.functionSays.isEmpty())
+            installRoleFunction(*conn, c.functionSays);
+        try {
+            enableRole(*conn, QStringLiteral("QORVA_USER"), QString::fromLatin1(c.password));
+            ADD_FAILURE() << c.why << ": the role was enabled";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.expected) << c.why;
+        }
+        EXPECT_EQ(calls, c.functionSays.isEmpty() ? 0 : 1) << c.why;
     }
+}
+
+// A file SQLite cannot use is refused at the open, with SQLite's own reason.
+TEST_F(ConnectionTest, UnusableDatabaseFilesGiveSqlitesReason)
+{
+    const auto overwrite = [](QFile& f, qint64 at, const QByteArray& bytes) {
+        f.seek(at);
+        f.write(bytes);
+    };
+    const struct
+    {
+        const char* why;
+        std::function<void(QFile&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"another program's file", [&](QFile& f) {
+             f.resize(0);
+             overwrite(f, 0, QByteArray("%PDF-1.4\n").append(3000, 'x'));
+         }, "file is not a database"},
+        {"cut inside the header", [](QFile& f) { f.resize(50); }, "database disk image is malformed"},
+        {"cut after the first page", [](QFile& f) { f.resize(4096); }, "database disk image is malformed"},
+        {"a damaged schema page", [&](QFile& f) { overwrite(f, 4096 - 200, QByteArray(200, '\xff')); },
+         "database disk image is malformed"},
+    };
+    const QString damaged = dir.file(QStringLiteral("damaged.db"));
+    for (const auto& c : cases) {
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(file, damaged));
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        c.damage(f);
+        f.close();
+        conn = newConnection();
+        conn->params().setValue(QStringLiteral("Database"), damaged);
+        try {
+            conn->open();
+            ADD_FAILURE() << c.why << ": opened";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot open the database \"%1\": %2").arg(damaged, c.reason))
+                << c.why;
+        }
+        EXPECT_FALSE(conn->isOpen()) << c.why;
+    }
+}
+
+TEST_F(ConnectionTest, ADatabaseLockedPastTheWaitSaysSo)
+{
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    conn->setBusyTimeout(50);
+    try {
+        conn->open();
+        ADD_FAILURE() << "opened a database another program holds";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open the database \"%1\": database is locked").arg(file));
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_NO_THROW(conn->open()) << "usable once the lock is gone";
 }
 
 TEST_F(ConnectionTest, MapRulesDecideTheDeliveredKinds)

@@ -43,6 +43,13 @@ const Translation translations[] = {
      "SELECT TRIM(ORA_CONCAT(TO_CHAR(r.sif,'0000'), '-', r.lote, f(a, b))) X"},
     {"concatenation inside parentheses and of a CASE",
      "(a || b) || CASE WHEN c THEN 1 END", "ORA_CONCAT((ORA_CONCAT(a, b)), CASE WHEN c THEN 1 END)"},
+    {"nested concatenations, each level its own call", "(a || (b || (c || d)))",
+     "(ORA_CONCAT(a, (ORA_CONCAT(b, (ORA_CONCAT(c, d))))))"},
+    {"a sign goes with the right operand; another operator ends the chain", "a || -b + c || d",
+     "ORA_CONCAT(a, -b) + ORA_CONCAT(c, d)"},
+    {"inside a CASE, and of a dotted call", "CASE WHEN x THEN a || b END || s.f(1)",
+     "ORA_CONCAT(CASE WHEN x THEN ORA_CONCAT(a, b) END, s.f(1))"},
+    {"blanks and comments around || go", "a /* c */ ||\n  b", "ORA_CONCAT(a, b)"},
     {"the empty literal is NULL", "WHERE x = '' OR y = 'a'", "WHERE x = NULL OR y = 'a'"},
     {"parameters stay for the statement to bind", "WHERE a = :A AND b := 1",
      "WHERE a = :A AND b := 1"},
@@ -56,6 +63,32 @@ TEST(DialectTranslation, RewritesOracleTextForSqlite)
         EXPECT_EQ(translateOracleToSqlite(QString::fromUtf8(t.oracle), QStringLiteral("scott")),
                   QString::fromUtf8(t.sqlite))
             << t.why;
+    }
+}
+
+TEST(DialectTranslation, DeeplyNestedConcatenations)
+{
+    QString oracle, sqlite;
+    const int depth = 2000;
+    for (int k = 0; k < depth; ++k) {
+        oracle += QStringLiteral("(x || ");
+        sqlite += QStringLiteral("(ORA_CONCAT(x, ");
+    }
+    oracle += QStringLiteral("y") + QString(depth, u')');
+    sqlite += QStringLiteral("y") + QString(depth * 2, u')');
+    EXPECT_EQ(translateOracleToSqlite(oracle, {}), sqlite);
+}
+
+TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
+{
+    for (const char* sql : {"SELECT || a FROM t", "SELECT a || FROM t", "SELECT a || || b FROM t",
+                            "SELECT (a ||) FROM t", "SELECT a || f( FROM t"}) {
+        try {
+            translateOracleToSqlite(QString::fromLatin1(sql), {});
+            ADD_FAILURE() << sql << " translated";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-00936: missing expression")) << sql;
+        }
     }
 }
 
@@ -155,7 +188,7 @@ TEST_F(DialectFunctions, RaiseOracleErrors)
         {"SELECT QORVA.PKG_QORVA.GET_EMPRESA FROM DUAL",
          "ORA-00904: \"QORVA__PKG_QORVA__GET_EMPRESA\": invalid identifier"},
         {"SELECT TO_DATE('31/02/2019', 'DD/MM/YYYY') FROM DUAL",
-         "ORA-01847: day of month must be between 1 and last day of month"},
+         "ORA-01839: date not valid for month specified"},
     };
     for (const auto& c : cases) {
         try {
@@ -164,6 +197,73 @@ TEST_F(DialectFunctions, RaiseOracleErrors)
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.sql;
         }
+    }
+}
+
+// Values at the edges of what the functions take: far, infinite and not-a-number positions,
+// numbers too large for any format, digits of other scripts, fields out of range. SQLite reads
+// 1e999 as infinity and makes NULL of a NaN it computes.
+TEST_F(DialectFunctions, EdgeValuesGiveOraclesResultsOrErrors)
+{
+    const char* notNumeric = "ORA-01858: a non-numeric character was found where a numeric was expected";
+    const struct
+    {
+        const char* expr;
+        const char* expected; // Oracle's result, or its error
+    } cases[] = {
+        {"SUBSTR('abcdef', 1, 1e300)", "abcdef"},
+        {"SUBSTR('abcdef', 2, 1e999)", "bcdef"},
+        {"SUBSTR('abcdef', 1e300)", "<NULL>"},
+        {"SUBSTR('abcdef', -1e300, 2)", "<NULL>"},
+        {"SUBSTR('abcdef', 1e999)", "<NULL>"},
+        {"SUBSTR('abcdef', -1e999)", "<NULL>"},
+        {"SUBSTR('abcdef', 1, -1e300)", "<NULL>"},
+        {"SUBSTR('abcdef', 9223372036854775807, 9223372036854775807)", "<NULL>"},
+        {"SUBSTR('abcdef', -9223372036854775808)", "<NULL>"},
+        {"SUBSTR('abcdef', 2.9, 2.9)", "bc"},
+        {"SUBSTR('abcdef', -2.5)", "ef"},
+        {"SUBSTR('abcdef', 0.5, 1)", "a"},
+        {"SUBSTR('abcdef', 1, 0.9)", "<NULL>"},
+        {"SUBSTR('abcdef', 1e999 - 1e999)", "<NULL>"},
+        {"SUBSTR('abcdef', 1, 1e999 * 0)", "<NULL>"},
+        {"SUBSTR('abcdef', 'NaN')", "ORA-01722: invalid number"},
+        {"SUBSTR('abcdef', 1, 'NaN')", "ORA-01722: invalid number"},
+        {"TO_CHAR(1e999, '99999')", "######"},
+        {"TO_CHAR(-1e999, '0000')", "#####"},
+        {"TO_CHAR(1e999, '9G990D00')", "#########"},
+        {"TO_CHAR(1e300, '99999')", "######"},
+        {"TO_CHAR(-1e300, 'FM9G999')", "########"},
+        {"TO_CHAR(1e20, '999999999999999999999')", " 100000000000000000000"},
+        {"TO_NUMBER('١٢٣')", "ORA-01722: invalid number"},
+        {"TO_NUMBER('１２')", "ORA-01722: invalid number"},
+        {"TO_DATE('٠٥/٠٣/٢٠١٩', 'DD/MM/YYYY')", notNumeric},
+        {"TO_DATE('０５/０３/２０１９', 'DD/MM/YYYY')", notNumeric},
+        {"TO_DATE('O5/03/2019', 'DD/MM/YYYY')", notNumeric},
+        {"TO_DATE('05/03/2019 12:30', 'DD/MM/YYYY HH12:MI')", "2019-03-05 00:30:00"},
+        {"TO_DATE('05/03/2019 11:30', 'DD/MM/YYYY HH:MI')", "2019-03-05 11:30:00"},
+        {"TO_DATE('05/03/2019 13:00', 'DD/MM/YYYY HH12:MI')", "ORA-01849: hour must be between 1 and 12"},
+        {"TO_DATE('05/03/2019 00:00', 'DD/MM/YYYY HH12:MI')", "ORA-01849: hour must be between 1 and 12"},
+        {"TO_DATE('05/03/2019 25:00', 'DD/MM/YYYY HH24:MI')", "ORA-01850: hour must be between 0 and 23"},
+        {"TO_DATE('05/03/2019 23:60', 'DD/MM/YYYY HH24:MI')", "ORA-01851: minutes must be between 0 and 59"},
+        {"TO_DATE('05/03/2019 23:59:60', 'DD/MM/YYYY HH24:MI:SS')",
+         "ORA-01852: seconds must be between 0 and 59"},
+        {"TO_DATE('05/13/2019', 'DD/MM/YYYY')", "ORA-01843: not a valid month"},
+        {"TO_DATE('32/01/2019', 'DD/MM/YYYY')", "ORA-01847: day of month must be between 1 and last day of month"},
+        {"TO_DATE('00/01/2019', 'DD/MM/YYYY')", "ORA-01847: day of month must be between 1 and last day of month"},
+        {"TO_DATE('29/02/2019', 'DD/MM/YYYY')", "ORA-01839: date not valid for month specified"},
+        {"TO_DATE('29/02/2020', 'DD/MM/YYYY')", "2020-02-29 00:00:00"},
+        {"TO_DATE('01/01/0000', 'DD/MM/YYYY')",
+         "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"TO_DATE('01/01', 'DD/MM/YYYY')", "ORA-01840: input value not long enough for date format"},
+    };
+    for (const auto& c : cases) {
+        QString got;
+        try {
+            got = scalar(QStringLiteral("SELECT %1 FROM DUAL").arg(QString::fromUtf8(c.expr)));
+        } catch (const DbError& e) {
+            got = e.message();
+        }
+        EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.expr;
     }
 }
 

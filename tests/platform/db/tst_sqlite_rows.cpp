@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace r14::db::test {
 
 namespace {
@@ -53,7 +55,7 @@ protected:
         // each value comes twice, so the second one is read from the dataset's memo.
         const char* values[] = {"42", "-7", "0", "2.5", "-0.125", "'Descrição'", "'2019-03-05 14:07:09'",
                                 "'2019-03-05'", "'05/03/2019 10:00:00'", "'14:07:09'", "'17'",
-                                "'2.5'", "''", "X'00FF41'", "X''", "NULL"};
+                                "'2.5'", "''", "X'00FF41'", "X''", "NULL", "1e999", "-1e999", "1e300"};
         QString sql = QStringLiteral("CREATE TABLE RAWS (K INTEGER, V BLOB, E);");
         int key = 0;
         for (const char* v : values) {
@@ -83,7 +85,7 @@ protected:
 TEST_F(SqliteRowsTest, ValuesEqualTheGenericConversionInEveryType)
 {
     const QList<QVariant> rawV = qtRaw(QStringLiteral("V")), rawE = qtRaw(QStringLiteral("E"));
-    ASSERT_EQ(rawV.size(), 32);
+    ASSERT_EQ(rawV.size(), 38);
     for (const FieldType fieldType : kAllTypes) {
         if (fieldType == FieldType::Unknown)
             continue; // E stands for the column without a declared type
@@ -125,6 +127,28 @@ TEST_F(SqliteRowsTest, ValuesEqualTheGenericConversionInEveryType)
     }
 }
 
+TEST(WholeNumberDelivery, RealsBeyondTheKindAreHeldAtItsEnds)
+{
+    const qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+    const int smallTop = std::numeric_limits<int>::max(), smallBottom = std::numeric_limits<int>::min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double real;
+        qint64 integer;
+        int smallInt;
+    } cases[] = {
+        {2.5, 3, 3},           {-2.5, -3, -3},          {1e10, 10000000000LL, smallTop},
+        {-1e10, -10000000000LL, smallBottom},           {9.3e18, top, smallTop},
+        {-9.3e18, bottom, smallBottom},                 {1e300, top, smallTop},
+        {inf, top, smallTop},  {-inf, bottom, smallBottom},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(deliverValue(QVariant(c.real), FieldType::Integer), QVariant(qlonglong(c.integer))) << c.real;
+        EXPECT_EQ(deliverValue(QVariant(c.real), FieldType::SmallInt), QVariant(c.smallInt)) << c.real;
+    }
+}
+
 TEST_F(SqliteRowsTest, NamesAndTypesOfTheFields)
 {
     Query q(*conn);
@@ -140,7 +164,7 @@ TEST_F(SqliteRowsTest, NamesAndTypesOfTheFields)
     EXPECT_EQ(q.fieldType(2), FieldType::Integer) << "an expression takes the kind of its value";
 }
 
-// A registered function that fails on the third row, repeating the password in its message.
+// A registered function that fails on the third row.
 // (Rows in ROWID order are read one by one; a sort would run the function on every row first.)
 TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
 {
@@ -150,7 +174,7 @@ TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
             handle, "CHECK_ROW", 1, SQLITE_UTF8, nullptr,
             [](sqlite3_context* ctx, int, sqlite3_value** argv) {
                 if (sqlite3_value_int(argv[0]) == 3)
-                    sqlite3_result_error(ctx, "ORA-01722: invalid number (s3cret-pw)", -1);
+                    sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
                 else
                     sqlite3_result_value(ctx, argv[0]);
             },
@@ -167,7 +191,7 @@ TEST_F(SqliteRowsTest, AnErrorOnALaterRowReachesTheReaderInOraclesWords)
             q.next();
             ADD_FAILURE() << "the row set just ended";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("ORA-01722: invalid number (********)"));
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-01722: invalid number"));
         }
         EXPECT_FALSE(q.isOpen());
     }

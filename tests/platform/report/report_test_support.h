@@ -28,6 +28,17 @@ inline DbText* addText(Band& band, const QString& name, const QString& field, do
     return t;
 }
 
+// The page frame most engine tests start from: a 10 mm page header with a title, a 5 mm
+// footer and 5 mm detail lines, fed by `data`.
+inline void setUpPlainPage(Report& report, DataPipeline& data)
+{
+    report.setPipeline(&data);
+    report.pageHeader().setHeightMm(10);
+    addLabel(report.pageHeader(), "pageTitle", "Relatório de teste", 0, 0);
+    report.pageFooter().setHeightMm(5);
+    report.detail().setHeightMm(5);
+}
+
 inline DbCalc* addCalc(Band& band, const QString& name, const QString& field, CalcKind kind,
                        const QString& resetGroup, double leftMm, const QString& format = {})
 {

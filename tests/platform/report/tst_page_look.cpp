@@ -24,11 +24,7 @@ class PageLook : public ::testing::Test
 protected:
     PageLook()
     {
-        report.setPipeline(&data);
-        report.pageHeader().setHeightMm(10);
-        addLabel(report.pageHeader(), "pageTitle", "Relatório de teste", 0, 0);
-        report.pageFooter().setHeightMm(5);
-        report.detail().setHeightMm(5);
+        setUpPlainPage(report, data);
     }
 
     // A frame of the detail line, `leftIn` and `widthIn` in inches as a column layout sets them.

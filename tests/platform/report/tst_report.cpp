@@ -20,11 +20,7 @@ class ReportLayout : public ::testing::Test
 protected:
     ReportLayout()
     {
-        report.setPipeline(&data);
-        report.pageHeader().setHeightMm(10);
-        addLabel(report.pageHeader(), "pageTitle", "Relatório de teste", 0, 0);
-        report.pageFooter().setHeightMm(5);
-        report.detail().setHeightMm(5);
+        setUpPlainPage(report, data);
         addText(report.detail(), "dValue", "V", 0, 0)->setDisplayFormat(kWeight);
     }
 

@@ -1,7 +1,7 @@
 // `r14 pdf` end to end on demo databases of 10,000 and 100,000 shipped quarters: wall time,
 // peak memory and pages of the real command (a child process, as a batch user runs it), and,
-// in this process, the share of the three phases of the same report: data (the window's run
-// command up to its output: queries into memory), layout (every page into display lists) and
+// in this process, the share of the three phases of the same report: data (the report's run up to
+// its output: queries into memory), layout (every page into display lists) and
 // painting (the display lists into the PDF file).
 //
 // Targets on this machine: 100,000 quarters end to end under 5 s and under 400 MB; the file
@@ -11,16 +11,16 @@
 
 #include "embedded_session.h"
 
-#include "host/library.h"
 #include "hostdb/demo_database.h"
 #include "platform/report/report.h"
+#include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
-#include "reports/shipping_quarters/currency_edit.h"
-#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
+#include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
+#include "session/global_library.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QToolButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -91,32 +91,33 @@ struct Phases
 // The same report in this process, timing each phase apart.
 Phases measurePhases(const QString& database, const QString& output)
 {
-    using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+    using namespace r14::shipping;
     Phases phases;
     const r14::tool::EmbeddedSession session(database, QStringLiteral("DEMO"), QStringLiteral("demo"), {});
-    TF_RMapeamentoExpedicaoQuatosV6 form(r14::host::Library::mainWindow());
-    form.setMessageSink([](QMessageBox::Icon, const QString& text) {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    });
-    form.FormShow(&form);
-    form.cbFiltrarDataAbate()->setChecked(false);
-    form.cbFiltrarDataCarregamento()->setChecked(false);
+    ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
+    run.open();
+    ShippingQuartersFilter filter;
+    filter.productionLine = run.data().cds_LinhaProducao().value(0, 0).toDouble();
+    filter.slaughterDateFilter = false;
+    filter.loadingDateFilter = false;
+    describeCodes(filter);
 
     QElapsedTimer timer;
-    form.setOutputHandler([&](r14::report::Report& report, r14::reports::ShippingQuartersData&) {
-        phases.data = timer.nsecsElapsed() / 1e9;
-        r14::report::ReportDocument document(report);
-        timer.restart();
-        document.start();
-        document.layoutAll();
-        phases.layout = timer.nsecsElapsed() / 1e9;
-        phases.pages = document.pageCount();
-        timer.restart();
-        r14::report::renderToPdf(document, output);
-        phases.painting = timer.nsecsElapsed() / 1e9;
-    });
     timer.start();
-    form.B_Imprime()->click();
+    if (run.execute(filter) != RunOutcome::Opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(ShippingQuartersData::noDataMessage()));
+        return phases;
+    }
+    phases.data = timer.nsecsElapsed() / 1e9;
+    r14::report::ReportDocument document(run.ppRelatorio());
+    timer.restart();
+    document.start();
+    document.layoutAll();
+    phases.layout = timer.nsecsElapsed() / 1e9;
+    phases.pages = document.pageCount();
+    timer.restart();
+    r14::report::renderToPdf(document, output);
+    phases.painting = timer.nsecsElapsed() / 1e9;
     return phases;
 }
 

@@ -11,9 +11,10 @@
 #include "platform/db/query.h"
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/global_library.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@
 #include <memory>
 
 using namespace r14;
-using reports::ShippingQuartersData;
+using shipping::ShippingQuartersData;
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Stopwatch
 // Copies the report rows into one plain table with the report's 32 columns.
 void writeFlatTable(const QString& path, const db::MemDataset& rows)
 {
-    const auto columns = reports::reportColumns();
+    const auto columns = shipping::reportColumns();
     QStringList declarations;
     QStringList marks;
     for (const auto& c : columns) {
@@ -90,7 +91,10 @@ void writeFlatTable(const QString& path, const db::MemDataset& rows)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The run lays the report out too, which needs fonts: a GUI application, off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // An optional folder argument keeps the demo databases there for a look at the plans.
     QTemporaryDir scratch;
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path());
@@ -119,18 +123,17 @@ int main(int argc, char** argv)
         connection.open();
 
         {
-            ShippingQuartersData data(connection);
-            data.openLookups();
-            data.saveQueryTexts();
-            reports::ShippingQuartersFilter filter;
+            shipping::ShippingQuartersRun run(connection);
+            run.open();
+            ShippingQuartersData& data = run.data();
+            shipping::ShippingQuartersFilter filter;
             filter.productionLine = data.cds_LinhaProducao().value(0, 0).toDouble();
             filter.slaughterDateFilter = false;
             filter.loadingDateFilter = false;
 
             Stopwatch timer;
             timer.start();
-            data.resolveQuarterGroup(filter);
-            data.prepareAndOpen(filter);
+            run.execute(filter);
             const double report = timer.wallSeconds(), reportCpu = timer.cpuSeconds();
             timer.start();
             data.openLegend(filter);
@@ -140,11 +143,11 @@ int main(int argc, char** argv)
             writeFlatTable(path, data.cds_Relatorio());
             db::Query flat(connection);
             QStringList names;
-            for (const auto& c : reports::reportColumns())
+            for (const auto& c : shipping::reportColumns())
                 names << QString(c.name);
             flat.setText(QStringLiteral("SELECT %1 FROM BENCH_FLAT").arg(names.join(QStringLiteral(", "))));
             db::MemDataset floorRows;
-            for (const auto& c : reports::reportColumns())
+            for (const auto& c : shipping::reportColumns())
                 floorRows.setFieldType(QString(c.name), c.type);
             timer.start();
             floorRows.open(flat);

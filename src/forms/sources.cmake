@@ -1,19 +1,10 @@
-# Files of this folder that go into r14_app.
-set(_here
+# Base form, print-form base, preview window, numeric edit, the error display.
+set(R14_FORMS_SOURCES
   silent_abort.h
-  error_display.h
-  error_display.cpp
-  num_edit.h
-  num_edit.cpp
-  global_form7.h
-  global_form7.cpp
-  global_form7.ui
-  print_form7.h
-  print_form7.cpp
-  print_form7.ui
-  preview7.h
-  preview7.cpp
-  preview7.ui
+  error_display.h error_display.cpp
+  num_edit.h num_edit.cpp
+  global_form7.h global_form7.cpp global_form7.ui
+  print_form7.h print_form7.cpp print_form7.ui
+  preview7.h preview7.cpp preview7.ui
 )
-list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-list(APPEND R14_APP_SOURCES ${_here})
+list(TRANSFORM R14_FORMS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -2,7 +2,7 @@
 
 #include "host/deployment_settings.h"
 #include "host/exibir_relatorio.h"
-#include "host/report_window.h"
+#include "host/window_factories.h"
 #include "host/settings_text.h"
 #include "json/json_field_map.h"
 #include "session/date_format.h"

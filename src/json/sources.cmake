@@ -1,7 +1,5 @@
-# Files of this folder that go into r14_app.
-set(_here
-  json_field_map.h
-  json_field_map.cpp
+# Column-to-JSON field map.
+set(R14_JSON_SOURCES
+  json_field_map.h json_field_map.cpp
 )
-list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-list(APPEND R14_APP_SOURCES ${_here})
+list(TRANSFORM R14_JSON_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

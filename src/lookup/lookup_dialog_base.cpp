@@ -30,30 +30,30 @@ bool isEnterKey(int key)
 
 LookupDialogBase::LookupDialogBase(r14::db::Connection& connection, QWidget* parent)
     : QDialog(parent)
-    , m_connection(connection)
+    , FConnection(connection)
     , query(connection)
 {
-    model = new LookupGridModel(cdsMain, this);
+    FModel = new LookupGridModel(cdsMain, this);
 }
 
 LookupDialogBase::~LookupDialogBase() = default;
 
 void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
 {
-    w = widgets;
+    FWidgets = widgets;
 
     const QStyle* s = style();
-    w.B_OK->setIcon(s->standardIcon(QStyle::SP_DialogOkButton));
-    w.B_Cancela->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
-    w.B_Localiza->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    w.B_Tabela->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (QToolButton* b : {w.B_OK, w.B_Cancela, w.B_Localiza, w.B_Tabela}) {
+    FWidgets.B_OK->setIcon(s->standardIcon(QStyle::SP_DialogOkButton));
+    FWidgets.B_Cancela->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
+    FWidgets.B_Localiza->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    FWidgets.B_Tabela->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    for (QToolButton* b : {FWidgets.B_OK, FWidgets.B_Cancela, FWidgets.B_Localiza, FWidgets.B_Tabela}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(16, 16));
     }
 
-    w.ComboBox2->clear();
-    w.ComboBox2->addItems(operatorItems());
+    FWidgets.ComboBox2->clear();
+    FWidgets.ComboBox2->addItems(operatorItems());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -72,8 +72,8 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
     // the form and of the grid.
     addActions(PopupMenu1->actions());
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    w.grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    w.grid->addActions(PopupMenu1->actions());
+    FWidgets.grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FWidgets.grid->addActions(PopupMenu1->actions());
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
@@ -82,22 +82,22 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
     // key would make both ambiguous.
     Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar\tEnter"));
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    w.Word_Search->setContextMenuPolicy(Qt::ActionsContextMenu);
-    w.Word_Search->addAction(Localizar1);
-    w.Word_Search->installEventFilter(this);
+    FWidgets.Word_Search->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FWidgets.Word_Search->addAction(Localizar1);
+    FWidgets.Word_Search->installEventFilter(this);
 
-    connect(w.B_OK, &QToolButton::clicked, this, &LookupDialogBase::B_OKClick);
-    connect(w.B_Cancela, &QToolButton::clicked, this, &LookupDialogBase::B_CancelaClick);
-    connect(w.B_Localiza, &QToolButton::clicked, this, &LookupDialogBase::B_LocalizaClick);
+    connect(FWidgets.B_OK, &QToolButton::clicked, this, &LookupDialogBase::B_OKClick);
+    connect(FWidgets.B_Cancela, &QToolButton::clicked, this, &LookupDialogBase::B_CancelaClick);
+    connect(FWidgets.B_Localiza, &QToolButton::clicked, this, &LookupDialogBase::B_LocalizaClick);
     connect(Pesquisar1, &QAction::triggered, this, &LookupDialogBase::Pesquisar1Click);
     connect(OK1, &QAction::triggered, this, &LookupDialogBase::OK1Click);
     connect(Cancela1, &QAction::triggered, this, &LookupDialogBase::Cancela1Click);
     connect(Localizar1, &QAction::triggered, this, &LookupDialogBase::Localizar1Click);
-    connect(w.Word_Search, &QLineEdit::textChanged, this, &LookupDialogBase::Word_SearchChange);
-    connect(w.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(FWidgets.Word_Search, &QLineEdit::textChanged, this, &LookupDialogBase::Word_SearchChange);
+    connect(FWidgets.grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &LookupDialogBase::onGridCurrentChanged);
 
-    if (auto* table = qobject_cast<QTableView*>(w.grid)) {
+    if (auto* table = qobject_cast<QTableView*>(FWidgets.grid)) {
         QFont bold = table->horizontalHeader()->font();
         bold.setBold(true);
         table->horizontalHeader()->setFont(bold);
@@ -143,12 +143,12 @@ void LookupDialogBase::Localizar1Click()
 {
     // A search that ended on several rows ends the whole command there, focus included.
     if (runSearch() == SearchOutcome::Listed)
-        w.grid->setFocus();
+        FWidgets.grid->setFocus();
 }
 
 void LookupDialogBase::Word_SearchChange(const QString& text)
 {
-    w.B_Localiza->setEnabled(!text.isEmpty());
+    FWidgets.B_Localiza->setEnabled(!text.isEmpty());
 }
 
 void LookupDialogBase::Word_SearchKeyDown(int key)
@@ -159,7 +159,7 @@ void LookupDialogBase::Word_SearchKeyDown(int key)
 
 bool LookupDialogBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == w.Word_Search) {
+    if (watched == FWidgets.Word_Search) {
         if (event->type() == QEvent::ShortcutOverride
             && isEnterKey(static_cast<QKeyEvent*>(event)->key())) {
             event->accept(); // Enter belongs to the search box, not to the form's OK command
@@ -185,9 +185,9 @@ LookupDialogBase::SearchOutcome LookupDialogBase::runSearch()
 
 CaseOption LookupDialogBase::caseOption() const
 {
-    if (w.RadioMaiuscula->isChecked())
+    if (FWidgets.RadioMaiuscula->isChecked())
         return CaseOption::Upper;
-    if (w.RadioMinuscula->isChecked())
+    if (FWidgets.RadioMinuscula->isChecked())
         return CaseOption::Lower;
     return CaseOption::Exact;
 }
@@ -195,7 +195,7 @@ CaseOption LookupDialogBase::caseOption() const
 QString LookupDialogBase::applySearchLine(QStringList& lines) const
 {
     const SearchCondition condition = searchCondition(
-        w.ComboBox1->currentText(), caseOption(), w.ComboBox2->currentText(), w.Word_Search->text());
+        FWidgets.ComboBox1->currentText(), caseOption(), FWidgets.ComboBox2->currentText(), FWidgets.Word_Search->text());
     replaceSearchLine(lines, condition.line);
     return condition.value;
 }
@@ -208,9 +208,9 @@ void LookupDialogBase::bindSearchValue(const QString& value)
 void LookupDialogBase::reopen()
 {
     cdsMain.close();
-    model->reload();
+    FModel->reload();
     cdsMain.open(query);
-    model->reload();
+    FModel->reload();
     afterOpen();
     setCurrentRow(cdsMain.isEmpty() ? -1 : 0);
 }
@@ -238,30 +238,30 @@ void LookupDialogBase::setCurrentRow(int dataRow)
 {
     if (dataRow >= 0 && cdsMain.isOpen() && dataRow < cdsMain.recordCount())
         cdsMain.setRecNo(dataRow);
-    model->setSelectedRow(dataRow);
+    FModel->setSelectedRow(dataRow);
     const int viewRow = dataRow >= 0 ? viewRowOfData(dataRow) : -1;
-    QAbstractItemModel* viewModel = w.grid->model();
+    QAbstractItemModel* viewModel = FWidgets.grid->model();
     if (viewRow < 0 || viewRow >= viewModel->rowCount()) {
-        w.grid->selectionModel()->clear();
+        FWidgets.grid->selectionModel()->clear();
         return;
     }
     int column = 0;
-    if (auto* table = qobject_cast<QTableView*>(w.grid)) {
+    if (auto* table = qobject_cast<QTableView*>(FWidgets.grid)) {
         while (column < viewModel->columnCount() - 1 && table->isColumnHidden(column))
             ++column;
     }
-    w.grid->selectionModel()->setCurrentIndex(viewModel->index(viewRow, column),
+    FWidgets.grid->selectionModel()->setCurrentIndex(viewModel->index(viewRow, column),
                                               QItemSelectionModel::ClearAndSelect
                                                   | QItemSelectionModel::Rows);
 }
 
 void LookupDialogBase::onGridCurrentChanged()
 {
-    const QModelIndex current = w.grid->selectionModel()->currentIndex();
+    const QModelIndex current = FWidgets.grid->selectionModel()->currentIndex();
     const int dataRow = current.isValid() ? dataRowOfView(current.row()) : -1;
     if (dataRow >= 0 && cdsMain.isOpen() && dataRow < cdsMain.recordCount())
         cdsMain.setRecNo(dataRow);
-    model->setSelectedRow(dataRow);
+    FModel->setSelectedRow(dataRow);
 }
 
 void LookupDialogBase::showInformation(const QString& text)

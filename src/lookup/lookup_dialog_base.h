@@ -76,7 +76,7 @@ protected:
 
     LookupDialogBase(r14::db::Connection& connection, QWidget* parent);
 
-    // Call once, after the form's widgets exist and the grid shows `model` (directly or
+    // Call once, after the form's widgets exist and the grid shows `FModel` (directly or
     // through a sort proxy).
     void setupCommon(const CommonWidgets& widgets);
 
@@ -115,11 +115,11 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    r14::db::Connection& m_connection;
+    r14::db::Connection& FConnection;
     r14::db::Query query;
     r14::db::MemDataset cdsMain;
-    LookupGridModel* model = nullptr;
-    CommonWidgets w;
+    LookupGridModel* FModel = nullptr;
+    CommonWidgets FWidgets;
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Pesquisar1 = nullptr;

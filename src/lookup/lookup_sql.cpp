@@ -1,6 +1,6 @@
 #include "lookup/lookup_sql.h"
 
-#include <stdexcept>
+#include <QtGlobal>
 
 namespace r14::lookup {
 
@@ -125,8 +125,10 @@ void replaceSearchLine(QStringList& lines, const QString& searchLine)
 {
     const int w = lastLineContaining(lines, kWhereMarker);
     const int o = lastLineContaining(lines, kOrderByMarker);
+    // wrapStatement() and wrapReportStatement() always write both markers.
+    Q_ASSERT_X(w >= 0 && o >= w, "replaceSearchLine", "statement without its markers");
     if (w < 0 || o < w)
-        throw std::logic_error("lookup statement without its WHERE and ORDER BY markers");
+        return;
     lines.remove(w, o - w);
     lines.insert(w, kWhereMarker);
     lines.insert(w + 1, searchLine);
@@ -135,8 +137,9 @@ void replaceSearchLine(QStringList& lines, const QString& searchLine)
 void replaceOrderLine(QStringList& lines, const QString& fieldName)
 {
     const int o = lastLineContaining(lines, kOrderByMarker);
+    Q_ASSERT_X(o >= 0, "replaceOrderLine", "statement without its ORDER BY marker");
     if (o < 0)
-        throw std::logic_error("lookup statement without its ORDER BY marker");
+        return;
     lines.remove(o, lines.size() - o);
     lines << kOrderByMarker << orderLine(fieldName);
 }

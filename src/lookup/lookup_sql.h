@@ -75,11 +75,12 @@ QStringList wrapStatement(const QString& sql, const QString& orderField);
 QStringList wrapReportStatement(const QString& sql);
 
 // Replaces whatever lies between the WHERE marker and the ORDER BY marker by `searchLine`.
-// Throws std::logic_error when a marker is missing or out of order.
+// `lines` come from wrapStatement() or wrapReportStatement(), which always write both markers
+// (asserted; without them the lines stay as they are).
 void replaceSearchLine(QStringList& lines, const QString& searchLine);
 
 // Replaces the ORDER BY marker and every line after it by the marker and
-// "ORDER BY " + the quoted `fieldName`. Throws std::logic_error when the marker is missing.
+// "ORDER BY " + the quoted `fieldName`. The marker must be there, as above.
 void replaceOrderLine(QStringList& lines, const QString& fieldName);
 
 } // namespace r14::lookup

@@ -29,8 +29,8 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(r14::db::Connection& connection, QWidget*
     , ui(std::make_unique<Ui::TF_PesquisaGlobal7>())
 {
     ui->setupUi(this);
-    model->setAutomaticColumns();
-    ui->DBGrid1->setModel(model);
+    FModel->setAutomaticColumns();
+    ui->DBGrid1->setModel(FModel);
     setupCommon({ui->Panel1, ui->B_OK, ui->B_Cancela, ui->B_Localiza, ui->B_Tabela,
                  ui->ComboBox1, ui->ComboBox2, ui->Word_Search, ui->RadioMaiuscula,
                  ui->RadioMinuscula, ui->RadioIdentico, ui->DBGrid1});
@@ -49,7 +49,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     // The result is open only while the window is up, whatever way Open ends.
     const auto closeResult = qScopeGuard([this] {
         cdsMain.close();
-        model->reload();
+        FModel->reload();
     });
 
     cdsMain.close();
@@ -60,8 +60,8 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
                                 + " is not a column of the lookup statement");
 
     if (Style == pgWordSearch) {
-        w.B_Localiza->show();
-        w.Panel1->show();
+        FWidgets.B_Localiza->show();
+        FWidgets.Panel1->show();
         Pesquisar1->setEnabled(true);
         ui->ComboBox1->clear();
         for (int i = 0; i < cdsMain.fieldCount(); ++i)
@@ -76,8 +76,8 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
         selectEntry(ui->ComboBox2, DefaultOperator - 1);
         FModo = 1;
     } else {
-        w.B_Localiza->hide();
-        w.Panel1->hide();
+        FWidgets.B_Localiza->hide();
+        FWidgets.Panel1->hide();
         Pesquisar1->setEnabled(false);
         FModo = 0;
     }
@@ -110,9 +110,9 @@ void TF_PesquisaGlobal7::FormShow()
 
 void TF_PesquisaGlobal7::cdsMainAfterOpen()
 {
-    for (int c = 0; c < model->columnCount(); ++c)
+    for (int c = 0; c < FModel->columnCount(); ++c)
         ui->DBGrid1->setColumnHidden(
-            c, asciiUpper(model->fieldNameOf(c)) == QLatin1String("ROWID"));
+            c, asciiUpper(FModel->fieldNameOf(c)) == QLatin1String("ROWID"));
     ui->DBGrid1->resizeColumnsToContents();
 }
 
@@ -123,7 +123,7 @@ void TF_PesquisaGlobal7::DBGrid1DblClick()
 
 void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
 {
-    const QString fieldName = model->fieldNameOf(column);
+    const QString fieldName = FModel->fieldNameOf(column);
     if (fieldName.isEmpty())
         return;
     r14::forms::runCommand(this, [&] {

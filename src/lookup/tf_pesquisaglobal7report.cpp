@@ -52,14 +52,14 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(r14::db::Connection& connecti
     , ui(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
 {
     ui->setupUi(this);
-    model->setFixedColumns(gridColumns());
-    model->setColouring(true, grdAtivo, false);
-    m_sort = new QSortFilterProxyModel(this);
-    m_sort->setSourceModel(model);
-    m_sort->setSortRole(LookupGridModel::SortRole);
+    FModel->setFixedColumns(gridColumns());
+    FModel->setColouring(true, grdAtivo, false);
+    FSort = new QSortFilterProxyModel(this);
+    FSort->setSourceModel(FModel);
+    FSort->setSortRole(LookupGridModel::SortRole);
 
     QTableView* grid = ui->cxGrid1;
-    grid->setModel(m_sort);
+    grid->setModel(FSort);
     grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grid->setSortingEnabled(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers); // the check box toggles by click
@@ -114,7 +114,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
 {
     const auto closeResult = [this] {
         cdsMain.close();
-        model->reload();
+        FModel->reload();
     };
     try {
         prepare();
@@ -151,15 +151,15 @@ void TF_PesquisaGlobal7Report::prepare()
         p.nomeCampoAtivo = QStringLiteral("ATIVO");
     ui->pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
     for (int c = 0; c < GridColumnCount; ++c) {
-        model->column(c).fieldName.clear();
-        model->column(c).captionSet = false;
+        FModel->column(c).fieldName.clear();
+        FModel->column(c).captionSet = false;
     }
-    model->column(grdAtivo).fieldName = p.nomeCampoAtivo;
+    FModel->column(grdAtivo).fieldName = p.nomeCampoAtivo;
 
     MontarConsulta();
 
-    w.B_Localiza->show();
-    w.Panel1->show();
+    FWidgets.B_Localiza->show();
+    FWidgets.Panel1->show();
     Pesquisar1->setEnabled(true);
 
     QComboBox* columns = ui->ComboBox1;
@@ -174,7 +174,7 @@ void TF_PesquisaGlobal7Report::prepare()
         const int gridColumn = multi ? i : i + 1;
         if (gridColumn >= GridColumnCount)
             throw std::out_of_range("the lookup statement has more columns than the grid shows");
-        model->column(gridColumn).fieldName = name;
+        FModel->column(gridColumn).fieldName = name;
     }
     if (activeEntry >= 0)
         columns->removeItem(activeEntry);
@@ -184,10 +184,10 @@ void TF_PesquisaGlobal7Report::prepare()
     for (int c = first; c <= 9; ++c)
         setGridColumnShown(c, multi ? c < n : c <= n);
     if (multi) {
-        model->column(grdColunSelecionado).caption.clear();
-        model->column(grdColunSelecionado).captionSet = true;
+        FModel->column(grdColunSelecionado).caption.clear();
+        FModel->column(grdColunSelecionado).captionSet = true;
     }
-    m_fitToContent = n > 3;
+    FFitToContent = n > 3;
 
     if (multi) {
         for (int i = 0; i < columns->count(); ++i) {
@@ -201,7 +201,7 @@ void TF_PesquisaGlobal7Report::prepare()
     selectEntry(ui->ComboBox2, p.DefaultOperator);
     FModo = 1;
 
-    model->reload();
+    FModel->reload();
     afterOpen();
     setCurrentRow(cdsMain.isEmpty() ? -1 : 0);
 }
@@ -213,8 +213,8 @@ void TF_PesquisaGlobal7Report::setGridColumnShown(int column, bool shown)
 
 void TF_PesquisaGlobal7Report::afterOpen()
 {
-    model->setColouring(true, grdAtivo, activeFilterShown());
-    fitColumns(m_fitToContent);
+    FModel->setColouring(true, grdAtivo, activeFilterShown());
+    fitColumns(FFitToContent);
 }
 
 void TF_PesquisaGlobal7Report::fitColumns(bool toContent)
@@ -258,9 +258,9 @@ void TF_PesquisaGlobal7Report::FormShow()
     }
     ui->Word_Search->setFocus();
     ui->Word_Search->selectAll();
-    m_showing = true;
+    FShowing = true;
     runSearch();
-    m_showing = false;
+    FShowing = false;
 }
 
 void TF_PesquisaGlobal7Report::done(int result)
@@ -298,7 +298,7 @@ LookupDialogBase::SearchOutcome TF_PesquisaGlobal7Report::search()
         bindSearchValue(value);
         reopen();
     }
-    if (vAtualizandoCheck || m_showing)
+    if (vAtualizandoCheck || FShowing)
         return SearchOutcome::Listed;
     return countRows();
 }
@@ -323,7 +323,7 @@ void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
     if (row < 0)
         return;
     if (multiple())
-        model->setMark(row, true);
+        FModel->setMark(row, true);
     accept();
 }
 
@@ -349,13 +349,13 @@ void TF_PesquisaGlobal7Report::markAll(Mark mark)
         return;
     // Rows in display order, taken before marking: sorting by the marks may move them.
     QList<int> rows;
-    for (int v = 0; v < m_sort->rowCount(); ++v)
+    for (int v = 0; v < FSort->rowCount(); ++v)
         rows << dataRowOfView(v);
     for (int row : std::as_const(rows)) {
         switch (mark) {
-        case Mark::Set: model->setMark(row, true); break;
-        case Mark::Clear: model->setMark(row, false); break;
-        case Mark::Invert: model->setMark(row, model->markText(row) == QLatin1String("0")); break;
+        case Mark::Set: FModel->setMark(row, true); break;
+        case Mark::Clear: FModel->setMark(row, false); break;
+        case Mark::Invert: FModel->setMark(row, FModel->markText(row) == QLatin1String("0")); break;
         }
     }
     setCurrentRow(remembered);
@@ -391,12 +391,12 @@ void TF_PesquisaGlobal7Report::fillResult(QStringList& list)
 
 int TF_PesquisaGlobal7Report::dataRowOfView(int viewRow) const
 {
-    return m_sort->mapToSource(m_sort->index(viewRow, 0)).row();
+    return FSort->mapToSource(FSort->index(viewRow, 0)).row();
 }
 
 int TF_PesquisaGlobal7Report::viewRowOfData(int dataRow) const
 {
-    return m_sort->mapFromSource(model->index(dataRow, 0)).row();
+    return FSort->mapFromSource(FModel->index(dataRow, 0)).row();
 }
 
 } // namespace r14::lookup

@@ -82,9 +82,9 @@ private:
     void markAll(Mark mark);
 
     std::unique_ptr<Ui::TF_PesquisaGlobal7Report> ui;
-    QSortFilterProxyModel* m_sort = nullptr;
-    bool m_showing = false;
-    bool m_fitToContent = false;
+    QSortFilterProxyModel* FSort = nullptr;
+    bool FShowing = false;
+    bool FFitToContent = false;
 };
 
 } // namespace r14::lookup

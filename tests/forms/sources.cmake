@@ -6,4 +6,4 @@ r14_add_test(tst_forms
     ${CMAKE_CURRENT_LIST_DIR}/tst_global_form7.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_print_form7.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_preview7.cpp
-  DEPS r14_app)
+  DEPS r14_forms)

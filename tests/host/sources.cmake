@@ -5,29 +5,25 @@ r14_add_test(tst_host_parts
           ${CMAKE_CURRENT_LIST_DIR}/tst_library.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.h
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.cpp
-  DEPS r14_app r14_hostdb)
+  DEPS r14_host r14_demodb)
 
 # The shared library through dlopen, as a host loads it. No application object of its own:
 # the library must create one, except where a test plays a host that already has one.
-if(TARGET r14quartos)
-  r14_add_test(tst_host OWN_MAIN
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host.cpp
-    DEPS r14_hostdb Qt6::Widgets Qt6::Sql)
-  target_compile_definitions(tst_host PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
-  add_dependencies(tst_host r14quartos)
-endif()
+r14_add_test(tst_host OWN_MAIN
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host.cpp
+  DEPS r14_demodb Qt6::Widgets Qt6::Sql)
+target_compile_definitions(tst_host PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
+add_dependencies(tst_host r14quartos)
 
 # Host programs as a host author builds them: Qt Widgets and the loader, no Qt SQL, so the
 # library alone brings Qt SQL into the process (as it does into a real host).
-if(TARGET r14quartos)
-  add_executable(r14_host_program ${CMAKE_CURRENT_LIST_DIR}/host_program.cpp)
-  target_link_libraries(r14_host_program PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS})
-  target_compile_definitions(r14_host_program PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
-  add_dependencies(r14_host_program r14quartos)
+add_executable(r14_host_program ${CMAKE_CURRENT_LIST_DIR}/host_program.cpp)
+target_link_libraries(r14_host_program PRIVATE Qt6::Widgets ${CMAKE_DL_LIBS})
+target_compile_definitions(r14_host_program PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
+add_dependencies(r14_host_program r14quartos)
 
-  r14_add_test(tst_host_programs
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host_programs.cpp
-    DEPS r14_hostdb)
-  target_compile_definitions(tst_host_programs PRIVATE R14_HOST_PROGRAM="$<TARGET_FILE:r14_host_program>")
-  add_dependencies(tst_host_programs r14_host_program)
-endif()
+r14_add_test(tst_host_programs
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host_programs.cpp
+  DEPS r14_hostfixture r14_demodb)
+target_compile_definitions(tst_host_programs PRIVATE R14_HOST_PROGRAM="$<TARGET_FILE:r14_host_program>")
+add_dependencies(tst_host_programs r14_host_program)

@@ -4,6 +4,7 @@
 
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
+#include "hostdb/host_session.h"
 #include "hostdb/host_schema.h"
 #include "hostdb/sqlite_util.h"
 

@@ -6,6 +6,7 @@
 
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
+#include "hostdb/host_session.h"
 #include "hostdb/host_fixture.h"
 #include "hostdb/host_objects.h"
 #include "hostdb/sqlite_util.h"

@@ -102,11 +102,17 @@ TEST(LookupSql, TheLastLineHoldingAMarkerCounts)
     EXPECT_EQ(lines.at(4), "WHERE 1");
 }
 
-TEST(LookupSql, MissingMarkersAreAProgrammingError)
+TEST(LookupSql, BothWrappingsWriteTheWhereMarkerBeforeTheOrderByMarker)
 {
-    QStringList lines{"SELECT 1"};
-    EXPECT_THROW(replaceSearchLine(lines, "WHERE 1"), std::logic_error);
-    EXPECT_THROW(replaceOrderLine(lines, "A"), std::logic_error);
+    // The search and order commands rely on it; a statement without them is a programming
+    // error, asserted where the lines are changed.
+    for (const QStringList& lines : {wrapStatement(QString("SELECT 1 X FROM DUAL"), "X"),
+                                     wrapReportStatement(QString("SELECT 1 SEL FROM DUAL"))}) {
+        const int where = lastLineContaining(lines, kWhereMarker);
+        const int order = lastLineContaining(lines, kOrderByMarker);
+        EXPECT_GE(where, 0) << qPrintable(lines.join('|'));
+        EXPECT_GT(order, where) << qPrintable(lines.join('|'));
+    }
 }
 
 } // namespace

@@ -5,4 +5,4 @@ r14_add_test(tst_session
           ${CMAKE_CURRENT_LIST_DIR}/tst_daily_log.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_global_library.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_shared_routines.cpp
-  DEPS r14_app r14_hostdb)
+  DEPS r14_session r14_demodb)

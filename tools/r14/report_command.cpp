@@ -3,13 +3,14 @@
 #include "csv_writer.h"
 #include "embedded_session.h"
 #include "report_options.h"
+#include "report_pdf.h"
 
-#include "forms/error_display.h"
-#include "host/library.h"
 #include "platform/db/mem_dataset.h"
-#include "reports/shipping_quarters/form_report.h"
-#include "reports/shipping_quarters/currency_edit.h"
-#include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
+#include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
+#include "session/global_library.h"
+#include "session/shared_routines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,59 +19,83 @@
 #include <exception>
 #include <iostream>
 #include <map>
+#include <optional>
 
 namespace r14::tool {
 
 namespace {
 
-using r14::reports::ShippingQuartersData;
-using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+using r14::shipping::RunOutcome;
+using r14::shipping::ShippingQuartersData;
+using r14::shipping::ShippingQuartersFilter;
+using r14::shipping::ShippingQuartersOrdering;
+using r14::shipping::ShippingQuartersRun;
 
 constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 3;
 
-// What the unshown window said during one command.
-struct Transcript
+// The filter of the options; what they leave out keeps the window's defaults (today's
+// slaughter date, the server's current time for loading).
+ShippingQuartersFilter filterOf(const ReportOptions& o, double line)
 {
-    int messages = 0;  // warnings and errors about the filters
-    int errors = 0;    // failures shown by the error display
-};
-
-// Fills the window from the options the way a user would, leaving each field so that its
-// exit handling (lookup, message, correction) runs as in the window.
-void fillForm(TF_RMapeamentoExpedicaoQuatosV6& form, const ReportOptions& o)
-{
-    form.edtFamilia()->SetValue(double(o.family));
-    form.edtFamiliaExit(form.edtFamilia());
-
-    form.cbFiltrarDataAbate()->setChecked(o.slaughterFilter);
-    if (o.slaughterFrom) {
-        form.cxDateEditDataAbate()->setDate(*o.slaughterFrom);
-        form.cxDateEditDataAbateFinal()->setDate(*o.slaughterTo);
-    }
-    form.cbFiltrarDataCarregamento()->setChecked(o.loadingFilter);
+    ShippingQuartersFilter f;
+    f.productionLine = line;
+    f.family = double(o.family);
+    f.slaughterDateFilter = o.slaughterFilter;
+    f.slaughterFrom = o.slaughterFrom.value_or(QDate::currentDate());
+    f.slaughterTo = o.slaughterTo.value_or(QDate::currentDate());
+    f.loadingDateFilter = o.loadingFilter;
     if (o.loadingFrom) {
-        form.cxDtCarregamentoInicial()->setDateTime(*o.loadingFrom);
-        form.cxDtCarregamentoFinal()->setDateTime(*o.loadingTo);
+        f.loadingFrom = *o.loadingFrom;
+        f.loadingTo = *o.loadingTo;
+    } else {
+        f.loadingFrom = f.loadingTo = r14::session::DataHoraServidor();
     }
+    f.qualification = double(o.qualification);
+    f.packingList = double(o.packingList);
+    f.order = double(o.order);
+    f.sif = o.sif;
+    f.ordering = static_cast<ShippingQuartersOrdering>(o.sort);
+    f.showChamber = o.showChamber;
+    f.showConformePara = o.showConforme;
+    f.showLoadingTime = o.showTime;
+    f.showLoadingWeight = o.showWeight;
+    f.showLegend = o.showLegend;
+    return f;
+}
 
-    form.edtHabilitacao()->SetValue(double(o.qualification));
-    form.edtHabilitacaoExit(form.edtHabilitacao());
-    form.edRomaneio()->SetValue(double(o.packingList));
-    form.edRomaneioExit(form.edRomaneio());
-    form.edtPedido()->SetValue(double(o.order));
-    form.edtPedidoExit(form.edtPedido());
-    form.EdtSIF()->setText(o.sif);
-    form.NumEditSIFExit(form.EdtSIF());
+// The production line of the options among the lines open to the user (the first when none
+// is named); nullopt when there is no such line.
+std::optional<double> chooseLine(r14::db::MemDataset& lines, const std::optional<qint64>& wanted)
+{
+    const QString key = QStringLiteral("ID_LINHA_PRODUCAO");
+    if (!wanted)
+        return lines.value(0, lines.fieldIndex(key)).toDouble();
+    if (!lines.locate(key, double(*wanted)))
+        return std::nullopt;
+    return double(*wanted);
+}
 
-    form.setOrdenacao(o.sort);
-    form.ckbExibirCamara()->setChecked(o.showChamber);
-    form.ckbComformePara()->setChecked(o.showConforme);
-    form.ckbHorarioExpedicao()->setChecked(o.showTime);
-    form.ckbPesoExpedicao()->setChecked(o.showWeight);
-    form.CkB_ExibirLegenda()->setChecked(o.showLegend);
+void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, std::ostream& out)
+{
+    if (output.isEmpty()) {
+        QFile stdOut;
+        if (!stdOut.open(stdout, QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write to standard output");
+        writeCsv(rows, stdOut);
+        return;
+    }
+    QFile file(output);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(output, file.errorString()).toStdString());
+    writeCsv(rows, file);
+    if (!file.flush())
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(output, file.errorString()).toStdString());
+    out << qPrintable(output) << ": " << rows.recordCount() << " rows\n";
 }
 
 // Pieces and weight per quarter group and in all, from the report rows.
@@ -119,74 +144,49 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         return kExitUsage;
     }
 
-    Transcript transcript;
-    const r14::forms::ScopedErrorPresenter errors([&](QWidget*, const QString& text) {
-        ++transcript.errors;
-        err << "r14 " << name << ": " << qPrintable(text) << "\n";
-    });
-
     try {
         const EmbeddedSession session(o.database, o.user, o.password, o.company);
+        ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
+        run.open();
 
-        TF_RMapeamentoExpedicaoQuatosV6 form(r14::host::Library::mainWindow());
-        form.setMessageSink([&](QMessageBox::Icon icon, const QString& text) {
-            if (icon == QMessageBox::Warning || icon == QMessageBox::Critical
-                || icon == QMessageBox::NoIcon)
-                ++transcript.messages;
-            err << "r14 " << name << ": " << qPrintable(text) << "\n";
-        });
-        form.FormShow(&form);
-
-        if (form.DBLookupComboBoxLinha()->count() == 0) {
+        r14::db::MemDataset& lines = run.data().cds_LinhaProducao();
+        if (lines.recordCount() == 0) {
             err << "r14 " << name << ": no production line is open to user "
                 << qPrintable(o.user) << "\n";
             return kExitStopped;
         }
-        if (o.line && !form.setLinhaProducao(double(*o.line))) {
+        const std::optional<double> line = chooseLine(lines, o.line);
+        if (!line) {
             err << "r14 " << name << ": no production line " << *o.line
                 << " among the lines open to user " << qPrintable(o.user) << "\n";
             return kExitUsage;
         }
-        fillForm(form, o);
-        // A filter the window corrected (an unknown family, qualification or order) would
-        // silently widen a batch report: stop instead, after the window's own message.
-        if (transcript.messages > 0 || transcript.errors > 0)
+        ShippingQuartersFilter filter = filterOf(o, *line);
+        // A code the window would correct (an unknown family, qualification or order) would
+        // silently widen a batch report: stop instead, with the window's message.
+        const QStringList refused = r14::shipping::describeCodes(filter);
+        for (const QString& message : refused)
+            err << "r14 " << name << ": " << qPrintable(message) << "\n";
+        if (!refused.isEmpty())
             return kExitStopped;
 
-        int pages = 0;
-        form.setOutputHandler([&](r14::report::Report& report, ShippingQuartersData& data) {
-            if (format == ReportFormat::Pdf) {
-                pages = r14::reports::writeReportPdf(report, o.output, [&](int page) {
-                    if (page == 1 || page % 50 == 0)
-                        err << "r14 pdf: page " << page << "\n" << std::flush;
-                });
-                out << qPrintable(o.output) << ": " << pages << " pages\n";
-                printTotals(data.cds_Relatorio(), out);
-                return;
-            }
-            if (o.output.isEmpty()) {
-                QFile stdOut;
-                if (!stdOut.open(stdout, QIODevice::WriteOnly))
-                    throw std::runtime_error("cannot write to standard output");
-                writeCsv(data.cds_Relatorio(), stdOut);
-                return;
-            }
-            QFile file(o.output);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                             .arg(o.output, file.errorString())
-                                             .toStdString());
-            writeCsv(data.cds_Relatorio(), file);
-            if (!file.flush())
-                throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                             .arg(o.output, file.errorString())
-                                             .toStdString());
-            out << qPrintable(o.output) << ": " << data.cds_Relatorio().recordCount() << " rows\n";
+        if (const RunOutcome outcome = run.execute(filter); outcome != RunOutcome::Opened) {
+            err << "r14 " << name << ": " << qPrintable(r14::shipping::stopMessage(outcome)) << "\n";
+            return kExitStopped;
+        }
+
+        const r14::db::MemDataset& rows = run.data().cds_Relatorio();
+        if (format == ReportFormat::Csv) {
+            writeCsvOutput(rows, o.output, out);
+            return kExitDone;
+        }
+        const int pages = writeReportPdf(run.ppRelatorio(), o.output, [&](int page) {
+            if (page == 1 || page % 50 == 0)
+                err << "r14 pdf: page " << page << "\n" << std::flush;
         });
-        form.B_Imprime()->click();
-        if (transcript.errors > 0)
-            return kExitFailed;
-        return form.lastRunCompleted() ? kExitDone : kExitStopped;
+        out << qPrintable(o.output) << ": " << pages << " pages\n";
+        printTotals(rows, out);
+        return kExitDone;
     } catch (const std::exception& e) {
         err << "r14 " << name << ": " << e.what() << "\n";
         return kExitFailed;

@@ -1,8 +1,8 @@
 #pragma once
 // `r14 pdf` and `r14 csv`: the shipping-quarters report without a window. Both run the report
-// window's own filters, exit handlers and run command on an unshown window (so every message
-// and check is the window's), then write the report to a PDF file, or its dataset (the 32
-// report columns) as CSV, instead of previewing or printing it.
+// as the window does (ShippingQuartersRun, with the window's captions, checks and messages),
+// then write the report to a PDF file, or its dataset (the 32 report columns) as CSV, instead
+// of previewing or printing it.
 //
 // Exit codes: 0 written; 1 the run stopped with the window's message (no data, a filter
 // value the window refuses); 2 bad arguments; 3 any other failure (database, file).

@@ -1,6 +1,6 @@
-# The r14 command-line program.
+# The r14 command-line program: its commands as a library (the tests and benchmarks call
+# them too), and main.cpp.
 set(R14_TOOL_SOURCES
-  main.cpp
   demo_db_command.h demo_db_command.cpp
   gui_commands.h gui_commands.cpp
   report_options.h report_options.cpp
@@ -8,5 +8,7 @@ set(R14_TOOL_SOURCES
   embedded_session.h embedded_session.cpp
   report_command.h report_command.cpp
   window_command.h window_command.cpp
+  report_pdf.h report_pdf.cpp
 )
 list(TRANSFORM R14_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+set(R14_TOOL_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

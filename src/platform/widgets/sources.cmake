@@ -1,7 +1,5 @@
-# Files of this folder that go into r14_app.
-set(_here
-  beep.h
-  beep.cpp
+# Small widgets Qt lacks.
+set(R14_WIDGETS_SOURCES
+  beep.h beep.cpp
 )
-list(TRANSFORM _here PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-list(APPEND R14_APP_SOURCES ${_here})
+list(TRANSFORM R14_WIDGETS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

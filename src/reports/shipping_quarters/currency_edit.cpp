@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-namespace r14::reports {
+namespace r14::shipping {
 
 TCurrencyEdit::TCurrencyEdit(QWidget* AOwner) : TNumEdit(AOwner) {
     SetDecimals(0);
@@ -23,4 +23,4 @@ void TCurrencyEdit::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
 }
 
-}  // namespace r14::reports
+}  // namespace r14::shipping

@@ -2,7 +2,7 @@
 
 #include "forms/num_edit.h"
 
-namespace r14::reports {
+namespace r14::shipping {
 
 // The report form's numeric filter fields: whole numbers (display format "0"), no thousands
 // separators, and an empty face for the value 0 while the field is not being edited, so an
@@ -20,4 +20,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace r14::reports
+}  // namespace r14::shipping

@@ -1,6 +1,6 @@
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 
-namespace r14::reports {
+namespace r14::shipping {
 
 using db::FieldType;
 using namespace Qt::StringLiterals;
@@ -68,4 +68,4 @@ std::span<const ShippingQuartersColumn> legendColumns()
     return kLegend;
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -9,7 +9,7 @@
 #include <QLatin1StringView>
 #include <span>
 
-namespace r14::reports {
+namespace r14::shipping {
 
 struct ShippingQuartersColumn
 {
@@ -20,4 +20,4 @@ struct ShippingQuartersColumn
 std::span<const ShippingQuartersColumn> reportColumns();
 std::span<const ShippingQuartersColumn> legendColumns();
 
-} // namespace r14::reports
+} // namespace r14::shipping

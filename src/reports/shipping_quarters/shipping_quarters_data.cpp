@@ -12,7 +12,7 @@ static void initShippingQuartersSqlResources()
     Q_INIT_RESOURCE(shipping_quarters_sql);
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
 using db::FieldType;
 
@@ -32,11 +32,12 @@ const QString kClauseRomaneio = QStringLiteral("AND  P.SEQUENCIAL_ROMANEIO   = :
 QString designText(const char* name)
 {
     initShippingQuartersSqlResources();
+    // The statements are built into the library (shipping_quarters_sql.qrc).
     QFile file(QStringLiteral(":/shipping_quarters/sql/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ShippingQuartersError(QStringLiteral("Recurso SQL ausente: %1").arg(QLatin1String(name)));
+    const bool opened = file.open(QIODevice::ReadOnly);
+    Q_ASSERT_X(opened, "designText", name);
     // A trailing line break would only add an empty line to the query's text.
-    return QString::fromUtf8(file.readAll()).trimmed();
+    return opened ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
 void declareTypes(db::MemDataset& dataset, std::span<const ShippingQuartersColumn> columns)
@@ -102,22 +103,6 @@ void ShippingQuartersData::resolveQuarterGroup(const ShippingQuartersFilter& fil
                 .arg(QString::number(filter.family, 'f', 0), group.toString()));
     }
     referencia_rastreabilidade = code;
-}
-
-ShippingQuartersData::OpenResult
-ShippingQuartersData::prepareAndOpen(const ShippingQuartersFilter& filter)
-{
-    checkDates(filter);
-    resetQueries();
-    bindReportParameters(filter);
-    applySlaughterDateFilter(filter);
-    applyLoadingDateFilter(filter);
-    applyPackingListFilter(filter);
-    prepareLegend(filter);
-    if (openReport() == OpenResult::NoData)
-        return OpenResult::NoData;
-    readEmissionDateFlag(filter);
-    return OpenResult::Opened;
 }
 
 void ShippingQuartersData::checkDates(const ShippingQuartersFilter& filter)
@@ -276,4 +261,4 @@ bool ShippingQuartersData::openLegend(const ShippingQuartersFilter& filter)
     return !m_cdsLegenda.isEmpty();
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -1,31 +1,22 @@
 #pragma once
-// The data side of the shipping-quarters report, shared by the report window and the r14
-// program: the four query chains (query -> in-memory dataset), the saved design texts of the
-// two report queries, the quarter group of the chosen family and the emission-date flag.
+// The data side of the shipping-quarters report: the four query chains (query -> in-memory
+// dataset), the saved design texts of the two report queries, the quarter group of the chosen
+// family and the emission-date flag. ShippingQuartersRun calls the steps of a run in order
+// and arranges the layout between them; read the rows here after a run.
 //
 // Supported, in the order a run calls them:
 //   openLookups()              production lines (current company first) and families
 //   saveQueryTexts()           keep the design texts with their markers (once per showing)
 //   resolveQuarterGroup(f)     quarter group of the chosen family -> referencia_rastreabilidade
-//   prepareAndOpen(f)          reset both queries from the saved texts, bind every parameter,
+//   checkDates(f) .. readEmissionDateFlag(f)
+//                              reset both queries from the saved texts, bind every parameter,
 //                              fill the markers of the active filters, open the report rows,
 //                              read the emission-date flag; NoData when no row qualifies
 //   openLegend(f)              legend rows, run while the report prints (legend box ticked)
-// The steps inside prepareAndOpen() are public too, for a caller that interleaves its own
-// work (the window arranges the layout between the reset and the binding).
 //
 // Not supported: editing rows; the datasets are read-only results. Nothing here shows a
 // message: "no data" is an outcome (noDataMessage() holds the text the caller shows) and
 // bad filter values raise ShippingQuartersError; database errors arrive as db::DbError.
-//
-// Recipe:
-//   ShippingQuartersData data(connection);
-//   data.openLookups();
-//   data.saveQueryTexts();
-//   data.resolveQuarterGroup(filter);
-//   if (data.prepareAndOpen(filter) == ShippingQuartersData::OpenResult::NoData)
-//       show(ShippingQuartersData::noDataMessage());
-//   else use(data.cds_Relatorio()), and data.openLegend(filter) for the summary.
 
 #include "platform/db/connection.h"
 #include "platform/db/mem_dataset.h"
@@ -34,7 +25,7 @@
 
 #include <QString>
 
-namespace r14::reports {
+namespace r14::shipping {
 
 class ShippingQuartersData
 {
@@ -64,9 +55,7 @@ public:
     // empty or not a number raises ShippingQuartersError.
     void resolveQuarterGroup(const ShippingQuartersFilter& filter);
 
-    // Every step of a run below, in order; the emission flag is read only when rows exist.
-    OpenResult prepareAndOpen(const ShippingQuartersFilter& filter);
-
+    // The steps of a run, in order; the emission flag is read only when rows exist.
     // An empty date while its filter is on raises ShippingQuartersError.
     static void checkDates(const ShippingQuartersFilter& filter);
     void resetQueries();
@@ -112,4 +101,4 @@ private:
     db::MemDataset m_cdsLegenda;
 };
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -2,20 +2,14 @@
 // A report run that cannot go on because of its filter values (an empty date while its filter
 // is on, a family without a usable quarter group). The message is meant for the user as is.
 
-#include <QString>
+#include "session/library_error.h"
 
-#include <stdexcept>
+namespace r14::shipping {
 
-namespace r14::reports {
-
-class ShippingQuartersError : public std::runtime_error
+class ShippingQuartersError : public r14::session::LibraryError
 {
 public:
-    explicit ShippingQuartersError(const QString& message)
-        : std::runtime_error(message.toStdString())
-    {
-    }
-    QString message() const { return QString::fromStdString(what()); }
+    using LibraryError::LibraryError;
 };
 
-} // namespace r14::reports
+} // namespace r14::shipping

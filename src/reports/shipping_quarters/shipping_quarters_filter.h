@@ -1,13 +1,13 @@
 #pragma once
 // The filter values of one report run, exactly as the report window's controls hold them.
-// The window fills one from its controls and the r14 program from its options, so the data
-// steps (ShippingQuartersData) run and are tested without a window.
+// The window fills one from its controls and the r14 program from its options; a
+// ShippingQuartersRun takes it, so the run is the same with or without a window.
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
-namespace r14::reports {
+namespace r14::shipping {
 
 // Order of the lines inside a slaughter lot; the values are the radio group's item indexes.
 enum class ShippingQuartersOrdering { SlaughterSequence = 0, LoadingTime = 1 };
@@ -49,6 +49,17 @@ struct ShippingQuartersFilter
     bool showLoadingTime = true;
     bool showLoadingWeight = true;
     bool showLegend = true;
+
+    // What the page header prints for the codes: the numeric fields as displayed ("0" format)
+    // and the captions written beside them on leaving each field (filter_captions.h). The
+    // defaults are those of code 0.
+    QString familyText = QStringLiteral("0");
+    QString packingListText = QStringLiteral("0");
+    QString orderText = QStringLiteral("0");
+    QString familyCaption = QStringLiteral("<Todas>");
+    QString qualificationCaption = QStringLiteral("<Todas>");
+    QString packingListCaption = QStringLiteral("<Nenhum>");
+    QString orderCaption = QStringLiteral("<Todos>");
 };
 
-} // namespace r14::reports
+} // namespace r14::shipping

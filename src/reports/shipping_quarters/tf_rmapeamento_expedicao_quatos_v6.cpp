@@ -2,11 +2,13 @@
 
 #include "forms/error_display.h"
 #include "forms/silent_abort.h"
-#include "reports/shipping_quarters/currency_edit.h"
-#include "host/library.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
-#include "reports/shipping_quarters/form_report.h"
+#include "platform/report/report_document.h"
+#include "platform/report/report_output.h"
+#include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/library_error.h"
 #include "session/global_library.h"
 #include "session/shared_routines.h"
@@ -27,53 +29,24 @@ static void initFormLookupResources()
     Q_INIT_RESOURCE(form_lookups);
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgFamiliaNaoEncontrada =
-    QStringLiteral("Família de Rendimento não encontrada no Sistema!");
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgFamiliaNaoEncontrada = r14::shipping::MsgFamiliaNaoEncontrada;
 const QString TF_RMapeamentoExpedicaoQuatosV6::MsgHabilitacaoNaoEncontrada =
-    QStringLiteral("Habilitação não encontrada!");
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgPedidoNaoEncontrado =
-    QStringLiteral("Pedido não encontrado!");
+    r14::shipping::MsgHabilitacaoNaoEncontrada;
+const QString TF_RMapeamentoExpedicaoQuatosV6::MsgPedidoNaoEncontrado = r14::shipping::MsgPedidoNaoEncontrado;
 const QString TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida =
-    QStringLiteral("A data final do abate é anterior à data inicial!");
+    stopMessage(RunOutcome::SlaughterDatesReversed);
 
 namespace {
 
-const QString kTodas = QStringLiteral("<Todas>");
-const QString kTodos = QStringLiteral("<Todos>");
-const QString kNenhum = QStringLiteral("<Nenhum>");
-
+// The lookup statements are built into the library (form_lookups.qrc).
 QString resourceText(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing resource " + path.toStdString());
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
-// The shared multi-selection dialog on `sql` in single-pick mode: the codes chosen, or nothing
-// when the user cancelled.
-std::optional<QStringList> pesquisarMultipla(const QString& sql)
-{
-    auto* dialog = qobject_cast<r14::lookup::TF_PesquisaGlobal7Report*>(
-        r14::host::F_PesquisaGlobal7Report.data());
-    if (!dialog)
-        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
-    dialog->parametrosPesquisa.Sql = sql;
-    const std::unique_ptr<QStringList> escolha = dialog->Open();
-    if (!escolha)
-        return std::nullopt;
-    return *escolha;
-}
-
-// The shared single-selection dialog in word-search mode, "Contendo" on the second column.
-QVariant pesquisarSimples(const QString& sql)
-{
-    auto* dialog = qobject_cast<r14::lookup::TF_PesquisaGlobal7*>(r14::host::F_PesquisaGlobal7.data());
-    if (!dialog)
-        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
-    return dialog->Open(sql, 1, 2, 3, r14::lookup::pgWordSearch, QString());
+    const bool opened = file.open(QIODevice::ReadOnly);
+    Q_ASSERT_X(opened, "resourceText", qPrintable(path));
+    return opened ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
 } // namespace
@@ -87,13 +60,15 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
                                                                  QWidget* parent)
     : TCF_Print_Form7(parent)
     , ui(std::make_unique<Ui::TF_RMapeamentoExpedicaoQuatosV6>())
-    , FData(std::make_unique<ShippingQuartersData>(connection))
+    , FRun(std::make_unique<ShippingQuartersRun>(connection))
 {
     initFormLookupResources();
     setObjectName(QStringLiteral("F_RMapeamentoExpedicaoQuatosV6"));
 
     auto* filtros = new QWidget(ClientArea());
     ui->setupUi(filtros);
+    // The button keeps the name the form has always given it; the code spells it in ASCII.
+    ui->btnFamilia->setObjectName(QStringLiteral("btnFamília"));
     ClientArea()->layout()->addWidget(filtros);
     setWindowTitle(QStringLiteral("R14 - Mapeamento Expedição Quartos"));
     // The filters need their client area (543 x 406) below the tool bar; a larger font
@@ -110,7 +85,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
     FOrdenacao->addButton(ui->rbOrdenacaoSequencia, 0);
     FOrdenacao->addButton(ui->rbOrdenacaoHorario, 1);
 
-    connect(ui->btnFamília, &QAbstractButton::clicked, this, [this] { Saida(ui->btnFamília); });
+    connect(ui->btnFamilia, &QAbstractButton::clicked, this, [this] { Saida(ui->btnFamilia); });
     connect(ui->btnHabiitacao, &QAbstractButton::clicked, this, [this] { Saida(ui->btnHabiitacao); });
     connect(ui->SpeedButton1, &QAbstractButton::clicked, this, [this] { Saida(ui->SpeedButton1); });
     connect(ui->spbBuscaPedidos, &QAbstractButton::clicked, this, [this] { Saida(ui->spbBuscaPedidos); });
@@ -127,11 +102,38 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
 
 TF_RMapeamentoExpedicaoQuatosV6::~TF_RMapeamentoExpedicaoQuatosV6() = default;
 
-FormReport& TF_RMapeamentoExpedicaoQuatosV6::report()
+ShippingQuartersData& TF_RMapeamentoExpedicaoQuatosV6::data()
 {
-    if (!FReport)
-        FReport = std::make_unique<FormReport>(*this, *FData);
-    return *FReport;
+    return FRun->data();
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::setLookupDialogs(LookupDialogs dialogs)
+{
+    FLookupDialogs = std::move(dialogs);
+}
+
+// The shared multi-selection dialog on `sql` in single-pick mode: the codes chosen, or nothing
+// when the user cancelled.
+std::optional<QStringList> TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultiplaDialogo(const QString& sql)
+{
+    r14::lookup::TF_PesquisaGlobal7Report* dialog
+        = FLookupDialogs.multiple ? FLookupDialogs.multiple() : nullptr;
+    if (!dialog)
+        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
+    dialog->parametrosPesquisa.Sql = sql;
+    const std::unique_ptr<QStringList> escolha = dialog->Open();
+    if (!escolha)
+        return std::nullopt;
+    return *escolha;
+}
+
+// The shared single-selection dialog in word-search mode, "Contendo" on the second column.
+QVariant TF_RMapeamentoExpedicaoQuatosV6::PesquisarSimples(const QString& sql)
+{
+    r14::lookup::TF_PesquisaGlobal7* dialog = FLookupDialogs.single ? FLookupDialogs.single() : nullptr;
+    if (!dialog)
+        throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
+    return dialog->Open(sql, 1, 2, 3, r14::lookup::pgWordSearch, QString());
 }
 
 // --- The controls ------------------------------------------------------------------------------
@@ -146,9 +148,9 @@ TCurrencyEdit* TF_RMapeamentoExpedicaoQuatosV6::edtFamilia() const
     return ui->edtFamilia;
 }
 
-QToolButton* TF_RMapeamentoExpedicaoQuatosV6::btnFamília() const
+QToolButton* TF_RMapeamentoExpedicaoQuatosV6::btnFamilia() const
 {
-    return ui->btnFamília;
+    return ui->btnFamilia;
 }
 
 QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblFamilia() const
@@ -322,6 +324,13 @@ ShippingQuartersFilter TF_RMapeamentoExpedicaoQuatosV6::filter() const
     f.showLoadingTime = ui->ckbHorarioExpedicao->isChecked();
     f.showLoadingWeight = ui->ckbPesoExpedicao->isChecked();
     f.showLegend = ui->CkB_ExibirLegenda->isChecked();
+    f.familyText = ui->edtFamilia->text();
+    f.packingListText = ui->edRomaneio->text();
+    f.orderText = ui->edtPedido->text();
+    f.familyCaption = ui->lblFamilia->text();
+    f.qualificationCaption = ui->lblHabilitacao->text();
+    f.packingListCaption = ui->lblRomaneio_ini->text();
+    f.orderCaption = ui->lblDescricaoPedido->text();
     return f;
 }
 
@@ -347,8 +356,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
     ui->cxDtCarregamentoFinal->setDateTime(r14::session::DataHoraServidor());
     HabilitarDataCarregamento(ui->cbFiltrarDataCarregamento->isChecked());
 
-    FData->openLookups();
-    db::MemDataset& linhas = FData->cds_LinhaProducao();
+    FRun->data().openLookups();
+    db::MemDataset& linhas = FRun->data().cds_LinhaProducao();
     const int colId = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
     const int colDescricao = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
     ui->DBLookupComboBoxLinha->clear();
@@ -357,14 +366,14 @@ void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
                                            linhas.value(row, colId));
     ui->DBLookupComboBoxLinha->setCurrentIndex(linhas.recordCount() > 0 ? 0 : -1);
 
-    db::MemDataset& familias = FData->cds_Familia();
+    db::MemDataset& familias = FRun->data().cds_Familia();
     if (familias.recordCount() > 0)
         ui->edtFamilia->setText(familias.value(0, 0).toString());
 
     edRomaneioExit(ui->edRomaneio);
     edtPedidoExit(ui->edtPedido);
 
-    FData->saveQueryTexts();
+    FRun->data().saveQueryTexts();
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::PintarHabilitado(QWidget* edit, bool Habilitar)
@@ -431,7 +440,7 @@ bool TF_RMapeamentoExpedicaoQuatosV6::ClicarComF3(QAbstractButton* button, int K
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    return ClicarComF3(ui->btnFamília, Key);
+    return ClicarComF3(ui->btnFamilia, Key);
 }
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
@@ -474,8 +483,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
             edRomaneioExit(Sender);
         else if (Sender == ui->edtPedido)
             edtPedidoExit(Sender);
-        else if (Sender == ui->btnFamília)
-            btnFamíliaClick(Sender);
+        else if (Sender == ui->btnFamilia)
+            btnFamiliaClick(Sender);
         else if (Sender == ui->btnHabiitacao)
             btnHabiitacaoClick(Sender);
         else if (Sender == ui->SpeedButton1)
@@ -489,16 +498,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
 
 void TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit(QObject* /*Sender*/)
 {
-    const double valor = ui->edtFamilia->Value();
-    if (valor == 0) {
-        ui->lblFamilia->setText(kTodas);
-        return;
-    }
-    const QVariant descricao = r14::session::BuscarValor(
-        QStringLiteral("QORVA_PCP.FAMILIA"), QStringLiteral("DESCRICAO"),
-        QStringLiteral("CODIGO_FAMILIA"), QString(), valor);
-    if (!descricao.isNull()) {
-        ui->lblFamilia->setText(descricao.toString());
+    if (const auto caption = captionFamilia(ui->edtFamilia->Value())) {
+        ui->lblFamilia->setText(*caption);
         return;
     }
     Mensagem(QMessageBox::Warning, MsgFamiliaNaoEncontrada);
@@ -512,16 +513,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit(QObject* /*Sender*/)
 
 void TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit(QObject* /*Sender*/)
 {
-    const double valor = ui->edtHabilitacao->Value();
-    if (valor == 0) {
-        ui->lblHabilitacao->setText(kTodas);
-        return;
-    }
-    const QVariant descricao = r14::session::BuscarValor(
-        QStringLiteral("QORVA_PEC.DESTINO_ABATE"), QStringLiteral("DESCRICAO"),
-        QStringLiteral("ID_DESTINO_ABATE"), QString(), valor);
-    if (!descricao.isNull()) {
-        ui->lblHabilitacao->setText(descricao.toString());
+    if (const auto caption = captionHabilitacao(ui->edtHabilitacao->Value())) {
+        ui->lblHabilitacao->setText(*caption);
         return;
     }
     Mensagem(QMessageBox::Critical, MsgHabilitacaoNaoEncontrada);
@@ -531,16 +524,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit(QObject* /*Sender*/)
 
 void TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit(QObject* /*Sender*/)
 {
-    const double valor = ui->edtPedido->Value();
-    if (valor == 0) {
-        ui->lblDescricaoPedido->setText(kTodos);
-        return;
-    }
-    const QVariant pedido = r14::session::BuscarValor(
-        QStringLiteral("QORVA_VEN.PEDIDO"), QStringLiteral("SEQUENCIAL_PEDIDO"),
-        QStringLiteral("SEQUENCIAL_PEDIDO"), QString(), valor);
-    if (!pedido.isNull()) {
-        ui->lblDescricaoPedido->setText(pedido.toString());
+    if (const auto caption = captionPedido(ui->edtPedido->Value())) {
+        ui->lblDescricaoPedido->setText(*caption);
         return;
     }
     Mensagem(QMessageBox::Critical, MsgPedidoNaoEncontrado);
@@ -550,15 +535,9 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit(QObject* /*Sender*/)
 
 void TF_RMapeamentoExpedicaoQuatosV6::edRomaneioExit(QObject* /*Sender*/)
 {
-    if (ui->edRomaneio->Value() == 0) {
+    if (ui->edRomaneio->Value() == 0)
         ui->edRomaneio->setText(QStringLiteral("0"));
-        ui->lblRomaneio_ini->setText(kNenhum);
-        return;
-    }
-    const QVariant data = r14::session::BuscarValor(
-        QStringLiteral("QORVA_VEN.Romaneio"), QStringLiteral("Data"),
-        QStringLiteral("Sequencial_romaneio"), QString(), ui->edRomaneio->text());
-    ui->lblRomaneio_ini->setText(data.isNull() ? QString() : data.toString());
+    ui->lblRomaneio_ini->setText(captionRomaneio(ui->edRomaneio->Value(), ui->edRomaneio->text()));
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::NumEditSIFExit(QObject* /*Sender*/)
@@ -587,9 +566,9 @@ QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaRomaneio() const
     return resourceText(QStringLiteral(":/shipping_quarters/lookup/romaneio.sql"));
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::btnFamíliaClick(QObject* /*Sender*/)
+void TF_RMapeamentoExpedicaoQuatosV6::btnFamiliaClick(QObject* /*Sender*/)
 {
-    PesquisarMultipla(ui->edtFamilia, FData->Q_Familia().text(),
+    PesquisarMultipla(ui->edtFamilia, FRun->data().Q_Familia().text(),
                       &TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit);
 }
 
@@ -610,7 +589,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
     void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*))
 {
     edit->setFocus();
-    const std::optional<QStringList> escolha = pesquisarMultipla(sql);
+    const std::optional<QStringList> escolha = PesquisarMultiplaDialogo(sql);
     if (!escolha || escolha->isEmpty())
         return;
     // A confirmed empty list hands back one empty text: no number, so no choice.
@@ -625,7 +604,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
 void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
 {
     ui->edRomaneio->setFocus();
-    const QVariant escolha = pesquisarSimples(SqlPesquisaRomaneio());
+    const QVariant escolha = PesquisarSimples(SqlPesquisaRomaneio());
     if (escolha.isNull())
         return;
     ui->edRomaneio->setText(escolha.toString());
@@ -648,62 +627,28 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
 {
-    const ShippingQuartersFilter f = filter();
-
-    FData->resolveQuarterGroup(f);
-
-    if (f.slaughterDateFilter && f.slaughterFrom > f.slaughterTo) {
+    switch (FRun->execute(filter())) {
+    case RunOutcome::SlaughterDatesReversed:
         Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
         ui->cxDateEditDataAbate->setFocus();
         r14::forms::abortSilently();
-    }
-    ShippingQuartersData::checkDates(f);
-
-    FData->resetQueries();
-
-    FormReport& relatorio = report();
-    relatorio.ConfigurarColunas();
-    if (f.showLegend)
-        relatorio.ConfigurarLegenda();
-
-    FData->bindReportParameters(f);
-
-    FData->applySlaughterDateFilter(f);
-    if (f.slaughterDateFilter) {
-        relatorio.setCaption(QStringLiteral("ppLabelDataInicial"),
-                             ui->cxDateEditDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")));
-        relatorio.setCaption(QStringLiteral("ppLabelDataFinal"),
-                             ui->cxDateEditDataAbateFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
-    } else {
-        relatorio.setCaption(QStringLiteral("ppLabelDataInicial"), QString());
-        relatorio.setCaption(QStringLiteral("ppLabelDataFinal"), QString());
-    }
-
-    FData->applyLoadingDateFilter(f);
-    if (f.loadingDateFilter)
-        relatorio.setCaption(QStringLiteral("ppLblCarregaIniFimRel"),
-                             ui->cxDtCarregamentoInicial->text() + QStringLiteral(" a ")
-                                 + ui->cxDtCarregamentoFinal->text());
-
-    relatorio.setVisible(QStringLiteral("ppRegionDataAbate"), f.slaughterDateFilter);
-    relatorio.setVisible(QStringLiteral("ppRegionDataCarregamento"), f.loadingDateFilter);
-
-    FData->applyPackingListFilter(f);
-    FData->prepareLegend(f);
-
-    if (FData->openReport() == ShippingQuartersData::OpenResult::NoData) {
-        Mensagem(QMessageBox::Information, ShippingQuartersData::noDataMessage());
+    case RunOutcome::NoData:
+        Mensagem(QMessageBox::Information, stopMessage(RunOutcome::NoData));
         r14::forms::abortSilently();
+    case RunOutcome::Opened:
+        break;
     }
 
-    FData->readEmissionDateFlag(f);
-
-    if (FOutputHandler)
-        FOutputHandler(relatorio.ppRelatorio(), *FData);
-    else if (Sender == B_Visualiza())
-        previewReport(this, relatorio.ppRelatorio());
-    else
-        printReport(this, relatorio.ppRelatorio());
+    r14::report::Report& relatorio = FRun->ppRelatorio();
+    if (FOutputHandler) {
+        FOutputHandler(relatorio, FRun->data());
+    } else if (Sender == B_Visualiza()) {
+        Preview(Sender, &relatorio);
+    } else {
+        r14::report::ReportDocument document(relatorio);
+        document.start();
+        r14::report::printWithDialog(document, this);
+    }
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -6,12 +6,13 @@
 // qualification, packing list, order, SIF of origin, the order inside a lot and the boxes of
 // the optional columns and the legend. Leaving a numeric field looks its code up and writes
 // what it stands for beside it; F3 in those fields (any modifier) opens their lookup; the
-// two report buttons run one command (B_VisualizaClick) that validates the filters, prepares
-// the data (ShippingQuartersData), arranges the layout and sends the report to the preview
-// window or, through the print dialog, to the printer.
+// two report buttons run one command (B_VisualizaClick) that fills a filter from the controls,
+// runs the report (ShippingQuartersRun, the run r14 and the tests share), shows what stopped it
+// and sends the report to the preview window or, through the print dialog, to the printer.
+// The lookup buttons use the library's shared dialogs, handed over with setLookupDialogs.
 //
-// For the r14 program and tests the window also runs unshown: fill the controls (accessors named after them),
-// call FormShow and the exit handlers as a user's visit would, redirect the output of the run
+// Tests also run the window unshown: fill the controls (accessors named after them), call
+// FormShow and the exit handlers as a user's visit would, redirect the output of the run
 // (setOutputHandler) and the messages (setMessageSink), then click B_Imprime. lastRunCompleted()
 // tells whether the last command reached its output.
 //
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -49,10 +51,15 @@ namespace r14::report {
 class Report;
 }
 
-namespace r14::reports {
+namespace r14::lookup {
+class TF_PesquisaGlobal7;
+class TF_PesquisaGlobal7Report;
+}
+
+namespace r14::shipping {
 
 class TCurrencyEdit;
-class FormReport;
+class ShippingQuartersRun;
 
 class TF_RMapeamentoExpedicaoQuatosV6 : public r14::forms::TCF_Print_Form7
 {
@@ -69,6 +76,13 @@ public:
     using MessageSink = std::function<void(QMessageBox::Icon icon, const QString& text)>;
     // What a run does with its report instead of the preview window or the printer.
     using OutputHandler = std::function<void(r14::report::Report& report, ShippingQuartersData& data)>;
+    // Where the lookup buttons find the library's shared dialogs; asked at every click, since
+    // the library frees them on exit (a null dialog fails the click with a LibraryError).
+    struct LookupDialogs
+    {
+        std::function<r14::lookup::TF_PesquisaGlobal7*()> single;
+        std::function<r14::lookup::TF_PesquisaGlobal7Report*()> multiple;
+    };
 
     // On the session module's main connection.
     explicit TF_RMapeamentoExpedicaoQuatosV6(QWidget* parent = nullptr);
@@ -78,7 +92,7 @@ public:
     // The controls, under their names in the form.
     QComboBox* DBLookupComboBoxLinha() const;
     TCurrencyEdit* edtFamilia() const;
-    QToolButton* btnFamília() const;
+    QToolButton* btnFamilia() const;
     QLabel* lblFamilia() const;
     QDateEdit* cxDateEditDataAbate() const;
     QDateEdit* cxDateEditDataAbateFinal() const;
@@ -103,8 +117,7 @@ public:
     QCheckBox* ckbHorarioExpedicao() const;
     QCheckBox* ckbPesoExpedicao() const;
     QCheckBox* CkB_ExibirLegenda() const;
-    ShippingQuartersData& data() { return *FData; }
-    FormReport& report();
+    ShippingQuartersData& data();
 
     // The filter values of a run, read from the controls.
     ShippingQuartersFilter filter() const;
@@ -116,6 +129,7 @@ public:
     // Selects the line with that key; false when the list has none.
     bool setLinhaProducao(double id);
 
+    void setLookupDialogs(LookupDialogs dialogs);
     void setMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
     void setOutputHandler(OutputHandler handler) { FOutputHandler = std::move(handler); }
     bool lastRunCompleted() const { return FRunCompleted; }
@@ -123,7 +137,7 @@ public:
     // Handlers, under the names the window's controls are bound to.
     void FormShow(QObject* Sender);
     void B_VisualizaClick(QObject* Sender) override;
-    void btnFamíliaClick(QObject* Sender);
+    void btnFamiliaClick(QObject* Sender);
     void btnHabiitacaoClick(QObject* Sender);
     void SpeedButton1Click(QObject* Sender);
     void spbBuscaPedidosClick(QObject* Sender);
@@ -157,14 +171,16 @@ private:
     // number written into `edit`, then its exit handler. Nothing happens without a choice.
     void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
                            void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*));
+    std::optional<QStringList> PesquisarMultiplaDialogo(const QString& sql);
+    QVariant PesquisarSimples(const QString& sql);
     bool ClicarComF3(QAbstractButton* button, int Key);
     void Executar(QObject* Sender);
     void Saida(QObject* Sender);
     static void PintarHabilitado(QWidget* edit, bool Habilitar);
 
     std::unique_ptr<Ui::TF_RMapeamentoExpedicaoQuatosV6> ui;
-    std::unique_ptr<ShippingQuartersData> FData;
-    std::unique_ptr<FormReport> FReport;
+    std::unique_ptr<ShippingQuartersRun> FRun;
+    LookupDialogs FLookupDialogs;
     QButtonGroup* FOrdenacao = nullptr;
     MessageSink FMessageSink;
     OutputHandler FOutputHandler;
@@ -174,4 +190,4 @@ private:
     bool FRunCompleted = false;
 };
 
-} // namespace r14::reports
+} // namespace r14::shipping

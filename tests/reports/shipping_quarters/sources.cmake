@@ -3,7 +3,7 @@ r14_add_test(tst_shipping_data
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_data.cpp
-  DEPS r14_app r14_hostdb)
+  DEPS r14_shipping r14_hostdb)
 
 r14_add_test(tst_shipping_form
   SOURCES
@@ -11,17 +11,17 @@ r14_add_test(tst_shipping_form
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_form.cpp
-  DEPS r14_app r14_hostdb)
+  DEPS r14_host r14_hostdb)
 
 r14_add_test(tst_shipping_layout
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_band_handlers.cpp
-  DEPS r14_app)
+  DEPS r14_shipping)
 
 r14_add_test(tst_shipping_pdf
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_pdf.cpp
-  DEPS r14_app r14_hostdb)
+  DEPS r14_shipping r14_hostdb)

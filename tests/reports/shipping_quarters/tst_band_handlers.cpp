@@ -2,13 +2,13 @@
 
 #include "platform/report/report.h"
 #include "reports/shipping_quarters/layout/band_handlers.h"
-#include "reports/shipping_quarters/layout/report_builder.h"
+#include "reports/shipping_quarters/layout/shipping_quarters_report.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-using namespace r14::reports;
+using namespace r14::shipping;
 using r14::report::Label;
 
 namespace {

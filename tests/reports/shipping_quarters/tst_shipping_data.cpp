@@ -8,16 +8,19 @@
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_error.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
 
 #include <gtest/gtest.h>
 
 using r14::db::DbError;
 using r14::db::FieldType;
 using r14::db::MemDataset;
-using r14::reports::ShippingQuartersData;
-using r14::reports::ShippingQuartersError;
-using r14::reports::ShippingQuartersFilter;
-using r14::reports::ShippingQuartersOrdering;
+using r14::shipping::RunOutcome;
+using r14::shipping::ShippingQuartersData;
+using r14::shipping::ShippingQuartersError;
+using r14::shipping::ShippingQuartersFilter;
+using r14::shipping::ShippingQuartersOrdering;
+using r14::shipping::ShippingQuartersRun;
 using namespace r14::test;
 
 namespace {
@@ -37,24 +40,24 @@ class ShippingDataTest : public ::testing::Test
 {
 protected:
     ShippingFixture fixture;
-    std::unique_ptr<ShippingQuartersData> data;
+    std::unique_ptr<ShippingQuartersRun> runner;
+    ShippingQuartersData* data = nullptr;
 
     ShippingQuartersData& prepared()
     {
-        if (!data) {
-            data = std::make_unique<ShippingQuartersData>(fixture.connection());
-            data->openLookups();
-            data->saveQueryTexts();
+        if (!runner) {
+            runner = std::make_unique<ShippingQuartersRun>(fixture.connection());
+            runner->open();
+            data = &runner->data();
         }
         return *data;
     }
 
-    // Quarter group, then the report rows; true when rows were found.
+    // The report's run; true when rows were found.
     bool run(const ShippingQuartersFilter& filter)
     {
-        ShippingQuartersData& d = prepared();
-        d.resolveQuarterGroup(filter);
-        return d.prepareAndOpen(filter) == ShippingQuartersData::OpenResult::Opened;
+        prepared();
+        return runner->execute(filter) == RunOutcome::Opened;
     }
 
     QVariantList column(const QString& name)
@@ -91,7 +94,7 @@ TEST_F(ShippingDataTest, ReportRowsHaveTheThirtyTwoColumnsInOrderWithTheirTypes)
     fixture.addPiece({});
     ASSERT_TRUE(run(allFiltersOff()));
     MemDataset& ds = data->cds_Relatorio();
-    const auto columns = r14::reports::reportColumns();
+    const auto columns = r14::shipping::reportColumns();
     ASSERT_EQ(ds.fieldCount(), 32);
     for (int i = 0; i < 32; ++i) {
         EXPECT_EQ(ds.field(i).name(), QString(columns[i].name)) << i;

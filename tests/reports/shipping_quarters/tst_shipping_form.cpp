@@ -8,7 +8,7 @@
 
 #include "host/exibir_relatorio.h"
 #include "host/library.h"
-#include "host/report_window.h"
+#include "host/window_factories.h"
 #include "lookup/tf_pesquisaglobal7report.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -33,8 +33,8 @@
 #include <gtest/gtest.h>
 
 using r14::host::Library;
-using r14::reports::ShippingQuartersData;
-using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+using r14::shipping::ShippingQuartersData;
+using r14::shipping::TF_RMapeamentoExpedicaoQuatosV6;
 using namespace r14::test;
 
 namespace {

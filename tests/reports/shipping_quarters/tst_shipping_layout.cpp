@@ -2,7 +2,7 @@
 
 #include "platform/report/report.h"
 #include "reports/shipping_quarters/layout/column_arrangement.h"
-#include "reports/shipping_quarters/layout/report_builder.h"
+#include "reports/shipping_quarters/layout/shipping_quarters_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <array>
 #include <map>
 
-using namespace r14::reports;
+using namespace r14::shipping;
 using r14::report::Element;
 using r14::report::Report;
 

@@ -7,8 +7,8 @@
 
 #include "forms/error_display.h"
 #include "platform/report/report.h"
+#include "platform/report/report_output.h"
 #include "reports/shipping_quarters/currency_edit.h"
-#include "reports/shipping_quarters/form_report.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
@@ -23,8 +23,8 @@
 
 #include <numeric>
 
-using r14::reports::ShippingQuartersData;
-using r14::reports::TF_RMapeamentoExpedicaoQuatosV6;
+using r14::shipping::ShippingQuartersData;
+using r14::shipping::TF_RMapeamentoExpedicaoQuatosV6;
 using namespace r14::test;
 
 namespace {
@@ -242,7 +242,7 @@ protected:
     }
 
     // A numeric filter typed and left, so its exit handling writes the description beside it.
-    void type(r14::reports::TCurrencyEdit* edit, double value,
+    void type(r14::shipping::TCurrencyEdit* edit, double value,
               void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*))
     {
         edit->SetValue(value);
@@ -258,7 +258,7 @@ protected:
         window().setOutputHandler([&](r14::report::Report& report, ShippingQuartersData&) {
             if (beforeWrite)
                 beforeWrite();
-            r14::reports::writeReportPdf(report, path);
+            r14::report::renderToPdf(report, path);
         });
         QStringList errors;
         {

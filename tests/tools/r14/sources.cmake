@@ -3,11 +3,6 @@ r14_add_test(tst_r14_cli
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_cli.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
-  DEPS r14_app r14_hostdb)
-if(TARGET tst_r14_cli)
-  target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>")
-  add_dependencies(tst_r14_cli r14)
-  if(TARGET r14quartos)
-    add_dependencies(tst_r14_cli r14quartos)
-  endif()
-endif()
+  DEPS r14_shipping r14_hostdb)
+target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>")
+add_dependencies(tst_r14_cli r14 r14quartos)

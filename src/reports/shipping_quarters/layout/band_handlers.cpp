@@ -2,7 +2,7 @@
 
 #include "platform/report/report.h"
 
-namespace r14::reports {
+namespace r14::shipping {
 
 using namespace r14::report;
 
@@ -55,8 +55,10 @@ void installBandHandlers(Report& report, ShippingQuartersReportState& state)
 {
     Band* header = report.findBand(QStringLiteral("ppHeaderBand1"));
     Band* summary = report.findBand(QStringLiteral("ppSummaryBand1"));
+    // The template (shipping_quarters_report.json) has both bands.
+    Q_ASSERT_X(header && summary, "installBandHandlers", "report without ppHeaderBand1 or ppSummaryBand1");
     if (!header || !summary)
-        throw std::invalid_argument("report without ppHeaderBand1 or ppSummaryBand1");
+        return;
     Report* r = &report;
     ShippingQuartersReportState* s = &state;
     report.setBeforePrint([r, s] { ppRelatorioBeforePrint(*r, *s); });
@@ -64,4 +66,4 @@ void installBandHandlers(Report& report, ShippingQuartersReportState& state)
     summary->setBeforePrint([r, s] { ppSummaryBand1BeforePrint(*r, *s); });
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -11,7 +11,7 @@ namespace r14::report {
 class Report;
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
 // What the handlers read from the report window.
 class ShippingQuartersReportState
@@ -50,4 +50,4 @@ void ppRelatorioBeforePrint(r14::report::Report& report, ShippingQuartersReportS
 void ppHeaderBand1BeforePrint(r14::report::Report& report, const ShippingQuartersReportState& state);
 void ppSummaryBand1BeforePrint(r14::report::Report& report, ShippingQuartersReportState& state);
 
-} // namespace r14::reports
+} // namespace r14::shipping

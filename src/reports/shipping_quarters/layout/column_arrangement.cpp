@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace r14::reports {
+namespace r14::shipping {
 
 using r14::report::Element;
 using r14::report::Micro;
@@ -223,4 +223,4 @@ void ConfigurarLegenda(Report& report, bool pesoExpedicao)
     }
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

@@ -12,7 +12,7 @@ namespace r14::report {
 class Report;
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
 // The checked state of the form's column check boxes.
 struct ColumnChoices
@@ -27,4 +27,4 @@ struct ColumnChoices
 void ConfigurarColunas(r14::report::Report& report, const ColumnChoices& choices);
 void ConfigurarLegenda(r14::report::Report& report, bool pesoExpedicao);
 
-} // namespace r14::reports
+} // namespace r14::shipping

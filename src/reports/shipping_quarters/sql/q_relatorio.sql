@@ -48,6 +48,8 @@ SELECT DISTINCT
        nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF) CODIGO_SIF,
        SUBSTR(QORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(R.ID_REGISTRO_ABATE, DECODE(NVL(PA.UTILIZA_DESCLASSIFICACAO_BANDA, 0),1, DECODE(Q.BANDA,1,'A',2,'B'), 'AB'), LO.ID_LOTE_ENTRADA),1,100) STATUS,
        TO_CHAR(IPL.DATA_MOVIMENTACAO, 'HH24:MI:SS')HORARIO_EXPEDICAO,
+       -- By loading time the key is the date and time of the movement read as a number, year first,
+       -- so that it sorts chronologically across days and months (as in every branch below).
        CASE WHEN NVL(:ORDEM,0)= 0 THEN R.SEQUENCIA_ABATE
             ELSE TO_NUMBER(TO_CHAR(IPL.DATA_MOVIMENTACAO,'YYYYMMDDHH24MISS'))
        END ORDEM

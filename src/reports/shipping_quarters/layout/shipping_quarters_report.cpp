@@ -1,4 +1,4 @@
-#include "reports/shipping_quarters/layout/report_builder.h"
+#include "reports/shipping_quarters/layout/shipping_quarters_report.h"
 
 #include "platform/report/mem_dataset_pipeline.h"
 #include "platform/report/template_loader.h"
@@ -9,7 +9,7 @@ static void initLayoutResources()
     Q_INIT_RESOURCE(shipping_quarters_layout);
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
 std::unique_ptr<r14::report::Report> loadShippingQuartersTemplate()
 {
@@ -34,4 +34,4 @@ r14::report::Report& ShippingQuartersReport::ppChildReport1()
     return m_report->element<r14::report::SubReport>(QStringLiteral("ppSubReportLegenda"))->report();
 }
 
-} // namespace r14::reports
+} // namespace r14::shipping

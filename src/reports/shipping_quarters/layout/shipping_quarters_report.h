@@ -11,7 +11,7 @@ namespace r14::db {
 class MemDataset;
 }
 
-namespace r14::reports {
+namespace r14::shipping {
 
 inline const QString kShippingQuartersTemplate
     = QStringLiteral(":/reports/shipping_quarters/shipping_quarters_report.json");
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<r14::report::DataPipeline> m_ppBDEPipeline2;
 };
 
-} // namespace r14::reports
+} // namespace r14::shipping

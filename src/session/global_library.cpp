@@ -68,6 +68,7 @@ TGlobal_Library::TGlobal_Library(QObject* owner)
 
     Connection& main = *m_dbxConnection;
     main.setObjectName(QStringLiteral("DBXConnection"));
+    main.setTraceLabel(QStringLiteral("main"));
     main.setDriverId(QStringLiteral("Ora"));
     // Placeholders until the host's settings arrive.
     main.params().setValue(QStringLiteral("Database"), QString());
@@ -84,6 +85,7 @@ TGlobal_Library::TGlobal_Library(QObject* owner)
 
     Connection& threads = *m_sqlConectionThreads;
     threads.setObjectName(QStringLiteral("SQLconectionThreads"));
+    threads.setTraceLabel(QStringLiteral("second"));
     threads.setDriverId(QStringLiteral("Ora"));
     threads.setAutoReconnect(true);
     threads.setBeforeConnect([this](Connection& c) { SQLconectionThreadsBeforeConnect(c); });

@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle_functions.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_trace.h"
 #include "platform/db/sqlite_glue.h"
 
 #include <QAtomicInt>
@@ -75,6 +76,13 @@ QString Connection::userName() const
     return m_params.value(QStringLiteral("User_Name"));
 }
 
+QString Connection::traceLabel() const
+{
+    if (!m_traceLabel.isEmpty())
+        return m_traceLabel;
+    return objectName().isEmpty() ? m_name : objectName();
+}
+
 QSqlDatabase Connection::database() const
 {
     return QSqlDatabase::database(m_name, false);
@@ -105,9 +113,11 @@ void Connection::open()
 {
     if (m_open)
         return;
+    SqlTraceRun logon;
     try {
         if (m_beforeConnect)
             m_beforeConnect(*this);
+        logon.startLogon(traceLabel(), userName(), m_params.value(QStringLiteral("Database")));
         openDriver();
         m_open = true;
         if (isSqlite()) {
@@ -122,8 +132,14 @@ void Connection::open()
             for (const SqliteInitializer& init : m_sqliteInitializers)
                 init(handle, *this);
         }
+        logon.finish();
         if (m_afterConnect)
             m_afterConnect(*this);
+    } catch (const std::exception& e) {
+        logon.finish(QString::fromUtf8(e.what()));
+        m_open = false;
+        closeDriver();
+        throw;
     } catch (...) {
         m_open = false;
         closeDriver();

@@ -86,6 +86,10 @@ public:
     // The delivered kind of a column: the first matching rule, else the column's own kind.
     FieldType deliveredType(SourceKind kind, int precision, int scale) const;
 
+    // How the statement trace names this connection (e.g. "main"); the object's name when not set.
+    void setTraceLabel(const QString& label) { m_traceLabel = label; }
+    QString traceLabel() const;
+
     // The name of the underlying QSqlDatabase connection (unique per Connection).
     QString connectionName() const { return m_name; }
     QSqlDatabase database() const;
@@ -110,6 +114,7 @@ private:
 
     QString m_driverId = QStringLiteral("Ora");
     QString m_name;
+    QString m_traceLabel;
     ConnectionParams m_params;
     Hook m_beforeConnect;
     Hook m_afterConnect;

@@ -127,8 +127,25 @@ void Query::clear()
     setLines({});
 }
 
+void Query::setTextWithSecret(const QString& before, const QString& secret, const QString& after)
+{
+    setText(before + secret + after);
+    m_tracedText = before + QStringLiteral("<secret>") + after;
+}
+
+// An error may quote the statement it was given; for a text holding a secret only the
+// server's code is traced.
+QString Query::traceError(const QString& message) const
+{
+    if (m_tracedText.isEmpty())
+        return message;
+    const int code = DbError(message).oracleCode();
+    return code ? QStringLiteral("ORA-%1").arg(code, 5, 10, QLatin1Char('0')) : QStringLiteral("failed");
+}
+
 void Query::textChanged()
 {
+    m_tracedText.clear();
     close();
     std::vector<std::unique_ptr<Param>> rebuilt;
     for (const SqlToken& tok : tokenizeSql(text())) {
@@ -245,7 +262,19 @@ void Query::run(bool wantRows)
     }
     Connection& c = connection();
     c.open();
-    runOnce(wantRows);
+    m_trace.startStatement(c.traceLabel(), m_tracedText.isEmpty() ? text() : m_tracedText, params());
+    try {
+        runOnce(wantRows);
+    } catch (const std::exception& e) {
+        m_trace.finish(traceError(QString::fromUtf8(e.what())));
+        throw;
+    }
+    if (!wantRows)
+        m_trace.setRowsAffected(m_rowsAffected);
+    else if (!m_eof)
+        m_trace.addRow();
+    if (!wantRows || m_eof)
+        m_trace.finish();
     if (wantRows)
         c.m_openQueries.insert(this);
 }
@@ -381,12 +410,14 @@ void Query::checkRowError()
     } else {
         return;
     }
+    m_trace.finish(traceError(text));
     close();
     throw DbError(text);
 }
 
 void Query::close()
 {
+    m_trace.finish();
     if (m_connection)
         m_connection->m_openQueries.remove(this);
     release();
@@ -406,7 +437,11 @@ void Query::next()
     } else {
         m_eof = !m_query->next();
     }
+    if (!m_eof)
+        m_trace.addRow();
     checkRowError();
+    if (m_eof)
+        m_trace.finish();
 }
 
 // --- Query: reading ---------------------------------------------------------------------------

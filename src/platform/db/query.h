@@ -21,6 +21,7 @@
 // a text or date repeated in a column is then converted once.
 
 #include "platform/db/field_type.h"
+#include "platform/db/sql_trace.h"
 
 #include <QDateTime>
 #include <QList>
@@ -104,6 +105,8 @@ public:
     void setLines(const QStringList& lines);
     void setText(const QString& text);
     QString text() const { return m_lines.join(u'\n'); }
+    // The text before + secret + after, traced with the secret written as <secret>.
+    void setTextWithSecret(const QString& before, const QString& secret, const QString& after = QString());
     void addLine(const QString& line);
     void setLine(int index, const QString& line);
     int lineCount() const { return int(m_lines.size()); }
@@ -152,6 +155,7 @@ private:
     };
 
     void textChanged();
+    QString traceError(const QString& message) const;
     void run(bool wantRows);
     void runOnce(bool wantRows);
     QSqlError startQt();
@@ -172,6 +176,8 @@ private:
     QList<FieldInfo> m_fields;
     bool m_eof = true;
     int m_rowsAffected = -1;
+    QString m_tracedText; // set while the text holds a secret
+    SqlTraceRun m_trace;
 };
 
 } // namespace r14::db

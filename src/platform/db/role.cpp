@@ -57,7 +57,7 @@ void enableRole(Connection& connection, const QString& role, const QString& pass
     // Opened first so that a failure to connect keeps its own words.
     connection.open();
     Query query(connection);
-    query.setText(QStringLiteral("SET ROLE %1 IDENTIFIED BY %2").arg(role, password));
+    query.setTextWithSecret(QStringLiteral("SET ROLE %1 IDENTIFIED BY ").arg(role), password);
     try {
         query.execute();
     } catch (const DbError& e) {

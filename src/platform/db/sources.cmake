@@ -6,6 +6,7 @@ set(R14_DB_SOURCES
   connection.h connection.cpp
   query.h query.cpp
   role.h role.cpp
+  sql_trace.h sql_trace.cpp
   value_convert.h value_convert.cpp
   sql_lexer.h sql_lexer.cpp
   oracle_translator.h oracle_translator.cpp

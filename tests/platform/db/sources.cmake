@@ -7,4 +7,5 @@ r14_add_test(tst_db
     ${CMAKE_CURRENT_LIST_DIR}/tst_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_dataset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_sqlite_rows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_sql_trace.cpp
   DEPS r14_db SQLite::SQLite3)

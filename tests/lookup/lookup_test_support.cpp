@@ -1,6 +1,6 @@
 #include "lookup_test_support.h"
 
-#include "platform/db/query.h"
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -39,11 +39,14 @@ LookupDatabase::LookupDatabase()
             "(0, 103, 'TERCEIRO')");
 }
 
+// The tables are the fixture's, in SQLite's own SQL (multi-row VALUES): straight on the handle,
+// not through the library's Oracle statements, whose trace must hold only the library's SQL.
 void LookupDatabase::execute(const QString& sql)
 {
-    r14::db::Query q(*m_connection);
-    q.setText(sql);
-    q.execute();
+    char* error = nullptr;
+    if (sqlite3_exec(m_connection->sqliteHandle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << "fixture statement failed: " << (error ? error : "") << "\n" << qPrintable(sql);
+    sqlite3_free(error);
 }
 
 void whenShown(QWidget* dialog, std::function<void()> steps)

@@ -24,6 +24,7 @@ class LookupDatabase
 public:
     LookupDatabase();
     r14::db::Connection& connection() { return *m_connection; }
+    // SQLite's SQL, run on the handle.
     void execute(const QString& sql);
 
 private:

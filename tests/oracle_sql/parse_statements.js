@@ -32,22 +32,31 @@ const EXEMPTIONS = [
 // The trace puts the role password's place as <secret>; any identifier stands in for it.
 const SECRET_STAND_IN = 'ROLE_PASSWORD';
 
+// The distinct statements of the trace. A run the embedded database refused is left out: it
+// failed here already (the suites run invalid texts on purpose to test the error paths), so it
+// is no statement that only the dialect lets through.
 function statementsOf(traceText) {
     const statements = new Set();
+    let refused = 0;
     let lines = [];
+    let failed = false;
     for (const line of traceText.split('\n')) {
         if (line === '/') {
-            statements.add(lines.join('\n').trim());
+            if (failed)
+                ++refused;
+            else
+                statements.add(lines.join('\n').trim());
             lines = [];
-        } else if (!line.startsWith('-- ')) {
+            failed = false;
+        } else if (line.startsWith('-- ')) {
+            failed = failed || line.startsWith('-- error: ');
+        } else {
             lines.push(line);
         }
     }
-    return [...statements].filter((s) => s.length > 0);
+    return { statements: [...statements].filter((s) => s.length > 0), refused };
 }
 
-// Oracle reads keywords in any case; the grammar's lexer knows upper case only. The lexer sees
-// upper case, the tokens keep the statement's own text.
 class UpperCaseStream {
     constructor(stream) {
         this.stream = stream;
@@ -145,7 +154,7 @@ function main() {
         console.error('usage: parse_statements.js TRACE ALLOWED_FUNCTIONS');
         return 2;
     }
-    const statements = statementsOf(fs.readFileSync(tracePath, 'utf8'));
+    const { statements, refused } = statementsOf(fs.readFileSync(tracePath, 'utf8'));
     const allowed = new Set(fs.readFileSync(allowedPath, 'utf8').split('\n').map((s) => s.trim().toUpperCase()).filter(Boolean));
     let failed = 0;
     for (const statement of statements) {
@@ -155,7 +164,8 @@ function main() {
         ++failed;
         console.log(`${problems.join('\n')}\n${statement}\n/\n`);
     }
-    console.log(`${statements.length} distinct statements, ${failed} with problems`);
+    console.log(`${statements.length} distinct statements, ${failed} with problems `
+        + `(${refused} runs refused by the embedded database left out)`);
     return failed === 0 ? 0 : 1;
 }
 

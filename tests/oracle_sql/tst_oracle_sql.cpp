@@ -18,6 +18,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sqlite3.h>
 
 namespace {
@@ -27,32 +28,26 @@ using r14::test::TempDir;
 // Aggregates Oracle and SQLite compute alike, left to SQLite by the dialect.
 const QStringList kAggregates = {"COUNT", "SUM", "MIN", "MAX", "AVG"};
 
-QSet<QString> functionNames(sqlite3* db)
-{
-    QSet<QString> names;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT DISTINCT UPPER(name) FROM pragma_function_list", -1, &stmt, nullptr);
-    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-        names.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-    sqlite3_finalize(stmt);
-    return names;
-}
-
-// What the dialect and the embedded host register beyond SQLite's own functions, host objects
-// back in their dotted names; the dialect's ORA_ helpers are targets of translation only.
+// What the dialect and the embedded host register (SQLite's own functions are built in), host
+// objects back in their dotted names; the dialect's ORA_ helpers are targets of translation only.
 QStringList allowedFunctions()
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    const QSet<QString> sqliteOwn = functionNames(db);
     EXPECT_TRUE(r14::db::registerOracleFunctions(db));
     r14::hostdb::registerHostObjects(db, QStringLiteral("DEMO"));
-    const QSet<QString> all = functionNames(db);
+    QSet<QString> registered;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT DISTINCT UPPER(name) FROM pragma_function_list WHERE builtin = 0", -1, &stmt,
+                       nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        registered.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
-    EXPECT_FALSE(sqliteOwn.isEmpty()) << "SQLite lists no functions";
+    EXPECT_TRUE(registered.contains("DECODE")) << "the dialect's functions are not listed";
 
     QStringList allowed = kAggregates;
-    for (const QString& name : all - sqliteOwn) {
+    for (const QString& name : registered) {
         if (!name.startsWith(QLatin1String("ORA_")))
             allowed.append(QString(name).replace(QLatin1String("__"), QLatin1String(".")));
     }
@@ -68,7 +63,6 @@ protected:
         env.insert(QStringLiteral("R14_SQL_TRACE"), trace);
         env.insert(QStringLiteral("R14_SQL_TRACE_VALUES"), QStringLiteral("1"));
         env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
-        env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
 
@@ -138,6 +132,7 @@ TEST_F(TracedRuns, everyStatementParsesAsOracleSqlCallingOnlyOracleOrHostFunctio
     const QByteArray report = check.readAll();
     EXPECT_EQ(check.exitCode(), 0) << report.constData();
     EXPECT_TRUE(report.contains(" distinct statements, 0 with problems")) << report.constData();
+    std::cout << report.constData();
 }
 
 } // namespace

@@ -111,6 +111,18 @@ TEST_F(SqlTraceTest, neitherTheLogonPasswordNorAMarkedSecretIsWritten)
     EXPECT_TRUE(traced().endsWith("SELECT 1 AS N FROM DUAL\n/\n\n"));
 }
 
+TEST_F(SqlTraceTest, theErrorOfATextHoldingASecretIsTracedByItsCodeOnly)
+{
+    // The server's message quotes the unknown name, which here is the secret.
+    SqlTrace::configure(tracePath, false);
+    Query q(*conn);
+    q.setTextWithSecret("SELECT N FROM T WHERE ", "SEGREDO_X", " = 1");
+    EXPECT_THROW(q.open(), DbError);
+    const QString text = traced();
+    EXPECT_TRUE(text.contains("-- error: ORA-00904\nSELECT N FROM T WHERE <secret> = 1\n/\n")) << qPrintable(text);
+    EXPECT_FALSE(text.contains("SEGREDO_X"));
+}
+
 TEST_F(SqlTraceTest, anUnwritableTraceWarnsOnceAndTheWorkGoesOn)
 {
     g_warnings.clear();

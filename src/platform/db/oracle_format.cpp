@@ -270,7 +270,9 @@ QString oracleNumberText(double value)
         return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(static_cast<qint64>(value));
-    QString text = QString::number(value, 'g', 15);
+    // Fifteen digits round the largest doubles up past the largest one, and such a text would
+    // no longer read back as a number: those keep all their digits.
+    QString text = QString::number(value, 'g', std::fabs(value) > 1.79769313486231e308 ? 17 : 15);
     if (text.contains(u'e'))
         return text.toUpper();
     if (text.startsWith(QLatin1String("0.")))

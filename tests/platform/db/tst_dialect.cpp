@@ -234,6 +234,8 @@ TEST_F(DialectFunctions, EdgeValuesGiveOraclesResultsOrErrors)
         {"TO_CHAR(1e300, '99999')", "######"},
         {"TO_CHAR(-1e300, 'FM9G999')", "########"},
         {"TO_CHAR(1e20, '999999999999999999999')", " 100000000000000000000"},
+        {"TO_CHAR(TO_NUMBER(TO_CHAR(-1.7976931348623157e308)))", "-1.7976931348623157E+308"},
+        {"TO_CHAR(TO_NUMBER(TO_CHAR(1.2345678901234567e300)))", "1.23456789012346E+300"},
         {"TO_NUMBER('١٢٣')", "ORA-01722: invalid number"},
         {"TO_NUMBER('１２')", "ORA-01722: invalid number"},
         {"TO_DATE('٠٥/٠٣/٢٠١٩', 'DD/MM/YYYY')", notNumeric},

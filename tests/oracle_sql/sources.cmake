@@ -30,13 +30,11 @@ r14_add_test(tst_oracle_sql
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_oracle_sql.cpp
   DEPS r14_hostdb
   TIMEOUT 1200)
-if(TARGET tst_oracle_sql)
-  target_compile_definitions(tst_oracle_sql PRIVATE
-    R14_BIN="$<TARGET_FILE:r14>"
-    R14_LOOKUP_SUITE="$<TARGET_FILE:tst_lookup>"
-    R14_SESSION_SUITE="$<TARGET_FILE:tst_session>"
-    R14_NODE="${R14_NODE}"
-    R14_GRAMMAR_MODULES="${_r14_grammar}/node_modules"
-    R14_PARSE_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/parse_statements.js")
-  add_dependencies(tst_oracle_sql r14 tst_lookup tst_session r14_sql_grammar)
-endif()
+target_compile_definitions(tst_oracle_sql PRIVATE
+  R14_BIN="$<TARGET_FILE:r14>"
+  R14_LOOKUP_SUITE="$<TARGET_FILE:tst_lookup>"
+  R14_SESSION_SUITE="$<TARGET_FILE:tst_session>"
+  R14_NODE="${R14_NODE}"
+  R14_GRAMMAR_MODULES="${_r14_grammar}/node_modules"
+  R14_PARSE_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/parse_statements.js")
+add_dependencies(tst_oracle_sql r14 tst_lookup tst_session r14_sql_grammar)

@@ -37,7 +37,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class ReplacingFileTest : public ::testing::Test
 {
 protected:
-    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
 
     r14::test::TempDir dir;
     const QString target = dir.file(QStringLiteral("report.pdf"));

@@ -45,3 +45,4 @@ protected:
 
 QList<QStringList> readCsv(const QString& path);
 QByteArray fileContent(const QString& path);
+void writeFileContent(const QString& path, const QByteArray& bytes);

@@ -40,9 +40,7 @@ protected:
     QString writePasswordFile(const QByteArray& content)
     {
         const QString path = dir.file(QStringLiteral("password"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
+        writeFileContent(path, content);
         return path;
     }
 
@@ -88,10 +86,11 @@ TEST_F(R14Credentials, PasswordsComeFromAFileTheEnvironmentOrTheCommandLine)
         extra.replaceInStrings(QStringLiteral("<file>"), path);
         const CliRun run = r14(reportArgs(QStringLiteral("csv"), out, extra), c.env);
         EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.err);
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";
-        else
+        } else {
             EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        }
         EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
     }
 }

@@ -41,10 +41,7 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QFile file(out);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(earlier);
-        file.close();
+        writeFileContent(out, earlier);
         const CliRun run = r14InShell(c.shell, reportArgs(c.command, out));
         EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
@@ -134,18 +131,17 @@ TEST_F(R14CliTest, RunningOutOfMemoryKeepsTheEarlierFile)
     const QByteArray earlier = QByteArrayLiteral("the earlier report\n");
     for (const int megabytes : {150, 250, 350, 450, 600}) {
         SCOPED_TRACE(megabytes);
-        QFile file(out);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(earlier);
-        file.close();
+        writeFileContent(out, earlier);
         const CliRun run = r14InShell(QStringLiteral("ulimit -v %1; exec \"$@\"").arg(megabytes * 1024),
                                       reportArgs(QStringLiteral("pdf"), out));
-        if (run.exitCode == 0)
+        if (run.exitCode == 0) {
             EXPECT_TRUE(fileContent(out).startsWith("%PDF-")) << "a whole new report";
-        else
+        } else {
             EXPECT_EQ(fileContent(out), earlier) << qPrintable(run.err);
-        if (run.exitCode == 0 || run.exitCode == 3)
+        }
+        if (run.exitCode == 0 || run.exitCode == 3) {
             EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("report.pdf")}) << qPrintable(run.err);
+        }
     }
 }
 

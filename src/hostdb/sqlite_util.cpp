@@ -13,20 +13,9 @@ HostDbError::HostDbError(const QString& message)
 
 namespace {
 
-// SQLite's message, with the system's reason when the file let it down: "disk I/O error"
-// alone does not say that the disk is full or the file too large.
-QString withSystemReason(sqlite3* db, QString message)
-{
-    const int code = sqlite3_errcode(db) & 0xff;
-    const int system = sqlite3_system_errno(db);
-    if (system != 0 && (code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN))
-        message += QStringLiteral(" (%1)").arg(qt_error_string(system));
-    return message;
-}
-
 QString lastError(sqlite3* db)
 {
-    return db ? withSystemReason(db, QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory");
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 } // namespace
@@ -35,7 +24,7 @@ void execSql(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString message = err ? withSystemReason(db, QString::fromUtf8(err)) : lastError(db);
+        const QString message = err ? QString::fromUtf8(err) : lastError(db);
         sqlite3_free(err);
         throw HostDbError(message);
     }

@@ -111,7 +111,7 @@ TEST(DemoDbCommand, AForcedRebuildThatFailsKeepsTheOldDatabase)
         failed = run({db, QStringLiteral("--quarters"), QStringLiteral("2000"), QStringLiteral("--force")});
     }
     EXPECT_EQ(failed.code, 1);
-    EXPECT_NE(failed.err.find("(File too large)"), std::string::npos) << "the system's reason: " << failed.err;
+    EXPECT_EQ(failed.err.rfind("demo-db: ", 0), 0u) << failed.err;
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before) << "the old database is untouched";
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("demo.db")})

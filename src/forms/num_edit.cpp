@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,9 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 namespace r14::forms {
 
@@ -26,6 +30,14 @@ QChar decimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
+// The value as the edit holds it: finite, an infinity cut to the largest double, NaN as 0.
+double finiteValue(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 bool isDigit(QChar c)
@@ -107,7 +119,7 @@ void TNumEdit::SetValue(double value)
 
 void TNumEdit::RewriteText(double value)
 {
-    setText(FormatValue(value, FDecimals, false));
+    setText(FormatValue(finiteValue(value), FDecimals, false));
     if (hasFocus())
         selectAll();
     update();
@@ -131,7 +143,11 @@ double TNumEdit::TextToValue(const QString& text)
             digits += u'.';
         }
     }
-    double value = digits.toDouble(); // C locale: the separator was written as '.'
+    // C locale: the separator was written as '.'. Too many digits overflow to infinity, of
+    // which the largest double is the nearest value.
+    double value = digits.toDouble();
+    if (!std::isfinite(value))
+        value = std::numeric_limits<double>::max();
     if (digits != u"0" && text.startsWith(kMinus))
         value = -value;
     return value;
@@ -146,6 +162,7 @@ QString TNumEdit::FormatValue(double value, int decimals, bool thousandsSeparato
     else
         options |= QLocale::OmitGroupSeparator;
     locale.setNumberOptions(options);
+    value = finiteValue(value);
     if (value == 0)
         value = 0; // no "-0,00"
     QString text = locale.toString(value, 'f', decimals);
@@ -186,7 +203,59 @@ bool TNumEdit::event(QEvent* event)
     return QLineEdit::event(event);
 }
 
+QRect TNumEdit::TextArea(const QStyleOptionFrame& panel) const
+{
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+}
+
+bool TNumEdit::TextFits(const QString& text) const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // QLineEdit scrolls once the text and the one-pixel caret pass its margins.
+    return fontMetrics().horizontalAdvance(text) + 1 <= TextArea(panel).width() - 2 * kLineEditTextMargin;
+}
+
+void TNumEdit::KeepWithinBox(const std::function<void()>& change)
+{
+    const QString before = text();
+    const int caret = cursorPosition();
+    const int selectedFrom = selectionStart();
+    const int selectedLength = int(selectedText().size());
+    change();
+    const QString after = text();
+    if (after == before || TextFits(after)
+        || fontMetrics().horizontalAdvance(after) <= fontMetrics().horizontalAdvance(before))
+        return;
+    setText(before);
+    if (selectedLength > 0 && caret == selectedFrom)
+        setSelection(selectedFrom + selectedLength, -selectedLength);
+    else if (selectedLength > 0)
+        setSelection(selectedFrom, selectedLength);
+    else
+        setCursorPosition(caret);
+    Refuse();
+}
+
 void TNumEdit::keyPressEvent(QKeyEvent* event)
+{
+    KeepWithinBox([&] { HandleKey(event); });
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    // QLineEdit opens its menu and returns at once; run here, its Paste, Undo and Redo can be
+    // checked like typing.
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    KeepWithinBox([&] { menu->exec(event->globalPos()); });
+}
+
+void TNumEdit::dropEvent(QDropEvent* event)
+{
+    KeepWithinBox([&] { QLineEdit::dropEvent(event); });
+}
+
+void TNumEdit::HandleKey(QKeyEvent* event)
 {
     if (isClipboardKey(event)) {
         QLineEdit::keyPressEvent(event);
@@ -348,9 +417,7 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
-    const QRect area = style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                           .marginsRemoved(textMargins());
+    const QRect area = TextArea(panel);
     const QString face = FaceText();
     const int width = fontMetrics().horizontalAdvance(face);
     const int margin = kLineEditTextMargin + (hasFrame() ? 1 : 0);

@@ -9,8 +9,13 @@
 // it checks the range [MinValue(), MaxValue()] (no range when both are 0): out of range it
 // emits OnOutOfRange (or beeps when nothing listens), selects its text and keeps the focus.
 //
+// The box does not scroll: typing, pasting or dropping that would make the text wider than the
+// box beeps and leaves the text as it was (a text SetValue made wider may still be shortened).
+//
 // The value is never stored apart from the text: Value() parses the text each time
-// (TextToValue). Separators come from the default QLocale, i.e. the user's locale.
+// (TextToValue). It is always finite: a text beyond the range of a double reads as the
+// largest double, and SetValue writes an infinity as the largest double and NaN as 0.
+// Separators come from the default QLocale, i.e. the user's locale.
 //
 // Signals OnEnter/OnExit are the control's own enter and exit events: OnEnter after the text
 // has been rewritten on entering, OnExit only after a successful range check. Window
@@ -18,9 +23,14 @@
 // focusing the control after its window is shown again is a new entry.
 //
 // Not supported: Qt's input masks and validators are left alone but not combined with the
-// key filter; pasting (Ctrl+V) inserts the clipboard text unfiltered, as any edit does.
+// key filter; pasting (Ctrl+V) inserts the clipboard text past the key filter, as any edit
+// does (but no wider than the box).
 
 #include <QLineEdit>
+
+#include <functional>
+
+class QStyleOptionFrame;
 
 namespace r14::forms {
 
@@ -56,11 +66,15 @@ public:
     QString FaceText() const;
 
     // Reads a number from `text`: its digits and its first decimal separator, everything
-    // else skipped; negative when the text starts with a minus sign. "" and "-" read as 0.
+    // else skipped; negative when the text starts with a minus sign. "" and "-" read as 0;
+    // digits beyond the range of a double read as the largest double.
     static double TextToValue(const QString& text);
     // The value with `decimals` decimals in the default locale, with or without thousands
-    // separators.
+    // separators; an infinity is written as the largest double, NaN as 0.
     static QString FormatValue(double value, int decimals, bool thousandsSeparators);
+
+    // True when `text` fits the box without scrolling, beside the caret.
+    bool TextFits(const QString& text) const;
 
 Q_SIGNALS:
     void OnEnter();
@@ -73,12 +87,20 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class KeyResult { Handled, Default };
+    void HandleKey(QKeyEvent* event);
     KeyResult KeyPress(QChar key);
+    // Runs a change of the text; takes it back with a beep when it made the text wider than
+    // before and wider than the box.
+    void KeepWithinBox(const std::function<void()>& change);
+    // The part of the box the text is drawn in.
+    QRect TextArea(const QStyleOptionFrame& panel) const;
     void Refuse();
     bool CheckRange();
     void RewriteText(double value);

@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QDir>
 
+#include <cerrno>
+
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using r14::session::LibraryError;
 
@@ -25,25 +30,86 @@ QString driverIdFor(const QString& name, const QString& where)
                            .arg(where, name));
 }
 
-void readFile(const QString& path, DeploymentSettings& settings)
+// Closes a descriptor on every way out.
+struct Descriptor
 {
-    QFile file(path);
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther
-        | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    // Check before reading: a secret in a file others can read is already compromised, and
-    // refusing it makes the installer fix it.
-    if (file.exists() && (file.permissions() & others))
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Refuses anything but a regular file only its owner may read or write. `st` is the file's
+// status, by name before opening and again of the opened descriptor (the name may have been
+// replaced in between).
+void checkConfigFile(const QString& path, const struct stat& st)
+{
+    // A FIFO would block the connect for ever, a device or folder makes no sense.
+    if (!S_ISREG(st.st_mode))
+        throw LibraryError(QStringLiteral("configuration file %1 is not a regular file").arg(path));
+    // A secret in a file others can read is already compromised; refusing it makes the
+    // installer fix it.
+    if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH))
         throw LibraryError(QStringLiteral("configuration file %1 can be read or written by other "
                                           "users; make it accessible to its owner only "
                                           "(chmod 600)")
                                .arg(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw LibraryError(QStringLiteral("cannot read configuration file %1: %2")
-                               .arg(path, file.errorString()));
+}
+
+[[noreturn]] void throwUnreadable(const QString& path, int errnoValue)
+{
+    throw LibraryError(QStringLiteral("cannot read configuration file %1: %2")
+                           .arg(path, qt_error_string(errnoValue)));
+}
+
+QByteArray readConfigFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    if (::stat(name.constData(), &st) != 0)
+        throwUnreadable(path, errno);
+    checkConfigFile(path, st);
+    // Non-blocking: should a FIFO take the file's place after the check, opening it returns
+    // at once and fstat refuses it.
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0)
+        throwUnreadable(path, errno);
+    if (::fstat(file.fd, &st) != 0)
+        throwUnreadable(path, errno);
+    checkConfigFile(path, st);
+    QByteArray content;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwUnreadable(path, errno);
+        if (n == 0)
+            return content;
+        content.append(chunk, n);
+    }
+}
+
+// The line without a trailing comment: '#' after a blank starts one, as in
+// "driver = sqlite   # oracle (default) or sqlite". A '#' inside a word is part of it.
+QString withoutComment(const QString& line)
+{
+    for (qsizetype i = 1; i < line.size(); ++i)
+        if (line.at(i) == u'#' && (line.at(i - 1) == u' ' || line.at(i - 1) == u'\t'))
+            return line.left(i).trimmed();
+    return line;
+}
+
+void readFile(const QString& path, DeploymentSettings& settings)
+{
+    const QList<QByteArray> lines = readConfigFile(path).split('\n');
     int lineNo = 0;
-    while (!file.atEnd()) {
+    for (const QByteArray& bytes : lines) {
         ++lineNo;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const QString line = withoutComment(QString::fromUtf8(bytes).trimmed());
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const qsizetype eq = line.indexOf(u'=');

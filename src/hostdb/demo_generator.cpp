@@ -5,8 +5,10 @@
 #include "hostdb/host_schema.h"
 #include "hostdb/sqlite_util.h"
 
+#include "platform/files/file_error.h"
+#include "platform/files/replacing_file.h"
+
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTime>
@@ -336,16 +338,15 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
 {
     if (options.quarters < 0)
         throw HostDbError(QStringLiteral("The number of quarters cannot be negative"));
-    if (QFileInfo::exists(path)) {
-        if (!options.overwrite)
-            throw HostDbError(QStringLiteral("'%1' already exists").arg(path));
-        if (!QFile::remove(path))
-            throw HostDbError(QStringLiteral("Cannot replace '%1'").arg(path));
-    }
+    if (QFileInfo::exists(path) && !options.overwrite)
+        throw HostDbError(QStringLiteral("'%1' already exists").arg(path));
     try {
+        // Built beside the target and put in its place only when complete: a failure (a full
+        // disk) keeps the database that was there.
+        r14::files::ReplacingFile file(path);
         DemoSummary summary;
         {
-            SqliteDatabase db(path, SqliteDatabase::Mode::Create);
+            SqliteDatabase db(file.temporaryPath(), SqliteDatabase::Mode::Create);
             // A fresh file that is deleted on failure needs no rollback journal.
             execSql(db.handle(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
             createHostSchema(db.handle());
@@ -353,12 +354,12 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
             execSql(db.handle(), "ANALYZE");
             summary = summarizeHostDatabase(db.handle());
         }
+        file.commit();
         summary.path = path;
         summary.options = options;
         return summary;
-    } catch (...) {
-        QFile::remove(path);
-        throw;
+    } catch (const r14::files::FileError& e) {
+        throw HostDbError(e.message());
     }
 }
 

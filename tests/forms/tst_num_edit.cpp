@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -235,6 +240,97 @@ TEST_F(NumEditTest, UnfocusedFacePaintsForEveryAlignment)
         previous = face;
     }
     EXPECT_NE(previous, focused); // 1.234,50 unfocused against 1234,50 while typing
+}
+
+// Typed, pasted or set, a number never becomes an infinity or NaN: the face once showed
+// "inf" after 400 nines, and leaving and entering again turned the text into "inf".
+TEST(NumEditValue, ValuesStayFiniteAtTheEdges)
+{
+    const double largest = std::numeric_limits<double>::max();
+    const struct
+    {
+        const char* why;
+        QString text;
+        double value;
+    } cases[] = {
+        {"400 nines", QString(400, u'9'), largest},
+        {"minus 400 nines", QStringLiteral("-") + QString(400, u'9'), -largest},
+        {"400 decimal zeros before a one", QStringLiteral("0,") + QString(400, u'0') + QStringLiteral("1"), 0},
+        {"the largest double's digits", QStringLiteral("17976931348623157") + QString(292, u'0'), largest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const double value = TNumEdit::TextToValue(c.text);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    const struct
+    {
+        const char* why;
+        double value;
+        double written;
+    } written[] = {
+        {"infinity", std::numeric_limits<double>::infinity(), largest},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), -largest},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.why);
+        const QString text = TNumEdit::FormatValue(c.value, 2, true);
+        EXPECT_FALSE(text.contains(QLatin1String("inf")) || text.contains(QLatin1String("nan"))) << qPrintable(text);
+        EXPECT_DOUBLE_EQ(TNumEdit::TextToValue(text), c.written);
+    }
+}
+
+TEST_F(NumEditTest, TypingStopsWhereTheBoxIsFull)
+{
+    enter();
+    edit->SetDecimals(0);
+    edit->setText(QString());
+    for (int i = 0; i < 400; ++i)
+        QTest::keyClick(edit, Qt::Key_9);
+    const QString typed = edit->text();
+    EXPECT_TRUE(edit->TextFits(typed));
+    EXPECT_FALSE(edit->TextFits(typed + u'9')) << "the box takes exactly this many";
+    EXPECT_EQ(beeps, 400 - typed.size()) << "every refused nine beeps";
+    EXPECT_EQ(edit->cursorPosition(), typed.size());
+
+    // A double keeps about 16 of these digits: entering again writes the number it holds.
+    const double value = edit->Value();
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->FaceText(), TNumEdit::FormatValue(value, 0, true));
+    enter();
+    EXPECT_EQ(edit->text(), TNumEdit::FormatValue(value, 0, false));
+    EXPECT_DOUBLE_EQ(edit->Value(), value) << "leaving and entering again keeps the number";
+}
+
+TEST_F(NumEditTest, PastingMoreThanTheBoxHoldsIsRefused)
+{
+    enter();
+    edit->setText(QStringLiteral("12"));
+    edit->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QString(400, u'9'));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_EQ(beeps, 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("13452")) << "what fits is pasted";
+}
+
+// A value set from code may be wider than the box; the clerk can still shorten it.
+TEST_F(NumEditTest, ATextSetTooWideCanStillBeShortened)
+{
+    edit->SetValue(1e300);
+    enter();
+    ASSERT_FALSE(edit->TextFits(edit->text()));
+    const QString before = edit->text();
+    edit->setCursorPosition(int(before.size()));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), before.chopped(1));
+    EXPECT_EQ(beeps, 0);
 }
 
 } // namespace

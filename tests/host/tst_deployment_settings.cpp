@@ -3,10 +3,13 @@
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using r14::host::DeploymentSettings;
 using r14::session::LibraryError;
@@ -91,6 +94,64 @@ TEST_F(Deployment, RefusesUnsafeOrMalformedSettingsWithoutShowingTheSecret)
     }
     config.set(dir.file("missing.conf").toLocal8Bit());
     EXPECT_THROW(DeploymentSettings::load(), LibraryError) << "a named file must exist";
+}
+
+TEST_F(Deployment, TrailingCommentsAfterABlankAreDropped)
+{
+    const struct { const char* why; QByteArray content; const char* driver; const char* rolePassword; } cases[] = {
+        {"comments after blanks", "driver = sqlite            # oracle (default) or sqlite\n"
+                                  "role_password = ABC123   # from the installer\n", "SQLite", "ABC123"},
+        {"comments after tabs", "driver=sqlite\t# sqlite\nrole_password=ABC123\t#\n", "SQLite", "ABC123"},
+        {"a # inside a word is part of it", "role_password=ABC#123\n", "Ora", "ABC#123"},
+        {"indented comment lines", "  # settings\n\t# more\ndriver = oracle # default\n", "Ora", ""},
+        {"CR LF line ends", "driver = sqlite # x\r\nrole_password = ABC123\r\n", "SQLite", "ABC123"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const DeploymentSettings s = DeploymentSettings::fromFile(writeConf(c.content, ownerOnly));
+        EXPECT_EQ(s.driverId, c.driver);
+        EXPECT_EQ(s.rolePassword, c.rolePassword);
+    }
+}
+
+// The README shows installers a sample file; it must read as it says.
+TEST_F(Deployment, TheReadmesSampleFileReadsAsItSays)
+{
+    QFile readme(qEnvironmentVariable("R14_SOURCE_DIR") + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << "R14_SOURCE_DIR must name the source tree";
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("      # r14quartos.conf\n"));
+    ASSERT_GE(start, 0);
+    QByteArray sample;
+    for (const QString& line : text.mid(start).split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("      ")))
+            break;
+        sample += line.mid(6).toUtf8() + '\n';
+    }
+    ASSERT_TRUE(sample.contains("role_password")) << sample.constData();
+    const DeploymentSettings s = DeploymentSettings::fromFile(writeConf(sample, ownerOnly));
+    EXPECT_EQ(s.driverId, "Ora");
+    EXPECT_EQ(s.rolePassword, "XXXXXXXXXXXXXXXXXXXXXXXXXXXXX");
+}
+
+// A FIFO named by R14_CONFIG once made the connect wait for a writer for ever.
+TEST_F(Deployment, AConfigurationThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QString fifo = dir.file("fifo.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file("folder.conf");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner));
+    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(qPrintable(path));
+        config.set(path.toLocal8Bit());
+        try {
+            DeploymentSettings::load();
+            ADD_FAILURE() << "accepted";
+        } catch (const LibraryError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("configuration file %1 is not a regular file").arg(path));
+        }
+    }
 }
 
 TEST_F(Deployment, TheDefaultFileLiesBesideTheCodeThatReadsIt)

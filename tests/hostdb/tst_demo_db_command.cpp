@@ -3,11 +3,15 @@
 
 #include "demo_db_command.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,6 +69,53 @@ TEST(DemoDbCommand, CreatesOnceAndOverwritesOnlyWithForce)
     EXPECT_NE(again.err.find("already exists"), std::string::npos) << again.err;
 
     EXPECT_EQ(run(QStringList(args) << QStringLiteral("--force")).code, 0);
+}
+
+// A file-size limit stops the write as a full disk would. The limit is this process's own,
+// for the moment of one command; the signal it would send is ignored as r14 ignores it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(DemoDbCommand, AForcedRebuildThatFailsKeepsTheOldDatabase)
+{
+    r14::test::TempDir tmp;
+    const QString db = tmp.file(QStringLiteral("demo.db"));
+    ASSERT_EQ(run({db, QStringLiteral("--quarters"), QStringLiteral("10")}).code, 0);
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    CommandRun failed;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        failed = run({db, QStringLiteral("--quarters"), QStringLiteral("2000"), QStringLiteral("--force")});
+    }
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err.rfind("demo-db: ", 0), 0u) << failed.err;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the old database is untouched";
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("demo.db")})
+        << "no half-built database is left";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "embedded_session.h"
 
+#include "credentials.h"
+
 #include "host/deployment_settings.h"
 #include "host/library.h"
 #include "hostdb/demo_database.h"
@@ -23,6 +25,10 @@ void EmbeddedSession::applyEmbeddedDefaults()
 QByteArray EmbeddedSession::settingsText(const QString& databaseFile, const QString& user,
                                          const QString& password)
 {
+    // Each value is a line of its own: one with a line break would add a setting.
+    refuseLineBreaks(QStringLiteral("the database file name"), databaseFile);
+    refuseLineBreaks(QStringLiteral("the user name"), user);
+    refuseLineBreaks(QStringLiteral("the password"), password);
     return r14::session::toLocaleEncoding(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
                                                .arg(databaseFile, user, password));
 }

@@ -25,7 +25,8 @@ public:
     // Sets the environment the library reads its deployment settings from, for a process
     // that loads the shared library itself.
     static void applyEmbeddedDefaults();
-    // The settings text of the host's DBSyncXE call.
+    // The settings text of the host's DBSyncXE call. Throws UsageError for a value with a line
+    // break.
     static QByteArray settingsText(const QString& databaseFile, const QString& user,
                                    const QString& password);
 };

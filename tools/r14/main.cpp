@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
+#include <cstdio>
 #include <iostream>
 
 namespace {
@@ -16,9 +19,22 @@ void printUsage(std::ostream& out)
         << r14::tool::guiCommandsUsage();
 }
 
-} // namespace
+// Standard output is checked like any output file: a report that went nowhere (a full disk,
+// a file-size limit, /dev/full) is a failure, exit code 3.
+int withStandardOutputChecked(int exitCode)
+{
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return exitCode;
+    std::cerr << "r14: cannot write standard output";
+    if (!flushed && errno != 0)
+        std::cerr << ": " << qPrintable(qt_error_string(errno));
+    std::cerr << "\n";
+    return exitCode == 0 ? 3 : exitCode;
+}
 
-int main(int argc, char** argv)
+int runCommand(int argc, char** argv)
 {
     // Arguments and settings texts are in the locale's encoding; Qt would choose the locale
     // only once an application object exists, which is after the arguments are read.
@@ -42,4 +58,14 @@ int main(int argc, char** argv)
     std::cerr << "r14: unknown command '" << qPrintable(command) << "'\n";
     printUsage(std::cerr);
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit (ulimit -f) the kernel would kill the program without a word;
+    // ignored, the write fails with "File too large" and the output file is left as it was.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return withStandardOutputChecked(runCommand(argc, argv));
 }

@@ -1,25 +1,31 @@
 #include "report_command.h"
 
+#include "credentials.h"
 #include "csv_writer.h"
 #include "embedded_session.h"
 #include "report_options.h"
 #include "report_pdf.h"
 
 #include "platform/db/mem_dataset.h"
+#include "platform/files/descriptor_writer.h"
+#include "platform/files/replacing_file.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/global_library.h"
 #include "session/shared_routines.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
+
+#include <unistd.h>
 
 namespace r14::tool {
 
@@ -81,21 +87,28 @@ std::optional<double> chooseLine(r14::db::MemDataset& lines, const std::optional
 void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, std::ostream& out)
 {
     if (output.isEmpty()) {
-        QFile stdOut;
-        if (!stdOut.open(stdout, QIODevice::WriteOnly))
-            throw std::runtime_error("cannot write to standard output");
-        writeCsv(rows, stdOut);
+        r14::files::DescriptorWriter standardOutput(STDOUT_FILENO, QStringLiteral("standard output"));
+        writeCsv(rows, standardOutput);
+        standardOutput.finish();
         return;
     }
-    QFile file(output);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1: %2").arg(output, file.errorString()).toStdString());
-    writeCsv(rows, file);
-    if (!file.flush())
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1: %2").arg(output, file.errorString()).toStdString());
+    r14::files::ReplacingFile file(output);
+    writeCsv(rows, file.device());
+    file.commit();
     out << qPrintable(output) << ": " << rows.recordCount() << " rows\n";
+}
+
+// Why the output file must not be written (exit code 2), or an empty text: checked before
+// anything is written, since a report over its own database would destroy the data.
+QString outputRefusal(const ReportOptions& o)
+{
+    if (o.output.isEmpty())
+        return {};
+    if (const QString refused = r14::files::refusedOutputTarget(o.output); !refused.isEmpty())
+        return refused;
+    if (r14::files::isSameFile(o.output, o.database))
+        return QStringLiteral("the output file %1 is the database %2 itself").arg(o.output, o.database);
+    return {};
 }
 
 // Pieces and weight per quarter group and in all, from the report rows.
@@ -143,22 +156,34 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         err << "r14 " << name << ": no database file " << qPrintable(o.database) << "\n";
         return kExitUsage;
     }
+    if (const QString refused = outputRefusal(o); !refused.isEmpty()) {
+        err << "r14 " << name << ": " << qPrintable(refused) << "\n";
+        return kExitUsage;
+    }
+    QString password;
+    try {
+        password = resolvePassword(o.credentials, err);
+    } catch (const UsageError& e) {
+        err << "r14 " << name << ": " << e.what() << "\n";
+        return kExitUsage;
+    }
+    const QString& user = o.credentials.user;
 
     try {
-        const EmbeddedSession session(o.database, o.user, o.password, o.company);
+        const EmbeddedSession session(o.database, user, password, o.company);
         ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
         run.open();
 
         r14::db::MemDataset& lines = run.data().cds_LinhaProducao();
         if (lines.recordCount() == 0) {
             err << "r14 " << name << ": no production line is open to user "
-                << qPrintable(o.user) << "\n";
+                << qPrintable(user) << "\n";
             return kExitStopped;
         }
         const std::optional<double> line = chooseLine(lines, o.line);
         if (!line) {
             err << "r14 " << name << ": no production line " << *o.line
-                << " among the lines open to user " << qPrintable(o.user) << "\n";
+                << " among the lines open to user " << qPrintable(user) << "\n";
             return kExitUsage;
         }
         ShippingQuartersFilter filter = filterOf(o, *line);
@@ -187,6 +212,9 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         out << qPrintable(o.output) << ": " << pages << " pages\n";
         printTotals(rows, out);
         return kExitDone;
+    } catch (const std::bad_alloc&) {
+        err << "r14 " << name << ": " << qPrintable(qt_error_string(ENOMEM)) << "\n";
+        return kExitFailed;
     } catch (const std::exception& e) {
         err << "r14 " << name << ": " << e.what() << "\n";
         return kExitFailed;

@@ -67,6 +67,12 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
             return true;
         };
 
+        try {
+            if (takeCredentialOption(args, i, o.credentials))
+                continue;
+        } catch (const UsageError& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             result.help = true;
             return result;
@@ -75,6 +81,8 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
             if (!v)
                 return fail(QStringLiteral("--db needs a database file"));
             o.database = v->first();
+            if (const QString refusal = lineBreakRefusal(arg, o.database); !refusal.isEmpty())
+                return fail(refusal);
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             const auto v = values(1);
             if (!v)
@@ -159,16 +167,6 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
             if (!ok)
                 return fail(QStringLiteral("--company needs a company code (a number)"));
             o.company = c;
-        } else if (arg == QLatin1String("--user")) {
-            const auto v = values(1);
-            if (!v)
-                return fail(QStringLiteral("--user needs a user name"));
-            o.user = v->first();
-        } else if (arg == QLatin1String("--password")) {
-            const auto v = values(1);
-            if (!v)
-                return fail(QStringLiteral("--password needs a password"));
-            o.password = v->first();
         } else {
             return fail(QStringLiteral("unknown option '%1'").arg(arg));
         }
@@ -199,10 +197,10 @@ QString reportOptionsUsage(const QString& command) {
                "  --sort sequence|loading-time   order of the lines inside a lot\n"
                "  --hide chamber,conforme,time,weight   leave optional columns out\n"
                "  --no-legend                no legend\n"
-               "  --company N                current company of the session\n"
-               "  --user NAME, --password PW database user (default: the demo user)\n")
-        .arg(command, command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]")
-                                                      : QStringLiteral("-o OUT.pdf"));
+               "  --company N                current company of the session\n")
+               .arg(command, command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]")
+                                                             : QStringLiteral("-o OUT.pdf"))
+        + QString::fromLatin1(credentialOptionsUsage());
 }
 
 }  // namespace r14::tool

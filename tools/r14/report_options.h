@@ -1,5 +1,7 @@
 #pragma once
 
+#include "credentials.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -36,8 +38,7 @@ struct ReportOptions {
     bool showWeight = true;
     bool showLegend = true;                 // --no-legend
     std::optional<double> company;          // --company N
-    QString user = QStringLiteral("DEMO");  // --user
-    QString password = QStringLiteral("demo"); // --password
+    Credentials credentials;                // --user, --password, --password-file
 };
 
 // What a parse gives: the options, or the message that explains what is wrong.

@@ -3,6 +3,7 @@
 set(R14_TOOL_SOURCES
   demo_db_command.h demo_db_command.cpp
   gui_commands.h gui_commands.cpp
+  credentials.h credentials.cpp
   report_options.h report_options.cpp
   csv_writer.h csv_writer.cpp
   embedded_session.h embedded_session.cpp

@@ -1,5 +1,6 @@
 #include "window_command.h"
 
+#include "credentials.h"
 #include "embedded_session.h"
 
 #include <QCoreApplication>
@@ -26,8 +27,7 @@ struct WindowOptions
 {
     QString database;
     QString settingsFile;
-    QString user = QStringLiteral("DEMO");
-    QString password = QStringLiteral("demo");
+    Credentials credentials;
     std::optional<double> company;
     bool modal = true;
 };
@@ -35,16 +35,20 @@ struct WindowOptions
 QString parse(const QStringList& args, WindowOptions& o)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
+        try {
+            if (takeCredentialOption(args, i, o.credentials))
+                continue;
+        } catch (const UsageError& e) {
+            return QString::fromUtf8(e.what());
+        }
         const QString& arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--db") && hasValue) {
             o.database = args.at(++i);
+            if (const QString refusal = lineBreakRefusal(arg, o.database); !refusal.isEmpty())
+                return refusal;
         } else if (arg == QLatin1String("--settings") && hasValue) {
             o.settingsFile = args.at(++i);
-        } else if (arg == QLatin1String("--user") && hasValue) {
-            o.user = args.at(++i);
-        } else if (arg == QLatin1String("--password") && hasValue) {
-            o.password = args.at(++i);
         } else if (arg == QLatin1String("--company") && hasValue) {
             bool ok = false;
             o.company = args.at(++i).toDouble(&ok);
@@ -103,8 +107,15 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
             err << "r14 window: no database file " << qPrintable(o.database) << "\n";
             return 2;
         }
+        QString password;
+        try {
+            password = resolvePassword(o.credentials, err);
+        } catch (const UsageError& e) {
+            err << "r14 window: " << e.what() << "\n";
+            return 2;
+        }
         EmbeddedSession::applyEmbeddedDefaults();
-        settings = EmbeddedSession::settingsText(o.database, o.user, o.password);
+        settings = EmbeddedSession::settingsText(o.database, o.credentials.user, password);
     }
 
     const QByteArray libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
@@ -147,7 +158,7 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
 
 const char* windowCommandUsage()
 {
-    return "  window --db FILE [--user U --password P] [--company N] [--modeless]\n"
+    return "  window --db FILE [--user U] [--password-file F | --password P] [--company N] [--modeless]\n"
            "  window --settings FILE            the report window through libr14quartos.so\n";
 }
 

@@ -98,7 +98,6 @@ struct PdfWriter::Face
 PdfWriter::PdfWriter(const QString& path, const FontTable& fonts)
     : m_path(path)
     , m_fonts(fonts)
-    , m_file(path)
 {
 }
 
@@ -115,8 +114,7 @@ void PdfWriter::write(const QByteArray& bytes)
     m_buffer.append(bytes);
     m_pos += bytes.size();
     if (m_buffer.size() > (1 << 20)) {
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw std::runtime_error("cannot write the PDF file " + m_path.toStdString());
+        m_output->writer().writeAll(m_buffer);
         m_buffer.clear();
     }
 }
@@ -163,9 +161,7 @@ void PdfWriter::writeStreamObject(int id, const QByteArray& dict, const QByteArr
 
 void PdfWriter::open(const QString& title)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write the PDF file " + m_path.toStdString() + ": "
-                                 + m_file.errorString().toStdString());
+    m_output = std::make_unique<r14::files::ReplacingFile>(m_path);
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     const int catalog = reserveObject();
     m_pagesId = reserveObject();
@@ -512,10 +508,9 @@ void PdfWriter::close()
     write(table);
     write("trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + " /Root 1 0 R /Info "
           + QByteArray::number(m_infoId) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
-    if (m_file.write(m_buffer) != m_buffer.size() || !m_file.flush())
-        throw std::runtime_error("cannot write the PDF file " + m_path.toStdString());
+    m_output->writer().writeAll(m_buffer);
     m_buffer.clear();
-    m_file.close();
+    m_output->commit();
 }
 
 } // namespace r14::report

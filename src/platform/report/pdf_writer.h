@@ -15,7 +15,8 @@
 #include "platform/report/display_list.h"
 #include "platform/report/font_table.h"
 
-#include <QFile>
+#include "platform/files/replacing_file.h"
+
 #include <QHash>
 #include <deque>
 #include <future>
@@ -31,10 +32,13 @@ public:
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
-    // Throws std::runtime_error when the file cannot be created.
+    // Starts the file beside its target (see ReplacingFile); throws r14::files::FileError when
+    // it cannot be created.
     void open(const QString& title);
     void addPage(const PageDisplayList& page, int pageCount);
-    // Writes fonts, page tree and cross-reference table; throws when the disk write fails.
+    // Writes fonts, page tree and cross-reference table, then puts the file in place of its
+    // target; throws r14::files::FileError with the system's reason when a write fails. A
+    // writer destroyed without close() leaves the target as it was.
     void close();
 
 private:
@@ -57,7 +61,7 @@ private:
 
     QString m_path;
     const FontTable& m_fonts;
-    QFile m_file;
+    std::unique_ptr<r14::files::ReplacingFile> m_output;
     qint64 m_pos = 0;
     std::vector<qint64> m_offsets; // by object id; 0 until written
     std::vector<int> m_pages;

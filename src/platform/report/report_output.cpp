@@ -3,7 +3,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 
-#include <QFileInfo>
+#include "platform/files/replacing_file.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -54,17 +55,21 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
         writer.close();
         return;
     }
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    writer.setPageLayout(layoutOf(doc.report()));
-    writer.setTitle(doc.report().documentName());
-    writer.setCreator(QStringLiteral("r14 report engine"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("cannot write the PDF file " + path.toStdString());
-    paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, [&](int pages, int) { done(pages); });
-    if (!painter.end())
-        throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
+    r14::files::ReplacingFile file(path);
+    {
+        QPdfWriter writer(&file.device());
+        writer.setResolution(72);
+        writer.setPageLayout(layoutOf(doc.report()));
+        writer.setTitle(doc.report().documentName());
+        writer.setCreator(QStringLiteral("r14 report engine"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("cannot write the PDF file " + path.toStdString());
+        paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, [&](int pages, int) { done(pages); });
+        if (!painter.end())
+            throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
+    }
+    file.commit();
 }
 
 } // namespace

@@ -14,8 +14,10 @@ namespace r14::report {
 // QPainter on QPdfWriter, kept to compare against and as a fallback.
 enum class PdfEngine { DisplayList, QtPainter };
 
-// Writes the whole report to a PDF file; throws std::runtime_error when the file cannot be
-// written. Pages are written as they are laid out and then dropped, so memory stays flat.
+// Writes the whole report to a PDF file; throws std::runtime_error (r14::files::FileError with
+// the system's reason for a failed write) when the file cannot be written, and then leaves an
+// earlier file at `path` as it was. Pages are written as they are laid out and then dropped,
+// so memory stays flat.
 void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {},
                  PdfEngine engine = PdfEngine::DisplayList);
 // Writes an already started production (pages laid out as needed, kept ones reused).

@@ -1,6 +1,10 @@
 r14_add_test(tst_r14_cli
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/r14_cli_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/r14_cli_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_cli.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_outputs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_credentials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
   DEPS r14_shipping r14_hostdb)

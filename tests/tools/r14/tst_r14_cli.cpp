@@ -1,10 +1,10 @@
 // `r14 pdf` and `r14 csv` run as a batch user runs them, on a small embedded host database
 // and without a display.
 
-#include "reports/shipping_quarters/shipping_fixture.h"
+#include "r14_cli_fixture.h"
+
 #include "hostdb/password_hash.h"
 #include "support/latin1_locale.h"
-#include "support/temp_dir.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,82 +15,6 @@
 using namespace r14::test;
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-class R14CliTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        fixture = std::make_unique<ShippingFixture>();
-        database = fixture->connection().params().value(QStringLiteral("Database"));
-        fixture->connection().close();
-    }
-
-    CliRun r14(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {})
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the command chooses offscreen itself
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
-        env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
-        for (const auto& [name, value] : extraEnv)
-            env.insert(name, value);
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(R14_BIN), args);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    // Three quarters of three groups on two orders; every filter but the dates lets them by.
-    void addThreeQuarters()
-    {
-        const struct { int family; double loaded; double entry; int order; } pieces[] = {
-            {FamTraseiro, 100.5, 98.25, 1}, {FamDianteiro, 80.0, 79.5, 1}, {FamPontaAgulha, 20.25, 20.0, 2}};
-        int sequence = 0;
-        for (const auto& p : pieces) {
-            Piece piece;
-            piece.family = p.family;
-            piece.loadedWeight = p.loaded;
-            piece.entryWeight = p.entry;
-            piece.order = p.order;
-            piece.sequence = ++sequence;
-            fixture->addPiece(piece);
-        }
-    }
-
-    QStringList reportArgs(const QString& command, const QString& output, QStringList extra = {})
-    {
-        return QStringList{command, QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
-                           QStringLiteral("--no-loading-filter"), QStringLiteral("--company"), QStringLiteral("1"),
-                           QStringLiteral("-o"), output}
-            + extra;
-    }
-
-    std::unique_ptr<ShippingFixture> fixture;
-    QString database;
-    TempDir dir;
-};
-
-QList<QStringList> readCsv(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QList<QStringList> rows;
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        rows << line.split(QLatin1Char(',')); // the fixture's values hold no comma or quote
-    return rows;
-}
 
 TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
 {

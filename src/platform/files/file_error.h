@@ -1,0 +1,21 @@
+#pragma once
+// The failure of an output file. Its text names the file and gives the system's own reason
+// ("cannot write report.pdf: No space left on device").
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace r14::files {
+
+class FileError : public std::runtime_error
+{
+public:
+    explicit FileError(const QString& message);
+    // "cannot write NAME: " and the text of the system error `errnoValue`.
+    static FileError ofErrno(const QString& name, int errnoValue);
+
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+} // namespace r14::files

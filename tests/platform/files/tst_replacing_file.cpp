@@ -1,0 +1,145 @@
+// Output files written beside their target and renamed over it: what an earlier file keeps
+// when writing fails, and which targets are refused.
+#include "platform/files/descriptor_writer.h"
+#include "platform/files/file_error.h"
+#include "platform/files/replacing_file.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using r14::files::DescriptorWriter;
+using r14::files::FileError;
+using r14::files::ReplacingFile;
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ReplacingFileTest : public ::testing::Test
+{
+protected:
+    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+
+    r14::test::TempDir dir;
+    const QString target = dir.file(QStringLiteral("report.pdf"));
+    const QByteArray earlier = QByteArrayLiteral("earlier report\n");
+};
+
+TEST_F(ReplacingFileTest, CommitReplacesTheTargetKeepingItsPermissions)
+{
+    writeFile(target, earlier);
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    {
+        ReplacingFile file(target);
+        file.device().write("new ");
+        file.writer().writeAll(QByteArray(200 * 1024, 'x')); // past the buffer
+        EXPECT_EQ(contentOf(target), earlier) << "the target is untouched until commit";
+        file.commit();
+    }
+    EXPECT_EQ(contentOf(target), "new " + QByteArray(200 * 1024, 'x'));
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("report.pdf")}) << "no temporary file is left";
+}
+
+TEST_F(ReplacingFileTest, AnAbandonedWriteKeepsTheEarlierFileAndLeavesNothingBehind)
+{
+    writeFile(target, earlier);
+    try {
+        ReplacingFile file(target);
+        file.writer().writeAll("half a report");
+        throw std::runtime_error("the producer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(contentOf(target), earlier);
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("report.pdf")});
+}
+
+TEST_F(ReplacingFileTest, ALinkStaysALinkToTheReplacedFile)
+{
+    const QString real = dir.file(QStringLiteral("real.pdf"));
+    writeFile(real, earlier);
+    ASSERT_TRUE(QFile::link(real, target));
+    ReplacingFile file(target);
+    file.writer().writeAll("new");
+    file.commit();
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(contentOf(real), "new");
+}
+
+TEST_F(ReplacingFileTest, TargetsThatAreNotRegularFilesAreRefusedUntouched)
+{
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.file(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder, QStringLiteral("/dev/full"), QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_EQ(r14::files::refusedOutputTarget(path),
+                  QStringLiteral("cannot write %1: it is not a regular file").arg(path));
+        EXPECT_THROW(ReplacingFile{path}, FileError);
+    }
+    EXPECT_EQ(filesInFolder(), (QStringList{QStringLiteral("fifo"), QStringLiteral("folder")}));
+    EXPECT_TRUE(r14::files::refusedOutputTarget(dir.file(QStringLiteral("new.pdf"))).isEmpty());
+}
+
+TEST_F(ReplacingFileTest, TheSameFileIsFoundThroughLinks)
+{
+    writeFile(target, earlier);
+    const QString symbolic = dir.file(QStringLiteral("symbolic.pdf"));
+    const QString hard = dir.file(QStringLiteral("hard.pdf"));
+    const QString other = dir.file(QStringLiteral("other.pdf"));
+    ASSERT_TRUE(QFile::link(target, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
+    writeFile(other, earlier);
+    EXPECT_TRUE(r14::files::isSameFile(target, target));
+    EXPECT_TRUE(r14::files::isSameFile(symbolic, target));
+    EXPECT_TRUE(r14::files::isSameFile(target, hard));
+    EXPECT_TRUE(r14::files::isSameFile(dir.path() + QStringLiteral("/./report.pdf"), target));
+    EXPECT_FALSE(r14::files::isSameFile(other, target)) << "same content, another file";
+    EXPECT_FALSE(r14::files::isSameFile(dir.file(QStringLiteral("missing.pdf")), target));
+}
+
+// A full device fails the write that reaches it, with the system's reason, whether it comes
+// from the buffer at the end or at once for a large block.
+TEST(DescriptorWriter, AFullDeviceFailsWithTheSystemsReason)
+{
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const struct { const char* why; qsizetype size; } cases[] = {{"buffered", 10}, {"large block", 1 << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        DescriptorWriter writer(fd, QStringLiteral("standard output"));
+        writer.write(QByteArray(c.size, 'x'));
+        try {
+            writer.finish();
+            ADD_FAILURE() << "a write to /dev/full succeeded";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("cannot write standard output: No space left on device"));
+        }
+        EXPECT_TRUE(writer.hasFailed());
+    }
+    ::close(fd);
+}
+
+} // namespace

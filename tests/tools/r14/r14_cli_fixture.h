@@ -1,0 +1,48 @@
+#pragma once
+// `r14` run as a batch user runs it: a separate process on a small embedded host database,
+// without a display.
+
+#include "reports/shipping_quarters/shipping_fixture.h"
+#include "support/temp_dir.h"
+
+#include <QList>
+#include <QPair>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class R14CliTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // The environment of every run: the embedded driver and the fixture's role password.
+    QProcessEnvironment environment(const QList<QPair<QString, QString>>& extraEnv = {}) const;
+    CliRun r14(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {});
+    // `command` run by bash (`"$@"` holds r14 and `args`), for limits and redirections.
+    CliRun r14InShell(const QString& command, const QStringList& args,
+                      const QList<QPair<QString, QString>>& extraEnv = {});
+
+    // Three quarters of three groups on two orders; every filter but the dates lets them by.
+    void addThreeQuarters();
+    QStringList reportArgs(const QString& command, const QString& output, QStringList extra = {}) const;
+
+    std::unique_ptr<r14::test::ShippingFixture> fixture;
+    QString database;
+    r14::test::TempDir dir;
+};
+
+QList<QStringList> readCsv(const QString& path);
+QByteArray fileContent(const QString& path);
+void writeFileContent(const QString& path, const QByteArray& bytes);

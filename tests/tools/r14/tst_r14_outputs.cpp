@@ -1,0 +1,148 @@
+// The output of `r14 pdf` and `r14 csv` when writing goes wrong: a failed write keeps the
+// earlier file byte for byte, removes what it began, says why and exits 3; an output that
+// would destroy the database or is not a regular file is refused before anything is written.
+
+#include "r14_cli_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace r14::test;
+
+namespace {
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
+{
+    addThreeQuarters();
+    const QString out = dir.file(QStringLiteral("report.out"));
+    const QByteArray earlier = QByteArrayLiteral("the earlier report, which must survive\n");
+    // A file-size limit stops the write as a full disk would; bash's ulimit -f counts KiB.
+    const QString limited = QStringLiteral("ulimit -f %1; exec \"$@\"");
+    const struct
+    {
+        const char* why;
+        QString shell;
+        QString command;
+        QString message;
+    } cases[] = {
+        {"pdf past a file-size limit", limited.arg(4), QStringLiteral("pdf"),
+         QStringLiteral("r14 pdf: cannot write %1: File too large").arg(out)},
+        {"csv past a file-size limit", limited.arg(0), QStringLiteral("csv"),
+         QStringLiteral("r14 csv: cannot write %1: File too large").arg(out)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeFileContent(out, earlier);
+        const CliRun run = r14InShell(c.shell, reportArgs(c.command, out));
+        EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_EQ(fileContent(out), earlier);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("report.out")}) << "no temporary file is left";
+    }
+}
+
+TEST_F(R14CliTest, StandardOutputThatCannotTakeTheOutputFails)
+{
+    addThreeQuarters();
+    const QStringList filters{QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
+                              QStringLiteral("--no-loading-filter"), QStringLiteral("--company"), QStringLiteral("1")};
+    const struct
+    {
+        const char* why;
+        QString shell;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"rows to a full device", QStringLiteral("exec \"$@\" > /dev/full"), QStringList{QStringLiteral("csv")} + filters,
+         QStringLiteral("r14 csv: cannot write standard output: No space left on device")},
+        {"rows past a file-size limit", QStringLiteral("ulimit -f 0; exec \"$@\" > '%1'").arg(dir.file(QStringLiteral("rows.csv"))),
+         QStringList{QStringLiteral("csv")} + filters,
+         QStringLiteral("r14 csv: cannot write standard output: File too large")},
+        {"the summary of a PDF to a full device", QStringLiteral("exec \"$@\" > /dev/full"),
+         QStringList{QStringLiteral("pdf"), QStringLiteral("-o"), dir.file(QStringLiteral("r.pdf"))} + filters,
+         QStringLiteral("r14: cannot write standard output: No space left on device")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = r14InShell(c.shell, c.args);
+        EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+    }
+}
+
+TEST_F(R14CliTest, AnOutputThatIsTheDatabaseOrNoRegularFileIsRefusedUntouched)
+{
+    addThreeQuarters();
+    const QByteArray databaseBefore = fileContent(database);
+    const QString symbolic = dir.file(QStringLiteral("link.db"));
+    ASSERT_TRUE(QFile::link(database, symbolic));
+    const QString hard = dir.file(QStringLiteral("hard.db"));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString itself = QStringLiteral("the output file %1 is the database %2 itself");
+    const QString notRegular = QStringLiteral("cannot write %1: it is not a regular file");
+    const struct
+    {
+        const char* why;
+        QString output;
+        QString message;
+    } cases[] = {
+        {"the database file", database, itself.arg(database, database)},
+        {"a symbolic link to it", symbolic, itself.arg(symbolic, database)},
+        {"a hard link to it", hard, itself.arg(hard, database)},
+        {"a FIFO", fifo, notRegular.arg(fifo)},
+        {"a device", QStringLiteral("/dev/full"), notRegular.arg(QStringLiteral("/dev/full"))},
+        {"a folder", dir.path(), notRegular.arg(dir.path())},
+    };
+    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(qPrintable(command + QStringLiteral(": ") + QString::fromLatin1(c.why)));
+            const CliRun run = r14(reportArgs(command, c.output));
+            EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("r14 %1: %2").arg(command, c.message))) << qPrintable(run.err);
+            EXPECT_EQ(fileContent(database), databaseBefore);
+        }
+    }
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("fifo"), QStringLiteral("hard.db"), QStringLiteral("link.db")}));
+}
+
+// Out of memory must not leave a broken file either, wherever it strikes: at start-up, while
+// laying out or while writing. Under each limit the run either writes a whole new report or
+// fails and keeps the earlier one. AddressSanitizer reserves far more address space than any
+// of these limits, so its build cannot run this.
+TEST_F(R14CliTest, RunningOutOfMemoryKeepsTheEarlierFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under ulimit -v";
+#endif
+    for (int i = 0; i < 50; ++i)
+        addThreeQuarters();
+    const QString out = dir.file(QStringLiteral("report.pdf"));
+    const QByteArray earlier = QByteArrayLiteral("the earlier report\n");
+    for (const int megabytes : {150, 250, 350, 450, 600}) {
+        SCOPED_TRACE(megabytes);
+        writeFileContent(out, earlier);
+        const CliRun run = r14InShell(QStringLiteral("ulimit -v %1; exec \"$@\"").arg(megabytes * 1024),
+                                      reportArgs(QStringLiteral("pdf"), out));
+        if (run.exitCode == 0) {
+            EXPECT_TRUE(fileContent(out).startsWith("%PDF-")) << "a whole new report";
+        } else {
+            EXPECT_EQ(fileContent(out), earlier) << qPrintable(run.err);
+        }
+        if (run.exitCode == 0 || run.exitCode == 3) {
+            EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("report.pdf")}) << qPrintable(run.err);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "credentials.h"
+
+#include "hostdb/demo_database.h"
+#include "session/locale_encoding.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <ostream>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace r14::tool {
+
+namespace {
+
+using r14::session::fromLocaleEncoding;
+
+// The terminal on standard input without echo for as long as this lives.
+class EchoOff
+{
+public:
+    EchoOff()
+    {
+        if (tcgetattr(STDIN_FILENO, &m_saved) != 0)
+            return;
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        m_changed = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff()
+    {
+        if (m_changed)
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    termios m_saved{};
+    bool m_changed = false;
+};
+
+// One line typed on the terminal, unechoed; nullopt at the end of input.
+std::optional<QByteArray> readHiddenLine(const QString& user, std::ostream& prompt)
+{
+    QByteArray line;
+    bool ended = false;
+    {
+        // Echo goes off before the prompt shows: what is typed after it is never echoed.
+        const EchoOff quiet;
+        prompt << "Password for " << qPrintable(user) << ": " << std::flush;
+        char c = 0;
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            line += c;
+        }
+    }
+    prompt << "\n" << std::flush; // the Enter that was not echoed
+    if (!ended && line.isEmpty())
+        return std::nullopt;
+    return line;
+}
+
+QString firstLineOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString()));
+    QByteArray line = file.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return fromLocaleEncoding(line);
+}
+
+bool isDemoUser(const QString& user)
+{
+    return user == QLatin1String(r14::hostdb::kDemoUser);
+}
+
+} // namespace
+
+UsageError::UsageError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+Credentials::Credentials()
+    : user(QString::fromLatin1(r14::hostdb::kDemoUser))
+{
+}
+
+QString lineBreakRefusal(const QString& option, const QString& value)
+{
+    for (const QChar c : value)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return QStringLiteral("%1 must not contain a line break").arg(option);
+    return {};
+}
+
+void refuseLineBreaks(const QString& option, const QString& value)
+{
+    if (const QString refusal = lineBreakRefusal(option, value); !refusal.isEmpty())
+        throw UsageError(refusal);
+}
+
+bool takeCredentialOption(const QStringList& args, qsizetype& i, Credentials& credentials)
+{
+    const QString& option = args.at(i);
+    const bool user = option == QLatin1String("--user");
+    const bool password = option == QLatin1String("--password");
+    const bool file = option == QLatin1String("--password-file");
+    if (!user && !password && !file)
+        return false;
+    if (i + 1 >= args.size())
+        throw UsageError(user       ? QStringLiteral("--user needs a user name")
+                         : password ? QStringLiteral("--password needs a password")
+                                    : QStringLiteral("--password-file needs a file name"));
+    const QString& value = args.at(++i);
+    if (user) {
+        refuseLineBreaks(option, value);
+        credentials.user = value;
+    } else if (password) {
+        refuseLineBreaks(option, value);
+        credentials.password = value;
+    } else {
+        credentials.passwordFile = value;
+    }
+    if (credentials.password && !credentials.passwordFile.isEmpty())
+        throw UsageError(QStringLiteral("give --password or --password-file, not both"));
+    return true;
+}
+
+QString resolvePassword(const Credentials& credentials, std::ostream& prompt)
+{
+    if (credentials.password)
+        return *credentials.password;
+    QString password;
+    if (!credentials.passwordFile.isEmpty()) {
+        password = firstLineOf(credentials.passwordFile);
+        refuseLineBreaks(QStringLiteral("the password file's first line"), password);
+    } else if (qEnvironmentVariableIsSet("R14_PASSWORD")) {
+        password = fromLocaleEncoding(qgetenv("R14_PASSWORD"));
+        refuseLineBreaks(QStringLiteral("R14_PASSWORD"), password);
+    } else if (!isDemoUser(credentials.user) && isatty(STDIN_FILENO)) {
+        const std::optional<QByteArray> typed = readHiddenLine(credentials.user, prompt);
+        if (!typed)
+            throw UsageError(QStringLiteral("no password was typed"));
+        password = fromLocaleEncoding(*typed);
+        refuseLineBreaks(QStringLiteral("the password"), password);
+    } else if (isDemoUser(credentials.user)) {
+        password = QString::fromLatin1(r14::hostdb::kDemoPassword);
+    } else {
+        throw UsageError(QStringLiteral("no password for user %1: give --password-file FILE or R14_PASSWORD, "
+                                        "or run on a terminal to be asked")
+                             .arg(credentials.user));
+    }
+    return password;
+}
+
+const char* credentialOptionsUsage()
+{
+    return "  --user NAME                database user (default: the demo user)\n"
+           "  --password-file FILE       the password is the file's first line\n"
+           "  --password PW              the password (visible to other users in ps;\n"
+           "                             prefer --password-file or R14_PASSWORD)\n";
+}
+
+} // namespace r14::tool

@@ -40,6 +40,7 @@ protected:
         env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the command chooses offscreen itself
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // as under cron
         env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
         env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
         for (const auto& [name, value] : extraEnv)
@@ -131,6 +132,7 @@ TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("total: 3 quarters, 197.750 kg"))) << qPrintable(run.out);
     EXPECT_TRUE(run.err.contains(QStringLiteral("r14 pdf: page 1"))) << qPrintable(run.err);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << qPrintable(run.err);
 
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages")).match(run.out);
     ASSERT_TRUE(pages.hasMatch()) << qPrintable(run.out);

@@ -2,15 +2,20 @@
 
 #include "forms/error_display.h"
 #include "forms/num_edit.h"
+#include "forms/preview_find_bar.h"
+#include "forms/toolbar_icons.h"
 #include "platform/report/report_viewer.h"
+#include "platform/widgets/combo_width.h"
 
 #include "ui_preview7.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -30,16 +35,14 @@ public:
     }
 };
 
-// The page box's value as a page number: written as text the way the user reads it, then
-// read back as a whole number; a fraction (a pasted "1,5") is refused rather than rounded.
+// The page box's value as a page number. Any whole number goes to a page (beyond the last,
+// the last); a fraction (a pasted "1,5") is refused rather than rounded, in the words the
+// user reads it with.
 int wholeNumber(double value)
 {
-    const QString text = QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
-    bool ok = false;
-    const int number = QLocale().toInt(text, &ok);
-    if (!ok)
-        throw ConversionError(text);
-    return number;
+    if (!std::isfinite(value) || std::trunc(value) != value)
+        throw ConversionError(QLocale().toString(value, 'f', QLocale::FloatingPointShortest));
+    return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 constexpr int kPageScrollSteps = 10;
@@ -59,7 +62,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ui->SpeedButton5->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     ui->SpeedButton6->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->B_Imprime->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    // Themes differ from desktop to desktop: the printer is drawn by us, so it is always there.
+    ui->B_Imprime->setIcon(printerIcon());
 
     TNumEdit* page = ui->NumEdit1;
     page->SetAlignment(Qt::AlignHCenter);
@@ -69,17 +73,38 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     page->installEventFilter(this);
 
     ui->ppViewer1->setZoomMode(r14::report::ReportViewer::ZoomMode::PageWidth);
+    // The zoom group is placed by hand: it grows with its list.
+    const int grow = r14::widgets::fitToLongestEntry(ui->AdrockComboBox1);
+    ui->Panel3->resize(ui->Panel3->width() + grow, ui->Panel3->height());
+    ui->Panel4->resize(ui->Panel4->width() + grow, ui->Panel4->height());
+
+    // Finding text across the pages: a bar above the status line, hidden until asked for.
+    FFindBar = new PreviewFindBar(ui->ppViewer1, this);
+    FFindBar->hide();
+    ui->PreviewLayout->insertWidget(ui->PreviewLayout->indexOf(ui->Panel1), FFindBar);
+    connect(FFindBar, &PreviewFindBar::closedByKey, this,
+            [this] { ui->NumEdit1->setFocus(Qt::OtherFocusReason); });
+    FLocalizar1 = new QAction(QStringLiteral("Localizar ..."), this);
+    FLocalizar1->setObjectName(QStringLiteral("Localizar1"));
+    FLocalizar1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(FLocalizar1, &QAction::triggered, this, [this] { FFindBar->open(); });
+    FLocalizarProxima1 = new QAction(QStringLiteral("Localizar próxima"), this);
+    FLocalizarProxima1->setObjectName(QStringLiteral("LocalizarProxima1"));
+    FLocalizarProxima1->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(FLocalizarProxima1, &QAction::triggered, this, [this] { FFindBar->findNext(); });
 
     FPopupMenu1 = new QMenu(this);
     FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     FPopupMenu1->addAction(ui->Imprime1);
     FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     FPopupMenu1->addAction(ui->Irparapgina1);
+    FPopupMenu1->addAction(FLocalizar1);
+    FPopupMenu1->addAction(FLocalizarProxima1);
     FPopupMenu1->addAction(ui->Zoom1);
     FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
     FPopupMenu1->addAction(ui->Sair1);
     // The window's own menu: its shortcuts work from every control of the window.
-    addActions({ui->Imprime1, ui->Irparapgina1, ui->Zoom1, ui->Sair1});
+    addActions({ui->Imprime1, ui->Irparapgina1, FLocalizar1, FLocalizarProxima1, ui->Zoom1, ui->Sair1});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { FPopupMenu1->popup(mapToGlobal(at)); });
@@ -119,6 +144,7 @@ QToolButton* TCF_Preview7::SpeedButton3() const { return ui->SpeedButton3; }
 QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
 QToolButton* TCF_Preview7::SpeedButton6() const { return ui->SpeedButton6; }
+PreviewFindBar* TCF_Preview7::FindBar() const { return FFindBar; }
 
 void TCF_Preview7::Execute(r14::report::Report* Report)
 {
@@ -157,6 +183,9 @@ void TCF_Preview7::NumEdit1Enter(QObject* /*Sender*/)
 void TCF_Preview7::NumEdit1Exit(QObject* /*Sender*/)
 {
     runCommand(this, [this] { ui->ppViewer1->gotoPage(wholeNumber(ui->NumEdit1->Value())); });
+    // A jump that stays on the page (past the last one from the last) changes no page: the
+    // box must still show where the viewer is.
+    ppViewer1PageChange(ui->ppViewer1);
 }
 
 void TCF_Preview7::ppViewer1PageChange(QObject* /*Sender*/)

@@ -9,8 +9,9 @@
 // its keys, which read the report continuously with Page Down / Page Up), zoom by the
 // entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
 // pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
-// zoom list). Errors of a command (a page number that is not a whole number, a failure while
-// generating or printing) go to the application's error display; the window stays open.
+// zoom list), and a find bar across all pages (Ctrl+F; F3 for the next match). Errors of a
+// command (a page number that is not a whole number, a failure while generating or
+// printing) go to the application's error display; the window stays open.
 //
 // The caller prepares the report (data open, layout arranged) and keeps it alive during
 // Execute; the window only displays and prints it.
@@ -19,6 +20,7 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -36,6 +38,7 @@ class ReportViewer;
 
 namespace r14::forms {
 
+class PreviewFindBar;
 class TNumEdit;
 
 class TCF_Preview7 : public QDialog
@@ -62,6 +65,8 @@ public:
     QToolButton* SpeedButton4() const;
     QToolButton* SpeedButton5() const;
     QToolButton* SpeedButton6() const;
+    // The find bar (Ctrl+F opens it, F3 finds the next match).
+    PreviewFindBar* FindBar() const;
     QMenu* PopupMenu1() const { return FPopupMenu1; }
 
 public Q_SLOTS:
@@ -96,6 +101,9 @@ private:
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     QMenu* FPopupMenu1 = nullptr;
+    PreviewFindBar* FFindBar = nullptr;
+    QAction* FLocalizar1 = nullptr;
+    QAction* FLocalizarProxima1 = nullptr;
     bool FExecuted = false;
 };
 

@@ -6,5 +6,7 @@ set(R14_FORMS_SOURCES
   global_form7.h global_form7.cpp global_form7.ui
   print_form7.h print_form7.cpp print_form7.ui
   preview7.h preview7.cpp preview7.ui
+  preview_find_bar.h preview_find_bar.cpp
+  toolbar_icons.h toolbar_icons.cpp
 )
 list(TRANSFORM R14_FORMS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

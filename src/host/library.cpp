@@ -2,6 +2,7 @@
 
 #include "host/deployment_settings.h"
 #include "host/exibir_relatorio.h"
+#include "host/qt_translations.h"
 #include "host/window_factories.h"
 #include "host/settings_text.h"
 #include "json/json_field_map.h"
@@ -96,6 +97,7 @@ void Library::load()
         throw;
     }
     r14::session::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    installQtTranslations();
 }
 
 void Library::unload()
@@ -170,6 +172,7 @@ void Library::LibExit()
     F_PesquisaGlobal7Report = nullptr;
     delete Global_Library.data();
     Global_Library = nullptr;
+    removeQtTranslations();
 }
 
 } // namespace r14::host

@@ -7,5 +7,6 @@ set(R14_HOST_SOURCES
   window_factories.h window_factories.cpp
   exibir_relatorio.h exibir_relatorio.cpp
   library.h library.cpp
+  qt_translations.h qt_translations.cpp
 )
 list(TRANSFORM R14_HOST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

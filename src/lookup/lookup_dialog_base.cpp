@@ -3,6 +3,7 @@
 #include "forms/error_display.h"
 #include "lookup/lookup_grid_model.h"
 #include "lookup/wait_cursor.h"
+#include "platform/widgets/combo_width.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -54,6 +55,7 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
 
     FWidgets.ComboBox2->clear();
     FWidgets.ComboBox2->addItems(operatorItems());
+    r14::widgets::fitToLongestEntry(FWidgets.ComboBox2);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

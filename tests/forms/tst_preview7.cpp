@@ -3,6 +3,7 @@
 #include "forms/error_display.h"
 #include "forms/num_edit.h"
 #include "forms/preview7.h"
+#include "forms/preview_find_bar.h"
 #include "forms/print_form7.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
@@ -11,7 +12,10 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +206,83 @@ TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
     EXPECT_EQ(shown, QStringList{QStringLiteral("'1,5' não é um valor inteiro válido")});
     EXPECT_EQ(viewer()->absolutePageNo(), 2);
     EXPECT_TRUE(preview.isVisible());
+}
+
+// Every whole number is a page: past the last one, the last. The box then shows the page the
+// viewer is on, also when the jump did not change it.
+TEST_F(PreviewTest, AnyWholePageNumberGoesToThatPageOrTheLast)
+{
+    for (const char* typed : {"10000", "9999", "2147483648"}) {
+        SCOPED_TRACE(typed);
+        pageBox()->selectAll();
+        QTest::keyClicks(pageBox(), QString::fromLatin1(typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(viewer()->absolutePageNo(), kPages);
+        EXPECT_EQ(pageBox()->text(), QString::number(kPages));
+    }
+    pageBox()->selectAll();
+    QTest::keyClicks(pageBox(), QStringLiteral("2"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer()->absolutePageNo(), 2);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
+// Ctrl+F opens the find bar; typing finds across the pages, F3 and the buttons step through
+// the matches; Esc closes the bar first and the window only then.
+TEST_F(PreviewTest, FindBarFindsAcrossPagesAndEscClosesItFirst)
+{
+    PreviewFindBar* bar = preview.FindBar();
+    EXPECT_FALSE(bar->isVisible());
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), bar->text());
+
+    QTest::keyClicks(bar->text(), QStringLiteral("linha 120"));
+    EXPECT_EQ(viewer()->absolutePageNo(), 3);
+    EXPECT_EQ(pageBox()->text(), QStringLiteral("3"));
+    EXPECT_FALSE(bar->note()->isVisible());
+
+    // Lines 5 and 50 to 59: none from page 3 on, so the first one; back from it, the last
+    // one; on from that, round to the first again.
+    bar->text()->selectAll();
+    QTest::keyClicks(bar->text(), QStringLiteral("Linha 5"));
+    EXPECT_EQ(viewer()->matchCount(), 11);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    bar->previousButton()->click();
+    EXPECT_EQ(viewer()->absolutePageNo(), 2);
+    key(Qt::Key_F3);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+
+    QTest::keyClicks(bar->text(), QStringLiteral("x"));
+    EXPECT_TRUE(bar->note()->isVisible());
+    EXPECT_EQ(bar->note()->text(), QStringLiteral("não encontrado"));
+
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_TRUE(pageBox()->hasFocus());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
+// Every zoom entry shows whole in the font in use, and every tool-bar command has a glyph.
+TEST_F(PreviewTest, ZoomEntriesShowWholeAndEveryCommandHasAGlyph)
+{
+    QComboBox* zoom = preview.AdrockComboBox1();
+    QStyleOptionComboBox option;
+    option.initFrom(zoom);
+    const QRect field = zoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, zoom);
+    for (int i = 0; i < zoom->count(); ++i)
+        EXPECT_LE(zoom->fontMetrics().horizontalAdvance(zoom->itemText(i)), field.width()) << zoom->itemText(i).toStdString();
+    EXPECT_TRUE(zoom->parentWidget()->rect().contains(zoom->geometry())) << "its group grew with it";
+
+    for (QToolButton* command : {preview.B_Sair(), preview.B_Imprime(), preview.SpeedButton3(),
+                                 preview.SpeedButton4(), preview.SpeedButton5(), preview.SpeedButton6()}) {
+        EXPECT_FALSE(command->icon().pixmap(32, 32).isNull()) << command->objectName().toStdString();
+    }
 }
 
 TEST_F(PreviewTest, EscClosesFromAnyControl)

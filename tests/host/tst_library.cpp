@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,27 @@ TEST(Library, LoadBuildsItsObjectsAndUnloadReleasesThemAll)
     EXPECT_FALSE(Library::isLoaded());
     EXPECT_EQ(r14::json::MapaLoteOrigem, nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "the hidden owner window is gone";
+}
+
+// Standard dialogs speak Portuguese while the library is loaded in a host that does not
+// translate Qt itself; a host's own translator is left alone.
+TEST(Library, QtTextsInPortugueseOnlyWhileLoadedAndOnlyWhenTheHostHasNone)
+{
+    auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    ASSERT_EQ(cancel(), QStringLiteral("Cancel"));
+    Library::load();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancelar"));
+    Library::LibExit();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    Library::unload();
+
+    QTranslator host;
+    ASSERT_TRUE(host.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    QCoreApplication::installTranslator(&host);
+    Library::load();
+    Library::unload();
+    EXPECT_EQ(cancel(), QStringLiteral("Cancelar")) << "the host's translator stays";
+    QCoreApplication::removeTranslator(&host);
 }
 
 TEST(Library, ModelessReportWindowsLiveUntilUnload)

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -262,23 +264,62 @@ TEST_F(PesquisaGlobal7Test, OrderFieldIsTrimmed)
 
 TEST_F(PesquisaGlobal7Test, ARejectedSearchShowsTheErrorAndKeepsTheWindowOpenWithAnEmptyList)
 {
-    bool open = false, cursorRestored = false;
-    int listed = -1;
-    whenShown(&dlg, [&] {
-        operators()->setCurrentIndex(-1); // no comparison: the statement is not valid SQL
-        searchFor("x");
-        open = dlg.isVisible();
-        listed = rows();
-        cursorRestored = QApplication::overrideCursor() == nullptr;
-        grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Return);
-    });
-    EXPECT_TRUE(openWords().isNull()) << "accepting the empty list gives Null";
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith("ORA-")) << errors.first().toStdString();
-    EXPECT_TRUE(open);
-    EXPECT_EQ(listed, 0);
-    EXPECT_TRUE(cursorRestored);
+    const struct
+    {
+        const char* why;
+        const char* list; // left without a selection
+        const char* error; // its start
+    } cases[] = {
+        {"no comparison: the statement is not valid SQL", "ComboBox2", "ORA-"},
+        {"no column: a zero-length name", "ComboBox1", "ORA-01741: illegal zero-length identifier"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        errors.clear();
+        bool open = false, cursorRestored = false;
+        int listed = -1;
+        whenShown(&dlg, [&] {
+            dlg.findChild<QComboBox*>(c.list)->setCurrentIndex(-1);
+            search()->setFocus();
+            search()->selectAll();
+            QTest::keyClicks(search(), QStringLiteral("x"));
+            QTest::keyClick(search(), Qt::Key_Return);
+            open = dlg.isVisible();
+            listed = rows();
+            cursorRestored = QApplication::overrideCursor() == nullptr;
+            grid()->setFocus();
+            QTest::keyClick(grid(), Qt::Key_Return);
+        });
+        EXPECT_TRUE(openWords().isNull()) << "accepting the empty list gives Null";
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().startsWith(QString::fromUtf8(c.error))) << errors.first().toStdString();
+        EXPECT_TRUE(open);
+        EXPECT_EQ(listed, 0);
+        EXPECT_TRUE(cursorRestored);
+    }
+}
+
+// What the user reads: every operator whole in the font in use, and a disabled "Localizar"
+// that looks disabled (no navy caption).
+TEST_F(PesquisaGlobal7Test, OperatorsShowWholeAndADisabledLocalizarIsGrey)
+{
+    QComboBox* list = operators();
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width()) << list->itemText(i).toStdString();
+
+    auto* localizar = dlg.findChild<QToolButton*>("B_Localiza");
+    ASSERT_FALSE(localizar->isEnabled());
+    const QImage face = localizar->grab().toImage();
+    int navy = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const QColor c = face.pixelColor(x, y);
+            navy += c.red() < 20 && c.green() < 20 && c.blue() > 100;
+        }
+    EXPECT_EQ(navy, 0);
 }
 
 TEST_F(PesquisaGlobal7Test, ARejectedStatementRaisesBeforeTheWindowShows)

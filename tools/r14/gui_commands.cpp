@@ -3,6 +3,7 @@
 #include "report_command.h"
 #include "window_command.h"
 
+#include "host/qt_translations.h"
 #include "session/locale_encoding.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ std::optional<int> runGuiCommand(int& argc, char** argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
+        const r14::host::ScopedQtTranslations portuguese;
         return runReportCommand(pdf ? ReportFormat::Pdf : ReportFormat::Csv,
                                 argumentsAfterCommand(argc, argv), std::cout, std::cerr);
     }

@@ -1,6 +1,7 @@
 // r14: the library's command-line program. Subcommands are dispatched by their first word.
 #include "demo_db_command.h"
 #include "gui_commands.h"
+#include "runtime_dir.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -39,6 +40,7 @@ int runCommand(int argc, char** argv)
     // Arguments and settings texts are in the locale's encoding; Qt would choose the locale
     // only once an application object exists, which is after the arguments are read.
     std::setlocale(LC_ALL, "");
+    const r14::tool::PrivateRuntimeDir runtimeDir;
     // pdf, csv and window need the GUI application object, made their own way.
     if (const std::optional<int> exitCode = r14::tool::runGuiCommand(argc, argv))
         return *exitCode;

@@ -10,6 +10,7 @@ set(R14_TOOL_SOURCES
   report_command.h report_command.cpp
   window_command.h window_command.cpp
   report_pdf.h report_pdf.cpp
+  runtime_dir.h runtime_dir.cpp
 )
 list(TRANSFORM R14_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(R14_TOOL_MAIN ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -1,6 +1,7 @@
 #include "platform/db/oracle_functions.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/oracle_date_text.h"
 #include "platform/db/oracle_format.h"
 
 #include <QByteArray>
@@ -366,13 +367,57 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, bytes.substr(from, to - from));
 }
 
+// A date met by text: its text in the session's date format. Any other value as text.
+void appendTextAsOracle(const Arg& value, std::string& out)
+{
+    if (value.type() == SQLITE_TEXT && appendSessionDateText(value.bytes(), out))
+        return;
+    value.appendText(out);
+}
+
+QString textAsOracle(const Arg& value)
+{
+    std::string text;
+    appendTextAsOracle(value, text);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     std::string text;
     text.reserve(64);
     for (int k = 0; k < argc; ++k)
-        Arg{argv[k]}.appendText(text);
+        appendTextAsOracle(Arg{argv[k]}, text);
     resultText(ctx, text);
+}
+
+// `value LIKE pattern [ESCAPE e]` arrives as LIKE(pattern, value[, e]).
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const Arg pattern{argv[0]}, value{argv[1]};
+    if (pattern.isNull() || value.isNull() || (argc > 2 && Arg{argv[2]}.isNull())) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar escape;
+    if (argc > 2) {
+        const QString text = Arg{argv[2]}.asText();
+        if (text.size() != 1)
+            throw DbError(QStringLiteral("ORA-01425: escape character must be character string of length 1"));
+        escape = text[0];
+    }
+    sqlite3_result_int(ctx, oracleLike(textAsOracle(value), pattern.asText(), escape) ? 1 : 0);
+}
+
+// What the translator puts in place of a date-shaped text literal compared with `other`.
+void dateComparandFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Arg other{argv[0]}, literal{argv[1]};
+    std::string date;
+    if (other.type() == SQLITE_TEXT && dateComparand(other.bytes(), literal.asText(), date))
+        resultText(ctx, date);
+    else
+        sqlite3_result_value(ctx, argv[1]);
 }
 
 // SQLite's own UPPER and LOWER change ASCII letters only; Oracle's change every letter
@@ -383,7 +428,7 @@ void upper(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (value.isNull())
         sqlite3_result_null(ctx);
     else
-        resultText(ctx, value.asText().toUpper());
+        resultText(ctx, textAsOracle(value).toUpper());
 }
 
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -392,7 +437,7 @@ void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (value.isNull())
         sqlite3_result_null(ctx);
     else
-        resultText(ctx, value.asText().toLower());
+        resultText(ctx, textAsOracle(value).toLower());
 }
 
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
@@ -428,6 +473,10 @@ bool registerOracleFunctions(sqlite3* db)
         {"UPPER", 1, guarded<upper>, true},
         {"LOWER", 1, guarded<lower>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
+        // Replaces SQLite's LIKE operator: case-sensitive and seeing dates as text.
+        {"LIKE", 2, guarded<like>, true},
+        {"LIKE", 3, guarded<like>, true},
+        {"ORA_DATE_COMPARAND", 2, guarded<dateComparandFunction>, true},
     };
     bool ok = true;
     for (const Def& d : defs) {
@@ -437,8 +486,6 @@ bool registerOracleFunctions(sqlite3* db)
                 == SQLITE_OK
             && ok;
     }
-    // Oracle's LIKE tells upper from lower case; SQLite's does not unless asked.
-    ok = sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     return ok;
 }
 

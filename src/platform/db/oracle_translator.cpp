@@ -1,6 +1,7 @@
 #include "platform/db/oracle_translator.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/oracle_date_text.h"
 
 #include <QSet>
 
@@ -116,8 +117,8 @@ qsizetype dottedEnd(const Tokens& t, qsizetype i)
 class ConcatRewriter
 {
 public:
-    explicit ConcatRewriter(const Tokens& t)
-        : m_t(t), m_marks(size_t(t.size()))
+    ConcatRewriter(const Tokens& t, const QSet<QString>& dateTextParams)
+        : m_t(t), m_dateTextParams(dateTextParams), m_marks(size_t(t.size()))
     {
     }
 
@@ -157,6 +158,8 @@ private:
         int closes = 0; // ) after it
         bool comma = false;
         bool dropped = false;
+        // A date text compared with the operand at these tokens: ORA_DATE_COMPARAND(operand, text).
+        qsizetype comparedFirst = -1, comparedLast = -1;
     };
 
     // Levels left open by an unbalanced text, above level `keep`: each one's own chains still
@@ -224,13 +227,75 @@ private:
         return item.kind == Item::Other && (m_t[item.first].isPunct(u'-') || m_t[item.first].isPunct(u'+'));
     }
 
-    // Marks the chains of the innermost level and removes it.
+    bool isArithmetic(const Item& item) const
+    {
+        if (item.kind != Item::Other || m_t[item.first].kind != SqlToken::Punct)
+            return false;
+        const QString& p = m_t[item.first].text;
+        return p == QLatin1String("||") || p == QLatin1String("+") || p == QLatin1String("-")
+            || p == QLatin1String("*") || p == QLatin1String("/");
+    }
+    bool isComparison(const Item& item) const
+    {
+        if (item.kind != Item::Other || m_t[item.first].kind != SqlToken::Punct)
+            return false;
+        static const QSet<QString> ops = {"=", "<", ">", "<=", ">=", "<>", "!="};
+        return ops.contains(m_t[item.first].text);
+    }
+    bool isDateText(const Item& item) const
+    {
+        const SqlToken& tok = m_t[item.first];
+        if (item.kind != Item::Literal)
+            return false;
+        if (tok.kind == SqlToken::Param)
+            return m_dateTextParams.contains(tok.paramName().toUpper());
+        return tok.kind == SqlToken::String && looksLikeSessionDate(tok.text.mid(1, tok.text.size() - 2));
+    }
+    // The operand at `k` when it stands alone between its neighbours (no arithmetic or ||
+    // binds it to more), else null.
+    const Item* loneOperand(const std::vector<Item>& items, size_t k) const
+    {
+        if (k >= items.size() || !items[k].isOperand())
+            return nullptr;
+        if (k > 0 && isArithmetic(items[k - 1]))
+            return nullptr;
+        if (k + 1 < items.size() && isArithmetic(items[k + 1]))
+            return nullptr;
+        return &items[k];
+    }
+    void compareDateText(const Item* text, const Item* operand)
+    {
+        if (!text || !operand || !isDateText(*text) || operand->kind == Item::Literal)
+            return;
+        m_marks[size_t(text->first)].comparedFirst = operand->first;
+        m_marks[size_t(text->first)].comparedLast = operand->last;
+    }
+
+    // Oracle reads a text as a date where it is compared with a date: a date-shaped text
+    // literal compared with one operand (=, <, ..., BETWEEN) is marked to be read against it.
+    void markDateComparisons(const std::vector<Item>& items)
+    {
+        for (size_t k = 1; k + 1 < items.size(); ++k) {
+            if (isComparison(items[k])) {
+                compareDateText(loneOperand(items, k + 1), loneOperand(items, k - 1));
+                compareDateText(loneOperand(items, k - 1), loneOperand(items, k + 1));
+            } else if (m_t[items[k].first].isWord(QLatin1String("BETWEEN")) && k + 3 < items.size()
+                       && m_t[items[k + 2].first].isWord(QLatin1String("AND"))) {
+                const Item* operand = loneOperand(items, k - 1);
+                compareDateText(loneOperand(items, k + 1), operand);
+                compareDateText(loneOperand(items, k + 3), operand);
+            }
+        }
+    }
+
+    // Marks the chains and date comparisons of the innermost level and removes it.
     Level closeLevel()
     {
         Level level = std::move(m_levels.back());
         m_levels.pop_back();
         const std::vector<Item>& items = level.items;
         const size_t n = items.size();
+        markDateComparisons(items);
         for (size_t k = 0; k < n; ++k) {
             if (!isConcat(items[k]))
                 continue;
@@ -261,28 +326,40 @@ private:
     {
         Tokens out;
         out.reserve(m_t.size());
-        for (qsizetype i = 0; i < m_t.size(); ++i) {
-            const Mark& mark = m_marks[size_t(i)];
-            for (int k = 0; k < mark.opens; ++k)
-                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_CONCAT")} << punct("(");
-            if (mark.comma)
-                out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")};
-            else if (!mark.dropped)
-                out << m_t[i];
-            for (int k = 0; k < mark.closes; ++k)
-                out << punct(")");
-        }
+        write(out, 0, m_t.size() - 1);
         return out;
     }
 
+    void write(Tokens& out, qsizetype from, qsizetype to) const
+    {
+        for (qsizetype i = from; i <= to; ++i) {
+            const Mark& mark = m_marks[size_t(i)];
+            for (int k = 0; k < mark.opens; ++k)
+                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_CONCAT")} << punct("(");
+            if (mark.comma) {
+                out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")};
+            } else if (mark.comparedFirst >= 0) {
+                // The operand is written twice; only a date text literal beside it causes that.
+                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_DATE_COMPARAND")} << punct("(");
+                write(out, mark.comparedFirst, mark.comparedLast);
+                out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")} << m_t[i] << punct(")");
+            } else if (!mark.dropped) {
+                out << m_t[i];
+            }
+            for (int k = 0; k < mark.closes; ++k)
+                out << punct(")");
+        }
+    }
+
     const Tokens& m_t;
+    const QSet<QString>& m_dateTextParams;
     std::vector<Mark> m_marks;
     std::vector<Level> m_levels;
 };
 
-Tokens rewriteConcat(const Tokens& t)
+Tokens rewriteConcat(const Tokens& t, const QSet<QString>& dateTextParams = {})
 {
-    return ConcatRewriter(t).run();
+    return ConcatRewriter(t, dateTextParams).run();
 }
 
 // Names, keywords and literals, token by token.
@@ -292,6 +369,9 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
     out.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         const SqlToken& tok = t[i];
+        // SQLite would read "" as an empty text; Oracle refuses it.
+        if (tok.kind == SqlToken::QuotedIdent && tok.text == QLatin1String("\"\""))
+            throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
         if (tok.kind == SqlToken::String && tok.text == QLatin1String("''")) {
             out.append({SqlToken::Ident, QStringLiteral("NULL")});
             continue;
@@ -434,7 +514,8 @@ QString sqliteFunctionName(const QString& dottedName)
     return dottedName.toUpper().replace(u'.', QLatin1String("__"));
 }
 
-SqlTokens translateOracleToSqlite(const SqlTokens& tokens, const QString& userName)
+SqlTokens translateOracleToSqlite(const SqlTokens& tokens, const QString& userName,
+                                  const QSet<QString>& dateTextParams)
 {
     const Tokens sig = significant(tokens);
     if (sig.size() >= 2 && sig[0].isWord(QLatin1String("SET")) && sig[1].isWord(QLatin1String("ROLE")))
@@ -444,7 +525,7 @@ SqlTokens translateOracleToSqlite(const SqlTokens& tokens, const QString& userNa
             unsupportedBlock();
         return rewriteConcat(translateBlock(tokens, userName));
     }
-    return rewriteConcat(rewriteNames(tokens, userName));
+    return rewriteConcat(rewriteNames(tokens, userName), dateTextParams);
 }
 
 QString translateOracleToSqlite(const QString& sql, const QString& userName)

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/oracle_format.h"
+#include "platform/db/oracle_date_text.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/db/sqlite_glue.h"
@@ -208,8 +209,16 @@ QString Query::preparedText(QStringList& bindOrder) const
 {
     SqlTokens tokens = tokenizeSql(text());
     const Connection& c = connection();
-    if (c.isSqlite())
-        tokens = translateOracleToSqlite(tokens, c.userName());
+    if (c.isSqlite()) {
+        // Oracle reads a text bound against a date as a date; which texts look like one is
+        // known only now.
+        QSet<QString> dateTextParams;
+        for (const auto& p : m_params) {
+            if (p->value().typeId() == QMetaType::QString && looksLikeSessionDate(p->value().toString()))
+                dateTextParams.insert(p->name().toUpper());
+        }
+        tokens = translateOracleToSqlite(tokens, c.userName(), dateTextParams);
+    }
     QString sql;
     for (const SqlToken& tok : tokens) {
         if (tok.kind == SqlToken::Param) {

@@ -369,9 +369,20 @@ bool ReportViewer::findText(const QString& text)
 
 bool ReportViewer::findNext()
 {
+    return stepMatch(1);
+}
+
+bool ReportViewer::findPrevious()
+{
+    return stepMatch(-1);
+}
+
+bool ReportViewer::stepMatch(int step)
+{
     if (m_matches.empty())
         return false;
-    m_match = (m_match + 1) % int(m_matches.size());
+    const int count = int(m_matches.size());
+    m_match = ((m_match + step) % count + count) % count;
     showPage(m_matches[size_t(m_match)].page);
     m_view->update();
     return true;

@@ -69,7 +69,9 @@ public:
 
     // Finds text (case-insensitive) across every page; shows and highlights the first match.
     bool findText(const QString& text);
+    // The next and the previous match, round from the last to the first and back.
     bool findNext();
+    bool findPrevious();
     int matchCount() const { return int(m_matches.size()); }
 
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -96,6 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool stepMatch(int step);
     class PageView;
     struct Match
     {

@@ -1,5 +1,7 @@
 # Small widgets Qt lacks.
 set(R14_WIDGETS_SOURCES
   beep.h beep.cpp
+  typed_date_edit.h typed_date_edit.cpp
+  combo_width.h combo_width.cpp
 )
 list(TRANSFORM R14_WIDGETS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

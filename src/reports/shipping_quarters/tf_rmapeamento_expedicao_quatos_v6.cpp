@@ -505,8 +505,10 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit(QObject* /*Sender*/)
     Mensagem(QMessageBox::Warning, MsgFamiliaNaoEncontrada);
     ui->edtFamilia->setText(QStringLiteral("0"));
     ui->lblFamilia->setText(kTodas);
-    // The command that moved the focus out of the field (a report button) must not run; a
-    // plain focus move has nothing more to stop, so the mark dies with this event.
+    // The move that left the field stops: the focus stays with the family, and the command
+    // that moved it (a report or lookup button) must not run. A plain focus move has nothing
+    // more to stop, so the mark dies with this event.
+    ui->edtFamilia->setFocus(Qt::OtherFocusReason);
     FSaidaRecusada = true;
     QTimer::singleShot(0, this, [this] { FSaidaRecusada = false; });
 }
@@ -584,11 +586,27 @@ void TF_RMapeamentoExpedicaoQuatosV6::spbBuscaPedidosClick(QObject* /*Sender*/)
                       &TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit);
 }
 
+// Moves the focus into a lookup's field; the lookup does not open when leaving the field
+// that had it refused its code.
+void TF_RMapeamentoExpedicaoQuatosV6::EntrarNaPesquisa(QWidget* edit)
+{
+    edit->setFocus();
+    PararSeSaidaRecusada();
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::PararSeSaidaRecusada()
+{
+    if (!FSaidaRecusada)
+        return;
+    FSaidaRecusada = false;
+    r14::forms::abortSilently();
+}
+
 void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
     TCurrencyEdit* edit, const QString& sql,
     void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*))
 {
-    edit->setFocus();
+    EntrarNaPesquisa(edit);
     const std::optional<QStringList> escolha = PesquisarMultiplaDialogo(sql);
     if (!escolha || escolha->isEmpty())
         return;
@@ -603,7 +621,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
 
 void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
 {
-    ui->edRomaneio->setFocus();
+    EntrarNaPesquisa(ui->edRomaneio);
     const QVariant escolha = PesquisarSimples(SqlPesquisaRomaneio());
     if (escolha.isNull())
         return;
@@ -616,10 +634,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
 void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 {
     FRunCompleted = false;
-    if (FSaidaRecusada) {
-        FSaidaRecusada = false;
-        r14::forms::abortSilently();
-    }
+    PararSeSaidaRecusada();
     TCF_Print_Form7::B_VisualizaClick(Sender);
     Executar(Sender);
     FRunCompleted = true;

@@ -172,6 +172,9 @@ private:
     void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
                            void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*));
     std::optional<QStringList> PesquisarMultiplaDialogo(const QString& sql);
+    void EntrarNaPesquisa(QWidget* edit);
+    // Ends the command silently when leaving the family field has just refused its code.
+    void PararSeSaidaRecusada();
     QVariant PesquisarSimples(const QString& sql);
     bool ClicarComF3(QAbstractButton* button, int Key);
     void Executar(QObject* Sender);

@@ -51,6 +51,13 @@ const Translation translations[] = {
      "ORA_CONCAT(CASE WHEN x THEN ORA_CONCAT(a, b) END, s.f(1))"},
     {"blanks and comments around || go", "a /* c */ ||\n  b", "ORA_CONCAT(a, b)"},
     {"the empty literal is NULL", "WHERE x = '' OR y = 'a'", "WHERE x = NULL OR y = 'a'"},
+    {"a date text compared with one operand is read against it",
+     "WHERE \"Data\" = '05/12/2026' AND f(x) BETWEEN '1/1/2026' AND :b AND '2/1/2026' < y",
+     "WHERE \"Data\" = ORA_DATE_COMPARAND(\"Data\", '05/12/2026') AND f(x) BETWEEN "
+     "ORA_DATE_COMPARAND(f(x), '1/1/2026') AND :b AND ORA_DATE_COMPARAND(y, '2/1/2026') < y"},
+    {"a date text bound to more than one operand, or met by LIKE, stays as it is",
+     "WHERE a || '05/12/2026' = b AND c + 1 > '05/12/2026' AND UPPER(d) LIKE '%05/12%'",
+     "WHERE ORA_CONCAT(a, '05/12/2026') = b AND c + 1 > '05/12/2026' AND UPPER(d) LIKE '%05/12%'"},
     {"parameters stay for the statement to bind", "WHERE a = :A AND b := 1",
      "WHERE a = :A AND b := 1"},
 };
@@ -150,12 +157,47 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"USER", "SCOTT"},
         {"UPPER('Descrição') || LOWER('AÇÃO')", "DESCRIÇÃOação"},
         {"CASE WHEN 'Abc' LIKE 'a%' THEN 'match' ELSE 'case differs' END", "case differs"},
+        // A date meeting text is written DD/MM/YYYY; compared with a text, the text is a date.
+        {"CASE WHEN DATA_PEDIDO LIKE '%06/03%' THEN 'as shown' ELSE 'as stored' END", "as shown"},
+        {"UPPER(DATA_PEDIDO) || ' ' || LOWER(DATA_PEDIDO)", "06/03/2019 06/03/2019"},
+        {"'em ' || TO_DATE(DATA_PEDIDO, 'DD/MM/YYYY')", "em 06/03/2019"},
+        {"CASE WHEN TO_DATE(DATA_PEDIDO, 'DD/MM/YYYY') = '06/03/2019' THEN 'date' ELSE 'text' END", "date"},
+        {"CASE WHEN DATA_PEDIDO > '7/2/2019' THEN 'later' ELSE 'earlier' END", "later"},
+        {"CASE WHEN DATA_PEDIDO BETWEEN '06/03/2019' AND '07/03/2019' THEN 'in' ELSE 'out' END", "in"},
+        {"CASE WHEN TO_CHAR(DATA_PEDIDO, 'DD/MM/YYYY') < '7/2/2019' THEN 'text' ELSE 'date' END", "text"},
+        {"CASE WHEN 'Ação' LIKE '_ção' AND 'a_b' LIKE 'a\\_b' ESCAPE '\\' AND 'axb' NOT LIKE 'a\\_b' ESCAPE '\\' "
+         "THEN 'y' ELSE 'n' END", "y"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2")
                              .arg(QString::fromUtf8(c.expr))),
                   QString::fromUtf8(c.expected))
             << c.expr;
+    }
+}
+
+// A text parameter the date format reads is compared as a date with a date, as a text with a
+// text: what a lookup's "=" search binds.
+TEST_F(DialectFunctions, DateTextParametersAreComparedAsOracleDoes)
+{
+    const struct
+    {
+        const char* where;
+        const char* bound;
+        int rows;
+    } cases[] = {
+        {"TO_DATE(DATA_PEDIDO, 'DD/MM/YYYY') = :D", "06/03/2019", 1},
+        {"TO_DATE(DATA_PEDIDO, 'DD/MM/YYYY') <= :D", "5/3/2019", 0},
+        {"TO_CHAR(DATA_PEDIDO, 'DD/MM/YYYY') = :D", "6/3/2019", 0},
+        {"TO_CHAR(DATA_PEDIDO, 'DD/MM/YYYY') = :D", "06/03/2019", 1},
+    };
+    for (const auto& c : cases) {
+        Query q(*conn);
+        q.setText(QStringLiteral("SELECT COUNT(*) FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2 AND ")
+                  + QString::fromUtf8(c.where));
+        q.param(QStringLiteral("D")).setAsString(QString::fromUtf8(c.bound));
+        q.open();
+        EXPECT_EQ(q.value(0).toInt(), c.rows) << c.where << " with " << c.bound;
     }
 }
 

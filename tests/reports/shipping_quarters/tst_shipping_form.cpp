@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -244,6 +246,110 @@ TEST_F(ShippingFormTest, UnknownFamilyStopsTheCommandThatLeftTheField)
     EXPECT_TRUE(ran);
 }
 
+// Enter moves on like Tab in this form; either way a refused family keeps the focus, and a
+// lookup button pressed with the refused code in the field opens nothing.
+TEST_F(ShippingFormTest, RefusedFamilyKeepsTheFocusAndBlocksTheLookups)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    std::vector<QString> opened;
+    ModalDriver driver([&opened](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            opened.push_back(box->text());
+            box->accept();
+        } else {
+            opened.push_back(QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+        }
+    });
+    const QString warning = QStringLiteral("Família de Rendimento não encontrada no Sistema!");
+    // A message box takes the activation while it is up; the form gets it back after.
+    auto focusAfterMessages = [&] {
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        return QApplication::focusWidget();
+    };
+    auto typeRefusedFamily = [&] {
+        focusAfterMessages();
+        form->edtFamilia()->setFocus();
+        form->edtFamilia()->selectAll();
+        QTest::keyClicks(form->edtFamilia(), QStringLiteral("999"));
+        opened.clear();
+    };
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        typeRefusedFamily();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(opened, std::vector<QString>{warning});
+        EXPECT_EQ(focusAfterMessages(), form->edtFamilia());
+        EXPECT_EQ(form->edtFamilia()->text(), QStringLiteral("0"));
+    }
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->btnHabiitacao()),
+                                    static_cast<QAbstractButton*>(form->SpeedButton1()),
+                                    static_cast<QAbstractButton*>(form->spbBuscaPedidos())}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        typeRefusedFamily();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(opened, std::vector<QString>{warning});
+        EXPECT_EQ(focusAfterMessages(), form->edtFamilia());
+        QTest::qWait(0);
+    }
+    // With a family the lookups open again.
+    focusAfterMessages();
+    opened.clear();
+    QTest::mouseClick(form->spbBuscaPedidos(), Qt::LeftButton);
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("r14::lookup::TF_PesquisaGlobal7Report")});
+}
+
+// A clerk types dates as written on paper: a separator lands on the mask's separator, and
+// Tab leaves the field in one press.
+TEST_F(ShippingFormTest, DatesTypedAsWrittenGiveWhatTheySay)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    struct Case
+    {
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"25/11/2026", QDate(2026, 11, 25)},
+        {"25112026", QDate(2026, 11, 25)},
+        {"2/3/2026", QDate(2026, 3, 2)},
+        {"02/03/2027", QDate(2027, 3, 2)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        form->edtFamilia()->setFocus();
+        QTest::keyClick(form->edtFamilia(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbate());
+        QTest::keyClicks(form->cxDateEditDataAbate(), QString::fromLatin1(test.typed));
+        QTest::keyClick(form->cxDateEditDataAbate(), Qt::Key_Tab);
+        EXPECT_EQ(form->cxDateEditDataAbate()->date(), test.expected);
+        EXPECT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbateFinal());
+        EXPECT_EQ(form->cxDateEditDataAbate()->text(), test.expected.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
+    form->cbFiltrarDataAbate()->setFocus();
+    QTest::keyClick(form->cbFiltrarDataAbate(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->cxDtCarregamentoInicial());
+    QTest::keyClicks(form->cxDtCarregamentoInicial(), QStringLiteral("25/11/2026 08:30:00"));
+    QTest::keyClick(form->cxDtCarregamentoInicial(), Qt::Key_Tab);
+    EXPECT_EQ(form->cxDtCarregamentoInicial()->dateTime(), QDateTime(QDate(2026, 11, 25), QTime(8, 30)));
+    EXPECT_EQ(QApplication::focusWidget(), form->cxDtCarregamentoFinal());
+    QTest::keyClick(form->cxDtCarregamentoFinal(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->cxDtCarregamentoInicial());
+
+    // The arrow keys still reach a section: the month of the final slaughter date.
+    form->cxDateEditDataAbateFinal()->setDate(QDate(2026, 11, 25));
+    form->cxDateEditDataAbateFinal()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Right);
+    QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Right);
+    QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Right);
+    QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Up);
+    EXPECT_EQ(form->cxDateEditDataAbateFinal()->date(), QDate(2026, 12, 25));
+}
+
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
 {
     addPieces(2); // orders 1 and 2
@@ -318,6 +424,61 @@ TEST_F(ShippingFormTest, OrderLookupListsTheOrdersOfThePackingList)
             orders << query.value(0).toInt();
         EXPECT_EQ(orders, test.orders);
     }
+}
+
+// The packing-list lookup finds a date as its grid shows it, with "Contendo" as it opens and
+// with "=", on the embedded database as on Oracle.
+TEST_F(ShippingFormTest, PackingListLookupFindsTheDateAsShown)
+{
+    Piece p;
+    p.packingList = 5; // both dated 09/12/2026
+    fixture->addPiece(p);
+    p.packingList = 6;
+    p.order = 2;
+    fixture->addPiece(p);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    struct Search
+    {
+        const char* typed;
+        const char* comparison;
+        int rows;
+    };
+    // "Contendo" with "Maiúsculas" meets the date as text; "=" and ">=" with "Idêntico" compare
+    // the column itself, a date, so the text is read as one.
+    const Search searches[] = {
+        {"09/12", "Contendo", 2}, {"09/12/2026", "Contendo", 2}, {"2026-12-09", "Contendo", 0},
+        {"09/12/2026", "=", 2},   {"9/12/2026", "=", 2},         {"10/12/2026", ">=", 0},
+    };
+    std::vector<int> found;
+    QString shownDate;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* grid = modal->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        auto* text = modal->findChild<QLineEdit*>(QStringLiteral("Word_Search"));
+        auto* comparison = modal->findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        if (!grid || !text || !comparison) {
+            modal->close();
+            return;
+        }
+        shownDate = grid->model()->index(0, 1).data().toString();
+        for (const Search& search : searches) {
+            comparison->setCurrentText(QString::fromLatin1(search.comparison));
+            const bool contains = comparison->currentText() == QLatin1String("Contendo");
+            modal->findChild<QRadioButton*>(contains ? QStringLiteral("RadioMaiuscula") : QStringLiteral("RadioIdentico"))
+                ->setChecked(true);
+            text->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, QString::fromLatin1(search.typed));
+            QTest::keyClick(text, Qt::Key_Return);
+            found.push_back(grid->model()->rowCount());
+        }
+        QTest::keyClick(text, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->SpeedButton1(), Qt::LeftButton);
+    EXPECT_EQ(shownDate, QStringLiteral("09/12/2026"));
+    ASSERT_EQ(found.size(), std::size(searches));
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(found[i], searches[i].rows) << searches[i].comparison << " " << searches[i].typed;
 }
 
 TEST_F(ShippingFormTest, SifBackToZeroShowsAll)

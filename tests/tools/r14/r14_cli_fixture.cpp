@@ -18,6 +18,7 @@ QProcessEnvironment R14CliTest::environment(const QList<QPair<QString, QString>>
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the command chooses offscreen itself
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // as under cron
     env.remove(QStringLiteral("R14_PASSWORD"));
     env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
     env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));

@@ -6,6 +6,7 @@ r14_add_test(tst_host_parts
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.h
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.cpp
   DEPS r14_host r14_demodb)
+target_compile_definitions(tst_host_parts PRIVATE R14_README="${PROJECT_SOURCE_DIR}/README.md")
 
 # The shared library through dlopen, as a host loads it. No application object of its own:
 # the library must create one, except where a test plays a host that already has one.

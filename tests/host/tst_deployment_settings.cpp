@@ -117,8 +117,8 @@ TEST_F(Deployment, TrailingCommentsAfterABlankAreDropped)
 // The README shows installers a sample file; it must read as it says.
 TEST_F(Deployment, TheReadmesSampleFileReadsAsItSays)
 {
-    QFile readme(qEnvironmentVariable("R14_SOURCE_DIR") + QStringLiteral("/README.md"));
-    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << "R14_SOURCE_DIR must name the source tree";
+    QFile readme(QStringLiteral(R14_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << R14_README;
     const QString text = QString::fromUtf8(readme.readAll());
     const qsizetype start = text.indexOf(QStringLiteral("      # r14quartos.conf\n"));
     ASSERT_GE(start, 0);

@@ -3,7 +3,6 @@
 #include "report_command.h"
 #include "window_command.h"
 
-#include "host/qt_translations.h"
 #include "session/locale_encoding.h"
 
 #include <QApplication>
@@ -38,8 +37,9 @@ std::optional<int> runGuiCommand(int& argc, char** argv)
     if (pdf || csv) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // No Qt translations here: the batch commands show no standard dialog, and the system's
+        // reasons they quote stay in the language of their own messages.
         QApplication app(argc, argv);
-        const r14::host::ScopedQtTranslations portuguese;
         return runReportCommand(pdf ? ReportFormat::Pdf : ReportFormat::Csv,
                                 argumentsAfterCommand(argc, argv), std::cout, std::cerr);
     }

@@ -35,7 +35,7 @@ r14_add_fuzz_target(fuzz_report_options
   SOURCES ${_fuzz}/report_options_fuzz.cpp ${PROJECT_SOURCE_DIR}/tools/r14/report_options.cpp
           ${PROJECT_SOURCE_DIR}/tools/r14/credentials.cpp
   INCLUDES ${PROJECT_SOURCE_DIR}/tools/r14
-  DEPS r14_session)
+  DEPS r14_session r14_files)
 
 get_property(_r14_fuzz_targets GLOBAL PROPERTY R14_FUZZ_TARGETS)
 list(JOIN _r14_fuzz_targets "\n" _r14_fuzz_list)

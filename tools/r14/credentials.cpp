@@ -1,6 +1,7 @@
 #include "credentials.h"
 
 #include "hostdb/demo_database.h"
+#include "platform/files/file_error.h"
 #include "session/locale_encoding.h"
 
 #include <QFile>
@@ -74,8 +75,11 @@ std::optional<QByteArray> readHiddenLine(const QString& user, std::ostream& prom
 QString firstLineOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString reason = errno != 0 ? r14::files::systemReason(errno) : file.errorString();
+        throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, reason));
+    }
     QByteArray line = file.readLine();
     if (line.endsWith('\n'))
         line.chop(1);

@@ -3,6 +3,8 @@
 #include "gui_commands.h"
 #include "runtime_dir.h"
 
+#include "platform/files/file_error.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -30,7 +32,7 @@ int withStandardOutputChecked(int exitCode)
         return exitCode;
     std::cerr << "r14: cannot write standard output";
     if (!flushed && errno != 0)
-        std::cerr << ": " << qPrintable(qt_error_string(errno));
+        std::cerr << ": " << qPrintable(r14::files::systemReason(errno));
     std::cerr << "\n";
     return exitCode == 0 ? 3 : exitCode;
 }

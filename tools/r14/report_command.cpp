@@ -8,6 +8,7 @@
 
 #include "platform/db/mem_dataset.h"
 #include "platform/files/descriptor_writer.h"
+#include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
@@ -213,7 +214,7 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         printTotals(rows, out);
         return kExitDone;
     } catch (const std::bad_alloc&) {
-        err << "r14 " << name << ": " << qPrintable(qt_error_string(ENOMEM)) << "\n";
+        err << "r14 " << name << ": " << qPrintable(r14::files::systemReason(ENOMEM)) << "\n";
         return kExitFailed;
     } catch (const std::exception& e) {
         err << "r14 " << name << ": " << e.what() << "\n";

@@ -73,7 +73,7 @@ bool DescriptorWriter::send(const char* data, qint64 size)
                 continue;
             // Nothing written and no error given: the file system has no room left.
             m_errno = n < 0 ? errno : ENOSPC;
-            setErrorString(qt_error_string(m_errno));
+            setErrorString(systemReason(m_errno));
             return false;
         }
         data += n;

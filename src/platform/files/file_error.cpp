@@ -1,6 +1,6 @@
 #include "platform/files/file_error.h"
 
-#include <QtGlobal>
+#include <cstring>
 
 namespace r14::files {
 
@@ -12,7 +12,13 @@ FileError::FileError(const QString& message)
 FileError FileError::ofErrno(const QString& name, int errnoValue)
 {
     return FileError(QStringLiteral("cannot write %1: %2")
-                         .arg(name, qt_error_string(errnoValue)));
+                         .arg(name, systemReason(errnoValue)));
+}
+
+QString systemReason(int errnoValue)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(errnoValue, buffer, sizeof buffer));
 }
 
 } // namespace r14::files

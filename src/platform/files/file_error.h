@@ -18,4 +18,8 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The C library's text for the system error `errnoValue`, in the process's own locale: the
+// reason the system gives, untouched by any Qt translation the program has installed.
+QString systemReason(int errnoValue);
+
 } // namespace r14::files

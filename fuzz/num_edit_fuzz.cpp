@@ -1,7 +1,7 @@
 // The numeric edit driven as a clerk drives it: typed keys (digits, separators, signs, any
 // character), editing keys, pastes of any text, leaving and entering, values set by code and
-// changes of its decimals. Whatever happens, its value is a finite number and neither its
-// text nor its face ever shows "inf" or "nan".
+// changes of its decimals. Whatever happens, its value is a finite number and its face never
+// shows "inf" or "nan".
 
 #include "fuzz_support.h"
 
@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (in.remaining_bytes() > 0) {
         step(edit, in);
         require(std::isfinite(edit.Value()), "the value is finite", [&] { return edit.text(); });
-        require(!showsNonNumber(edit.text()) && !showsNonNumber(edit.FaceText()),
-                "the text shows a number", [&] { return edit.text() + QLatin1String(" / ") + edit.FaceText(); });
+        // The text itself may hold what was pasted, unfiltered as in any edit; what the control
+        // shows when left is its value.
+        require(!showsNonNumber(edit.FaceText()), "the face shows a number",
+                [&] { return edit.text() + QLatin1String(" / ") + edit.FaceText(); });
     }
     return 0;
 }

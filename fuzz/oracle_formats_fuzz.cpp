@@ -4,7 +4,8 @@
 // - a number's plain text parses to a number whose text is the same;
 // - a number formatted with a format (and not overflowing it into '#') formats again the same
 //   after a parse, when the format is digits and a decimal point only;
-// - a date read with a format, written with it and read again, is the same date.
+// - a date read with a format that keeps every part of it, written with that format and read
+//   again, is the same date.
 
 #include "fuzz_support.h"
 
@@ -15,6 +16,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -60,8 +62,31 @@ void formattedNumberReadsBack(double value, const QString& format)
             [&] { return QStringLiteral("%1 with %2 -> %3").arg(text, format, again); });
 }
 
+// A format that writes every part a date read with it holds: a four-digit year, month and day,
+// and the hour on 24 hours with minutes and seconds when it has a time. Other formats lose
+// parts on purpose (a two-digit year, a time without its seconds, no date at all).
+bool keepsEveryPart(const QString& format)
+{
+    using Field = r14::db::DateFormat::Element::Field;
+    QSet<Field> fields;
+    try {
+        const r14::db::DateFormat parsed(format);
+        for (const auto& element : parsed.elements())
+            fields.insert(element.field);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (fields.contains(Field::Year2) || fields.contains(Field::Hour12)
+        || !(fields.contains(Field::Year4) && fields.contains(Field::Month) && fields.contains(Field::Day)))
+        return false;
+    const bool time = fields.contains(Field::Hour24) || fields.contains(Field::Minute) || fields.contains(Field::Second);
+    return !time || (fields.contains(Field::Hour24) && fields.contains(Field::Minute) && fields.contains(Field::Second));
+}
+
 void dateReadsBack(const QString& text, const QString& format)
 {
+    if (!keepsEveryPart(format))
+        return;
     QDateTime date;
     try {
         date = r14::db::parseOracleDate(text, format);

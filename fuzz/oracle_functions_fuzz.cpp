@@ -23,6 +23,7 @@ const char* const kCalls[] = {
     "SELECT DECODE(?1, ?2, ?3)", "SELECT DECODE(?1, ?2, ?3, ?4)", "SELECT TRIM(?1)",
     "SELECT UPPER(?1)",          "SELECT LOWER(?1)",           "SELECT ORA_CONCAT(?1, ?2, ?3)",
     "SELECT TO_CHAR(TO_DATE(?1, ?2), ?3)", "SELECT TO_NUMBER(TO_CHAR(?1, ?2))",
+    "SELECT ?1 LIKE ?2",         "SELECT ?1 LIKE ?2 ESCAPE ?3",
 };
 
 void bindOne(sqlite3_stmt* stmt, int index, FuzzedDataProvider& in)

@@ -25,41 +25,20 @@ int charLength(const QString& text, qsizetype i)
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-bool likeFrom(const QString& value, qsizetype v, const QString& pattern, qsizetype p, QChar escape)
+// Oracle refuses a pattern whose escape character is followed by anything but '%', '_' or
+// itself, wherever it stands.
+void checkEscapes(const QString& pattern, QChar escape)
 {
-    while (p < pattern.size()) {
-        const QChar c = pattern[p];
-        if (!escape.isNull() && c == escape) {
-            if (p + 1 >= pattern.size()
-                || !(pattern[p + 1] == u'%' || pattern[p + 1] == u'_' || pattern[p + 1] == escape))
-                throw DbError(QStringLiteral("ORA-01424: missing or illegal character following the escape character"));
-            if (v >= value.size() || value[v] != pattern[p + 1])
-                return false;
-            p += 2;
-            ++v;
-        } else if (c == u'%') {
-            while (p < pattern.size() && pattern[p] == u'%')
-                ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype from = v; from <= value.size(); from += from < value.size() ? charLength(value, from) : 1) {
-                if (likeFrom(value, from, pattern, p, escape))
-                    return true;
-            }
-            return false;
-        } else if (c == u'_') {
-            if (v >= value.size())
-                return false;
-            v += charLength(value, v);
-            p += charLength(pattern, p);
-        } else {
-            if (v >= value.size() || value[v] != c)
-                return false;
-            ++v;
-            ++p;
-        }
+    if (escape.isNull())
+        return;
+    for (qsizetype p = 0; p < pattern.size(); ++p) {
+        if (pattern[p] != escape)
+            continue;
+        if (p + 1 >= pattern.size()
+            || !(pattern[p + 1] == u'%' || pattern[p + 1] == u'_' || pattern[p + 1] == escape))
+            throw DbError(QStringLiteral("ORA-01424: missing or illegal character following the escape character"));
+        ++p;
     }
-    return v == value.size();
 }
 
 } // namespace
@@ -102,7 +81,44 @@ bool dateComparand(std::string_view other, const QString& literal, std::string& 
 
 bool oracleLike(const QString& value, const QString& pattern, QChar escape)
 {
-    return likeFrom(value, 0, pattern, 0, escape);
+    checkEscapes(pattern, escape);
+    // Greedy, going back only to the last '%' on a mismatch: a later '%' can match whatever an
+    // earlier one could, so the time stays within the value's length times the pattern's
+    // however many '%' the pattern holds (a search box is typed by anyone).
+    qsizetype v = 0, p = 0;
+    qsizetype afterPercent = -1, resumeAt = 0;
+    while (v < value.size()) {
+        if (p < pattern.size()) {
+            const QChar c = pattern[p];
+            if (!escape.isNull() && c == escape) {
+                if (value[v] == pattern[p + 1]) {
+                    p += 2;
+                    ++v;
+                    continue;
+                }
+            } else if (c == u'%') {
+                afterPercent = ++p;
+                resumeAt = v;
+                continue;
+            } else if (c == u'_') {
+                v += charLength(value, v);
+                ++p;
+                continue;
+            } else if (value[v] == c) {
+                ++v;
+                ++p;
+                continue;
+            }
+        }
+        if (afterPercent < 0)
+            return false;
+        p = afterPercent;
+        resumeAt += charLength(value, resumeAt);
+        v = resumeAt;
+    }
+    while (p < pattern.size() && pattern[p] == u'%' && pattern[p] != escape)
+        ++p;
+    return p == pattern.size();
 }
 
 } // namespace r14::db

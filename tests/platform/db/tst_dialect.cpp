@@ -167,6 +167,10 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"CASE WHEN TO_CHAR(DATA_PEDIDO, 'DD/MM/YYYY') < '7/2/2019' THEN 'text' ELSE 'date' END", "text"},
         {"CASE WHEN 'Ação' LIKE '_ção' AND 'a_b' LIKE 'a\\_b' ESCAPE '\\' AND 'axb' NOT LIKE 'a\\_b' ESCAPE '\\' "
          "THEN 'y' ELSE 'n' END", "y"},
+        // Many '%' against a long value: a matcher that tries every split never finishes.
+        {"CASE WHEN 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa' LIKE '%a%a%a%a%a%a%a%a%a%a%a%a%b' THEN 'y' ELSE 'n' END", "n"},
+        {"CASE WHEN 'x%y' LIKE '%!%_' ESCAPE '!' AND 'abcabd' LIKE '%ab_' AND 'ab' NOT LIKE '%a' "
+         "THEN 'y' ELSE 'n' END", "y"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM QORVA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 2")

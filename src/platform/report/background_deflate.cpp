@@ -1,10 +1,39 @@
 #include "platform/report/background_deflate.h"
 
+#include <libdeflate.h>
+
+#include <map>
+#include <new>
+#include <stdexcept>
+
 namespace r14::report {
+
+FlateCompressor::FlateCompressor(int level)
+    : m_compressor(libdeflate_alloc_compressor(level))
+{
+    if (!m_compressor)
+        throw std::bad_alloc();
+}
+
+FlateCompressor::~FlateCompressor()
+{
+    libdeflate_free_compressor(m_compressor);
+}
+
+QByteArray FlateCompressor::compress(const QByteArray& data)
+{
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()))), Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(m_compressor, data.constData(), size_t(data.size()), out.data(),
+                                                    size_t(out.size()));
+    if (written == 0) // cannot happen with the bound's room; never write a cut stream
+        throw std::runtime_error("cannot compress a PDF stream");
+    out.truncate(qsizetype(written));
+    return out;
+}
 
 QByteArray flateCompress(const QByteArray& data, int level)
 {
-    return qCompress(data, level).mid(4); // qCompress prefixes the uncompressed length
+    return FlateCompressor(level).compress(data);
 }
 
 BackgroundDeflate::BackgroundDeflate()
@@ -24,8 +53,8 @@ BackgroundDeflate::~BackgroundDeflate()
 
 std::future<QByteArray> BackgroundDeflate::submit(QByteArray data, int level)
 {
-    std::packaged_task<QByteArray()> job([data = std::move(data), level] { return flateCompress(data, level); });
-    std::future<QByteArray> result = job.get_future();
+    Job job{std::move(data), level, {}};
+    std::future<QByteArray> result = job.result.get_future();
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
@@ -36,8 +65,9 @@ std::future<QByteArray> BackgroundDeflate::submit(QByteArray data, int level)
 
 void BackgroundDeflate::run()
 {
+    std::map<int, FlateCompressor> compressors; // owned by this thread, freed when it ends
     for (;;) {
-        std::packaged_task<QByteArray()> job;
+        Job job;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
@@ -46,7 +76,12 @@ void BackgroundDeflate::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        job();
+        try {
+            auto it = compressors.try_emplace(job.level, job.level).first;
+            job.result.set_value(it->second.compress(job.data));
+        } catch (...) {
+            job.result.set_exception(std::current_exception());
+        }
     }
 }
 

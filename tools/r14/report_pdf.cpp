@@ -1,6 +1,5 @@
 #include "report_pdf.h"
 
-#include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 
 namespace r14::tool {
@@ -8,7 +7,6 @@ namespace r14::tool {
 int writeReportPdf(r14::report::Report& report, const QString& path,
                    const std::function<void(int page)>& progress)
 {
-    r14::report::ReportDocument document(report);
     int reported = 0;
     const r14::report::ProgressCallback onPage = [&](int pagesDone, int) {
         if (progress && pagesDone > reported) {
@@ -16,9 +14,7 @@ int writeReportPdf(r14::report::Report& report, const QString& path,
             progress(pagesDone);
         }
     };
-    document.start(onPage);
-    r14::report::renderToPdf(document, path, onPage);
-    return document.pageCount();
+    return r14::report::renderToPdf(report, path, onPage);
 }
 
 } // namespace r14::tool

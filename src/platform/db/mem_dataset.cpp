@@ -15,12 +15,6 @@ namespace r14::db {
 
 namespace {
 
-const QVariant& nullVariant()
-{
-    static const QVariant null;
-    return null;
-}
-
 // Order of two values of one column: NULL first, then by the value's own kind.
 int compareValues(const QVariant& a, const QVariant& b)
 {
@@ -96,7 +90,8 @@ void MemDataset::open(Query& query)
         f->m_type = declared[i] != FieldType::Unknown ? declared[i] : query.fieldType(i);
         m_fields.push_back(std::move(f));
     }
-    m_columns.assign(count, {});
+    m_columns.clear();
+    m_columns.resize(size_t(count));
     // Equal texts of a column share one buffer (reports repeat the same codes and names), and
     // a repeated text or date is converted once.
     RowMemo memo(declared);
@@ -105,7 +100,7 @@ void MemDataset::open(Query& query)
         for (; !query.eof(); query.next()) {
             query.readRow(memo, row.data());
             for (int i = 0; i < count; ++i)
-                m_columns[i].push_back(std::move(row[i]));
+                m_columns[i].append(row[i]);
             m_rowIds.push_back(int(m_rowIds.size()));
         }
     } catch (...) {
@@ -118,6 +113,8 @@ void MemDataset::open(Query& query)
     }
     query.close();
     resolveUnknownTypes();
+    for (MemColumn& column : m_columns)
+        column.finishLoading();
     m_open = true;
     m_current = 0;
     m_bof = true;
@@ -133,10 +130,11 @@ void MemDataset::resolveUnknownTypes()
     for (auto& f : m_fields) {
         if (f->m_type != FieldType::Unknown)
             continue;
-        Column& column = m_columns[f->m_index];
+        MemColumn& column = m_columns[f->m_index];
         FieldType type = FieldType::Unknown;
         bool mixed = false;
-        for (const QVariant& v : column) {
+        for (qsizetype row = 0; row < column.size(); ++row) {
+            const QVariant v = column.at(row);
             if (v.isNull())
                 continue;
             const FieldType t = fieldTypeOf(v.metaType());
@@ -151,10 +149,14 @@ void MemDataset::resolveUnknownTypes()
         }
         f->m_type = type == FieldType::Unknown ? FieldType::String : type;
         if (mixed || type == FieldType::Unknown) {
-            for (QVariant& v : column)
-                v = f->m_type == FieldType::String ? (v.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                                                  : QVariant(valueText(v)))
-                                                   : deliverValue(v, f->m_type);
+            MemColumn brought;
+            for (qsizetype row = 0; row < column.size(); ++row) {
+                const QVariant v = column.at(row);
+                brought.append(f->m_type == FieldType::String
+                                   ? (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valueText(v)))
+                                   : deliverValue(v, f->m_type));
+            }
+            column = std::move(brought);
         }
     }
 }
@@ -289,11 +291,11 @@ void MemDataset::setRecNo(int row)
 
 // --- Values -----------------------------------------------------------------------------------
 
-const QVariant& MemDataset::value(int row, int col) const
+QVariant MemDataset::value(int row, int col) const
 {
     if (col < 0 || col >= int(m_columns.size()) || row < 0 || row >= recordCount())
-        return nullVariant();
-    return m_columns[col][row];
+        return {};
+    return m_columns[size_t(col)].at(row);
 }
 
 QVariant MemDataset::value(int col) const
@@ -310,7 +312,7 @@ QVariant MemDataset::value(const QString& fieldName) const
 
 QString MemDataset::displayText(int row, int col) const
 {
-    const QVariant& v = value(row, col);
+    const QVariant v = value(row, col);
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -356,9 +358,9 @@ bool MemDataset::locate(const QString& fieldName, const QVariant& value, Qt::Cas
     } catch (const DbError&) {
         return false; // a value of another kind matches no row
     }
-    const Column& column = m_columns[col];
+    const MemColumn& column = m_columns[size_t(col)];
     for (int row = 0; row < recordCount(); ++row) {
-        const QVariant& v = column[row];
+        const QVariant v = column.at(row);
         const bool equal = (v.isNull() || wanted.isNull())
             ? v.isNull() == wanted.isNull()
             : (type == FieldType::String ? v.toString().compare(wanted.toString(), cs) == 0
@@ -380,8 +382,8 @@ void MemDataset::edit()
     if (isEmpty())
         throw DbError(QStringLiteral("Cannot edit: the dataset has no current record"));
     m_editBuffer.clear();
-    for (const auto& column : m_columns)
-        m_editBuffer.push_back(column[m_current]);
+    for (const MemColumn& column : m_columns)
+        m_editBuffer.push_back(column.at(m_current));
     m_editing = true;
 }
 
@@ -409,7 +411,7 @@ void MemDataset::post()
             throw DbError(QStringLiteral("Field '%1' must have a value").arg(f.m_name));
     }
     for (std::size_t col = 0; col < m_columns.size(); ++col)
-        m_columns[col][m_current] = std::move(m_editBuffer[col]);
+        m_columns[col].set(m_current, m_editBuffer[col]);
     m_editBuffer.clear();
     m_editing = false;
     emit rowChanged(m_current);
@@ -427,7 +429,10 @@ void MemDataset::sort(int col, Qt::SortOrder order)
         throw DbError(QStringLiteral("Field index %1 out of range").arg(col));
     requireBrowse();
     const Bookmark current = bookmark();
-    const Column& key = m_columns[col];
+    std::vector<QVariant> key;
+    key.reserve(m_rowIds.size());
+    for (int row = 0; row < recordCount(); ++row)
+        key.push_back(m_columns[size_t(col)].at(row));
     std::vector<int> perm(m_rowIds.size());
     std::iota(perm.begin(), perm.end(), 0);
     std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
@@ -435,13 +440,8 @@ void MemDataset::sort(int col, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     emit aboutToReset();
-    for (auto& column : m_columns) {
-        Column sorted;
-        sorted.reserve(column.size());
-        for (int row : perm)
-            sorted.push_back(std::move(column[row]));
-        column = std::move(sorted);
-    }
+    for (MemColumn& column : m_columns)
+        column.permute(perm);
     std::vector<int> ids;
     ids.reserve(perm.size());
     for (int row : perm)

@@ -8,10 +8,11 @@
 // required flag; stable in-memory sort by one column; the text of a value as the library shows
 // it. Not supported: inserting or deleting rows, filters, writing changes back to the database.
 //
-// Storage is by column, each value a QVariant, and equal texts of a column share one buffer,
-// so repeated codes and descriptions cost one copy. Loading converts a text or date repeated
-// in a column once (Query::readRow). value(row, col) returns a reference into the storage: no
-// copy, no lookup, for engines that scan every cell.
+// Storage is by column (MemColumn): 9 bytes a cell, numbers held as themselves and every other
+// value once per column, so repeated codes, descriptions and dates cost one copy and a large
+// report's rows stay small. Loading converts a text or date repeated in a column once
+// (Query::readRow). value(row, col) reads a cell straight from storage, for engines that scan
+// every cell.
 //
 // Recipe:
 //     Query q(connection); q.setText("SELECT ..."); q.param("ID").setAsInteger(7);
@@ -19,6 +20,7 @@
 //     for (ds.first(); !ds.eof(); ds.next()) use(ds.value("NOME"));
 
 #include "platform/db/field_type.h"
+#include "platform/db/mem_column.h"
 
 #include <QFlags>
 #include <QHash>
@@ -114,7 +116,7 @@ public:
 
     // --- Values -----------------------------------------------------------------------------
     // Any row and column, straight from storage; a null QVariant outside the data.
-    const QVariant& value(int row, int col) const;
+    QVariant value(int row, int col) const;
     // The current row's value (the edit buffer while editing).
     QVariant value(const QString& fieldName) const;
     QVariant value(int col) const;
@@ -153,10 +155,7 @@ private:
     void resolveUnknownTypes();
 
     std::vector<std::unique_ptr<MemField>> m_fields;
-    // QList grows by moving its bytes (QVariant is relocatable); a std::vector would move each
-    // value one by one at every doubling of a 100,000-row column.
-    using Column = QList<QVariant>;
-    std::vector<Column> m_columns;
+    std::vector<MemColumn> m_columns;
     std::vector<int> m_rowIds;
     QHash<QString, FieldType> m_declaredTypes; // keys in upper case
     std::vector<QVariant> m_editBuffer;

@@ -15,6 +15,7 @@ set(R14_DB_SOURCES
   oracle_functions.h oracle_functions.cpp
   sqlite_glue.h sqlite_glue.cpp
   sqlite_rows.h sqlite_rows.cpp
+  mem_column.h mem_column.cpp
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
 )

@@ -23,11 +23,14 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
 
 bool tuneForReports(sqlite3* db)
 {
-    // The cache grows only as pages are read (64 MB at most); the file is mapped so pages
-    // already in the kernel's cache are not copied again.
+    // Memory stays flat in the report's size: a 16 MB page cache, and the report query's
+    // temporary b-trees and sorts spill to a temporary file past it (in memory they took
+    // 160 MB at 300,000 quarters). The file is read, not mapped: a mapped file counts in
+    // the process's memory page by page. On the 100,000-quarter benchmark neither costs
+    // measurable time against 64 MB, in-memory temporaries and a mapped file.
     return sqlite3_exec(db,
-                        "PRAGMA cache_size = -65536; PRAGMA temp_store = MEMORY;"
-                        " PRAGMA mmap_size = 268435456",
+                        "PRAGMA cache_size = -16384; PRAGMA temp_store = FILE;"
+                        " PRAGMA mmap_size = 0",
                         nullptr, nullptr, nullptr)
         == SQLITE_OK;
 }

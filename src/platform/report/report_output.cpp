@@ -74,11 +74,12 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
 
 } // namespace
 
-void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress, PdfEngine engine)
+int renderToPdf(Report& report, const QString& path, const ProgressCallback& progress, PdfEngine engine)
 {
     ReportDocument doc(report);
     doc.start(progress);
     writePdf(doc, path, progress, engine, true);
+    return doc.pageCount();
 }
 
 void renderToPdf(ReportDocument& doc, const QString& path, const ProgressCallback& progress, PdfEngine engine)

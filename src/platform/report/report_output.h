@@ -17,10 +17,11 @@ enum class PdfEngine { DisplayList, QtPainter };
 // Writes the whole report to a PDF file; throws std::runtime_error (r14::files::FileError with
 // the system's reason for a failed write) when the file cannot be written, and then leaves an
 // earlier file at `path` as it was. Pages are written as they are laid out and then dropped,
-// so memory stays flat.
-void renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {},
-                 PdfEngine engine = PdfEngine::DisplayList);
-// Writes an already started production (pages laid out as needed, kept ones reused).
+// so memory stays flat whatever the report's length. Returns the page count.
+int renderToPdf(Report& report, const QString& path, const ProgressCallback& progress = {},
+                PdfEngine engine = PdfEngine::DisplayList);
+// Writes an already started production (pages laid out as needed, kept ones reused, and all
+// kept afterwards: for a production that is also on screen).
 void renderToPdf(ReportDocument& document, const QString& path, const ProgressCallback& progress = {},
                  PdfEngine engine = PdfEngine::DisplayList);
 

@@ -7,6 +7,9 @@
 #include "platform/db/mem_dataset.h"
 #include "platform/db/mem_dataset_model.h"
 
+#include <cstring>
+#include <limits>
+
 namespace r14::db::test {
 
 class DatasetTest : public DbFixture
@@ -195,6 +198,62 @@ TEST_F(DatasetTest, ModelShowsFieldsAndWritesEditableOnes)
 
     model.sort(1, Qt::DescendingOrder);
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("Traseiro B"));
+}
+
+
+// A cell comes back as it went in: its type, NULL apart from an empty text, every bit of a
+// double, a date-time's spec; equal values shared across rows must not blur any of that.
+TEST(MemColumnTest, GivesBackEveryValueExactly)
+{
+    const QDateTime local(QDate(2019, 3, 5), QTime(6, 30));
+    const QDateTime utc(QDate(2019, 3, 5), QTime(6, 30), Qt::UTC);
+    double nanWithPayload = 0;
+    const quint64 nanBits = 0x7ff8'0000'dead'beefULL;
+    std::memcpy(&nanWithPayload, &nanBits, sizeof nanBits);
+    const QVariant values[] = {
+        QVariant(QMetaType::fromType<QString>()), QVariant(QString()), QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("Traseiro")), QVariant(QStringLiteral("traseiro")),
+        QVariant(int(7)), QVariant(qlonglong(7)), QVariant(7.0), QVariant(-0.0), QVariant(0.0),
+        QVariant(nanWithPayload), QVariant(qlonglong(std::numeric_limits<qlonglong>::min())),
+        QVariant(std::numeric_limits<int>::min()), QVariant(QMetaType::fromType<double>()),
+        QVariant(QMetaType::fromType<QDateTime>()), QVariant(local), QVariant(utc),
+        QVariant(local.date()), QVariant(local.time()), QVariant(true), QVariant(QByteArray("\0x", 2)),
+    };
+    // Twice over, so the second half is shared with the first.
+    MemColumn column;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QVariant& v : values)
+            column.append(v);
+    column.finishLoading();
+    const auto same = [](const QVariant& got, const QVariant& want) {
+        if (got.metaType() != want.metaType() || got.isNull() != want.isNull())
+            return false;
+        if (want.typeId() == QMetaType::Double && !want.isNull()) {
+            const double a = got.toDouble(), b = want.toDouble();
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+        if (want.typeId() == QMetaType::QDateTime && !want.isNull())
+            return got.toDateTime().timeSpec() == want.toDateTime().timeSpec() && got == want;
+        return got == want;
+    };
+    const qsizetype n = qsizetype(std::size(values));
+    ASSERT_EQ(column.size(), 2 * n);
+    for (qsizetype row = 0; row < 2 * n; ++row)
+        EXPECT_TRUE(same(column.at(row), values[row % n]))
+            << row << ": " << qPrintable(column.at(row).toString()) << " as "
+            << column.at(row).metaType().name() << ", wanted " << values[row % n].metaType().name();
+
+    // An edit after loading, then a reorder: each row keeps its own value.
+    column.set(1, QVariant(QStringLiteral("Dianteiro")));
+    column.set(2, QVariant(2.5));
+    std::vector<int> reversed(size_t(2 * n));
+    for (qsizetype i = 0; i < 2 * n; ++i)
+        reversed[size_t(i)] = int(2 * n - 1 - i);
+    column.permute(reversed);
+    EXPECT_EQ(column.at(2 * n - 2), QVariant(QStringLiteral("Dianteiro")));
+    EXPECT_EQ(column.at(2 * n - 3), QVariant(2.5));
+    EXPECT_TRUE(same(column.at(2 * n - 1), values[0]));
+    EXPECT_TRUE(same(column.at(0), values[n - 1]));
 }
 
 } // namespace r14::db::test

@@ -1,0 +1,162 @@
+#include "platform/db/mem_column.h"
+
+#include <QDateTime>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace r14::db {
+
+namespace {
+
+// Equal for the table: same type, both NULL or both not, and then equal values; a date-time
+// also keeps its time spec (equal instants in two specs stay two values).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    if (a.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x.timeSpec() == y.timeSpec() && x == y;
+    }
+    return a == b;
+}
+
+struct ValueHash
+{
+    size_t operator()(const QVariant& v) const
+    {
+        const size_t type = size_t(v.typeId());
+        if (v.isNull())
+            return type;
+        switch (v.typeId()) {
+        case QMetaType::QString: return qHash(v.toString(), type);
+        case QMetaType::QDateTime: return qHash(v.toDateTime().toMSecsSinceEpoch(), type);
+        case QMetaType::QDate: return qHash(v.toDate().toJulianDay(), type);
+        case QMetaType::QTime: return qHash(v.toTime().msecsSinceStartOfDay(), type);
+        case QMetaType::QByteArray: return qHash(v.toByteArray(), type);
+        // Rare kinds: their text spreads them well enough, and equality decides.
+        default: return qHash(v.toString(), type);
+        }
+    }
+};
+
+struct ValueEqual
+{
+    bool operator()(const QVariant& a, const QVariant& b) const { return sameValue(a, b); }
+};
+
+template <typename T>
+std::uint64_t bitsOf(T value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof value);
+    return bits;
+}
+
+template <typename T>
+T valueOf(std::uint64_t bits)
+{
+    T value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+struct MemColumn::Index
+{
+    std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> places;
+};
+
+MemColumn::MemColumn() = default;
+MemColumn::~MemColumn() = default;
+MemColumn::MemColumn(MemColumn&&) noexcept = default;
+MemColumn& MemColumn::operator=(MemColumn&&) noexcept = default;
+
+MemColumn::Cell MemColumn::numberCell(const QVariant& value, bool& isNumber)
+{
+    isNumber = !value.isNull();
+    if (isNumber) {
+        switch (value.typeId()) {
+        case QMetaType::Double: return {Double, bitsOf(*static_cast<const double*>(value.constData()))};
+        case QMetaType::LongLong: return {LongLong, bitsOf(*static_cast<const qlonglong*>(value.constData()))};
+        case QMetaType::Int: return {Int, bitsOf(qint64(*static_cast<const int*>(value.constData())))};
+        default: break;
+        }
+    }
+    isNumber = false;
+    return {Shared, 0};
+}
+
+std::uint64_t MemColumn::sharedIndex(const QVariant& value)
+{
+    if (!m_index) {
+        m_shared.push_back(value);
+        return m_shared.size() - 1;
+    }
+    const auto [it, added] = m_index->places.try_emplace(value, m_shared.size());
+    if (added)
+        m_shared.push_back(value);
+    return it->second;
+}
+
+void MemColumn::append(const QVariant& value)
+{
+    if (!m_index && m_kinds.empty())
+        m_index = std::make_unique<Index>();
+    bool isNumber = false;
+    Cell cell = numberCell(value, isNumber);
+    if (!isNumber)
+        cell.bits = sharedIndex(value);
+    m_kinds.push_back(cell.kind);
+    m_bits.push_back(cell.bits);
+}
+
+void MemColumn::finishLoading()
+{
+    m_index.reset();
+    m_kinds.shrink_to_fit();
+    m_bits.shrink_to_fit();
+    m_shared.shrink_to_fit();
+}
+
+QVariant MemColumn::at(qsizetype row) const
+{
+    const std::uint64_t bits = m_bits[size_t(row)];
+    switch (m_kinds[size_t(row)]) {
+    case Double: return QVariant(valueOf<double>(bits));
+    case LongLong: return QVariant(valueOf<qlonglong>(bits));
+    case Int: return QVariant(int(valueOf<qint64>(bits)));
+    case Shared: break;
+    }
+    return m_shared[size_t(bits)];
+}
+
+void MemColumn::set(qsizetype row, const QVariant& value)
+{
+    bool isNumber = false;
+    Cell cell = numberCell(value, isNumber);
+    if (!isNumber)
+        cell.bits = sharedIndex(value);
+    m_kinds[size_t(row)] = cell.kind;
+    m_bits[size_t(row)] = cell.bits;
+}
+
+void MemColumn::permute(const std::vector<int>& order)
+{
+    std::vector<Kind> kinds;
+    std::vector<std::uint64_t> bits;
+    kinds.reserve(order.size());
+    bits.reserve(order.size());
+    for (int row : order) {
+        kinds.push_back(m_kinds[size_t(row)]);
+        bits.push_back(m_bits[size_t(row)]);
+    }
+    m_kinds = std::move(kinds);
+    m_bits = std::move(bits);
+}
+
+} // namespace r14::db

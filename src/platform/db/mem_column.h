@@ -1,0 +1,58 @@
+#pragma once
+// One column of a MemDataset, held in 9 bytes a cell whatever the value's kind: a kind byte and
+// eight bytes that are the number itself (double, qlonglong, int) or the place of the value in
+// the column's table of distinct values (texts, dates, times, NULLs and anything else). A
+// report repeats its codes, names and dates on every row, so the table stays short; a QVariant
+// a cell took 32 bytes, most of a large report's memory.
+//
+// Values come back exactly as they went in: their type, NULL apart from an empty text, a
+// double's every bit, a date-time's time spec.
+
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace r14::db {
+
+class MemColumn
+{
+public:
+    MemColumn();
+    ~MemColumn();
+    MemColumn(MemColumn&&) noexcept;
+    MemColumn& operator=(MemColumn&&) noexcept;
+
+    qsizetype size() const { return qsizetype(m_kinds.size()); }
+
+    // While loading: an equal value appended before is shared, not stored again.
+    void append(const QVariant& value);
+    // Ends loading: frees what finding equal values needed and the growth room.
+    void finishLoading();
+
+    QVariant at(qsizetype row) const;
+    // Replaces one value (an edit); the old one stays in the table until the column is dropped.
+    void set(qsizetype row, const QVariant& value);
+
+    // Reorders the rows: row i becomes the former row order[i].
+    void permute(const std::vector<int>& order);
+
+private:
+    enum Kind : std::uint8_t { Shared, Double, LongLong, Int };
+    struct Cell
+    {
+        Kind kind;
+        std::uint64_t bits;
+    };
+    static Cell numberCell(const QVariant& value, bool& isNumber);
+    std::uint64_t sharedIndex(const QVariant& value);
+
+    struct Index; // equal values while loading
+    std::vector<Kind> m_kinds;
+    std::vector<std::uint64_t> m_bits;
+    std::vector<QVariant> m_shared;
+    std::unique_ptr<Index> m_index;
+};
+
+} // namespace r14::db

@@ -1,13 +1,15 @@
-// `r14 pdf` end to end on demo databases of 10,000 and 100,000 shipped quarters: wall time,
-// peak memory and pages of the real command (a child process, as a batch user runs it), and,
-// in this process, the share of the three phases of the same report: data (the report's run up to
-// its output: queries into memory), layout (every page into display lists) and
-// painting (the display lists into the PDF file).
+// `r14 pdf` and `r14 csv` end to end on demo databases of 10,000 to 300,000 shipped quarters:
+// wall time, peak memory and pages of the real commands (child processes, as a batch user runs
+// them), and, in this process, the share of the three phases of the same report: data (the
+// report's run up to its output: queries into memory), layout (every page into display lists)
+// and painting (the display lists into the PDF file).
 //
-// Targets on this machine: 100,000 quarters end to end under 5 s and under 400 MB; the file
-// at most 4,000 bytes a page on average (the demo's 20,000 quarters are the reference).
+// Targets on this machine: the PDF at most 0.68 ms a page end to end at 100,000 quarters; memory
+// flat in the report's size, at 300,000 quarters at most 300 MB for `r14 pdf` and 200 MB for
+// `r14 csv`; the file at most 4,000 bytes a page on average (the demo's 20,000 quarters are the
+// reference).
 //
-// usage: bench_r14_pdf [quarters...]   (default: 10000 20000 100000)
+// usage: bench_r14_pdf [quarters...]   (default: 10000 20000 100000 300000)
 
 #include "embedded_session.h"
 
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +46,8 @@ struct EndToEnd
     int exitCode = -1;
 };
 
-// Runs the command in a child of its own so its peak memory is its alone.
-EndToEnd runR14Pdf(const QString& database, const QString& output)
+// Runs `r14 <command>` in a child of its own so its peak memory is its alone.
+EndToEnd runR14(const char* command, const QString& database, const QString& output)
 {
     EndToEnd result;
     QElapsedTimer timer;
@@ -56,9 +59,13 @@ EndToEnd runR14Pdf(const QString& database, const QString& output)
     if (child == 0) {
         dup2(pipeFd[1], STDOUT_FILENO);
         close(pipeFd[0]);
+        // Its progress lines would interleave with the table.
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0)
+            dup2(devNull, STDERR_FILENO);
         const QByteArray db = database.toLocal8Bit();
         const QByteArray out = output.toLocal8Bit();
-        execl(R14_BIN, R14_BIN, "pdf", "--db", db.constData(), "--no-slaughter-filter",
+        execl(R14_BIN, R14_BIN, command, "--db", db.constData(), "--no-slaughter-filter",
               "--no-loading-filter", "-o", out.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -132,11 +139,12 @@ int main(int argc, char** argv)
     for (const QString& arg : app.arguments().mid(1))
         sizes << arg.toInt();
     if (sizes.isEmpty())
-        sizes = {10000, 20000, 100000};
+        sizes = {10000, 20000, 100000, 300000};
 
     QTemporaryDir dir;
-    std::printf("%-9s %9s %9s %7s %10s | %7s %7s %7s  (shares of the in-process run)\n", "quarters", "wall s",
-                "peak MB", "pages", "bytes/page", "data", "layout", "paint");
+    std::printf("%-9s %9s %9s %7s %10s %8s | %7s %7s %7s  (shares of the in-process run) | %9s %9s\n",
+                "quarters", "wall s", "peak MB", "pages", "bytes/page", "ms/page", "data", "layout", "paint",
+                "csv s", "csv MB");
     for (int quarters : sizes) {
         const QString database = dir.filePath(QStringLiteral("demo-%1.db").arg(quarters));
         r14::hostdb::DemoOptions options;
@@ -144,23 +152,31 @@ int main(int argc, char** argv)
         r14::hostdb::createDemoDatabase(database, options);
 
         const QString cliPdf = dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters));
-        const EndToEnd e2e = runR14Pdf(database, cliPdf);
-        if (e2e.exitCode != 0) {
-            std::fprintf(stderr, "r14 pdf failed (exit %d) on %d quarters\n", e2e.exitCode, quarters);
+        const EndToEnd e2e = runR14("pdf", database, cliPdf);
+        const EndToEnd csv = runR14("csv", database, dir.filePath(QStringLiteral("cli-%1.csv").arg(quarters)));
+        if (e2e.exitCode != 0 || csv.exitCode != 0) {
+            std::fprintf(stderr, "r14 failed (pdf exit %d, csv exit %d) on %d quarters\n", e2e.exitCode,
+                         csv.exitCode, quarters);
             return 1;
         }
         const Phases p = measurePhases(database, dir.filePath(QStringLiteral("in-%1.pdf").arg(quarters)));
         const double total = p.data + p.layout + p.painting;
         const double bytesPerPage = e2e.pages > 0 ? double(QFileInfo(cliPdf).size()) / e2e.pages : 0;
-        std::printf("%-9d %9.2f %9.1f %7d %10.0f | %6.0f%% %6.0f%% %6.0f%%  (%.2f s + %.2f s + %.2f s)\n", quarters,
-                    e2e.seconds, e2e.peakMb, e2e.pages, bytesPerPage, 100 * p.data / total, 100 * p.layout / total,
-                    100 * p.painting / total, p.data, p.layout, p.painting);
+        const double msPerPage = e2e.pages > 0 ? 1000 * e2e.seconds / e2e.pages : 0;
+        std::printf("%-9d %9.2f %9.1f %7d %10.0f %8.2f | %6.0f%% %6.0f%% %6.0f%%  (%.2f s + %.2f s + %.2f s) | %9.2f "
+                    "%9.1f\n",
+                    quarters, e2e.seconds, e2e.peakMb, e2e.pages, bytesPerPage, msPerPage, 100 * p.data / total,
+                    100 * p.layout / total, 100 * p.painting / total, p.data, p.layout, p.painting, csv.seconds,
+                    csv.peakMb);
         if (quarters == 20000)
             std::printf("target 20,000 quarters: at most 4,000 bytes a page (%s)\n",
                         bytesPerPage <= 4000 ? "met" : "missed");
         if (quarters == 100000)
-            std::printf("target 100,000 quarters: under 5 s (%s) and under 400 MB (%s)\n",
-                        e2e.seconds < 5 ? "met" : "missed", e2e.peakMb < 400 ? "met" : "missed");
+            std::printf("target 100,000 quarters: at most 0.68 ms a page end to end (%s)\n",
+                        msPerPage <= 0.68 ? "met" : "missed");
+        if (quarters == 300000)
+            std::printf("target 300,000 quarters: r14 pdf at most 300 MB (%s), r14 csv at most 200 MB (%s)\n",
+                        e2e.peakMb <= 300 ? "met" : "missed", csv.peakMb <= 200 ? "met" : "missed");
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/report/report_viewer.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
@@ -93,6 +94,9 @@ struct Phases
     double layout = 0;
     double painting = 0;
     int pages = 0;
+    double viewerFirstPageMs = 0; // from the data being open to page 1 on screen
+    double viewerKeptMb = 0;      // what the viewer holds once every page was generated
+    double viewerFindMs = 0;      // finding a text on every page, most of them packed
 };
 
 // The same report in this process, timing each phase apart.
@@ -125,6 +129,20 @@ Phases measurePhases(const QString& database, const QString& output)
     timer.restart();
     r14::report::renderToPdf(document, output);
     phases.painting = timer.nsecsElapsed() / 1e9;
+
+    r14::report::ReportViewer viewer;
+    viewer.resize(1000, 800);
+    viewer.show();
+    timer.restart();
+    viewer.setReport(&run.ppRelatorio());
+    viewer.generate();
+    viewer.grab();
+    phases.viewerFirstPageMs = timer.nsecsElapsed() / 1e6;
+    viewer.finishGeneration();
+    phases.viewerKeptMb = viewer.document()->approximateBytes() / 1048576.0;
+    timer.restart();
+    viewer.findText(QStringLiteral("Total NF"));
+    phases.viewerFindMs = timer.nsecsElapsed() / 1e6;
     return phases;
 }
 
@@ -168,6 +186,9 @@ int main(int argc, char** argv)
                     quarters, e2e.seconds, e2e.peakMb, e2e.pages, bytesPerPage, msPerPage, 100 * p.data / total,
                     100 * p.layout / total, 100 * p.painting / total, p.data, p.layout, p.painting, csv.seconds,
                     csv.peakMb);
+        std::printf("          viewer: page 1 on screen %.0f ms after the data is open; %.1f MB of pages kept; "
+                    "a text found on every page in %.0f ms\n",
+                    p.viewerFirstPageMs, p.viewerKeptMb, p.viewerFindMs);
         if (quarters == 20000)
             std::printf("target 20,000 quarters: at most 4,000 bytes a page (%s)\n",
                         bytesPerPage <= 4000 ? "met" : "missed");

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 
 #include <map>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -34,6 +35,22 @@ QByteArray FlateCompressor::compress(const QByteArray& data)
 QByteArray flateCompress(const QByteArray& data, int level)
 {
     return FlateCompressor(level).compress(data);
+}
+
+QByteArray flateDecompress(const QByteArray& compressed, qsizetype size)
+{
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor)
+        throw std::bad_alloc();
+    QByteArray out(size, Qt::Uninitialized);
+    size_t written = 0;
+    if (libdeflate_zlib_decompress(decompressor.get(), compressed.constData(), size_t(compressed.size()), out.data(),
+                                   size_t(size), &written)
+            != LIBDEFLATE_SUCCESS
+        || written != size_t(size))
+        throw std::runtime_error("damaged compressed data");
+    return out;
 }
 
 BackgroundDeflate::BackgroundDeflate()

@@ -36,6 +36,9 @@ private:
 
 // One stream, without keeping a compressor.
 QByteArray flateCompress(const QByteArray& data, int level);
+// The data of a stream that flateCompress made of `size` bytes; throws std::runtime_error
+// for anything else.
+QByteArray flateDecompress(const QByteArray& compressed, qsizetype size);
 
 class BackgroundDeflate
 {

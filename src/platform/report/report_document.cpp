@@ -1,7 +1,5 @@
 #include "platform/report/report_document.h"
 
-#include <stdexcept>
-
 namespace r14::report {
 
 ReportDocument::ReportDocument(Report& report)
@@ -33,26 +31,26 @@ void ReportDocument::start(const ProgressCallback& progress)
 void ReportDocument::collect()
 {
     for (auto& p : m_paginator->takePages())
-        m_pages.push_back(std::move(p));
+        m_pages.append(std::move(p));
 }
 
 bool ReportDocument::ensurePage(int index)
 {
     if (!m_paginator)
         start();
-    while (index >= int(m_pages.size()) && !m_paginator->isDone()) {
+    while (index >= m_pages.size() && !m_paginator->isDone()) {
         m_paginator->step();
         collect();
     }
-    return index >= 0 && index < int(m_pages.size());
+    return index >= 0 && index < m_pages.size();
 }
 
 bool ReportDocument::layoutMore(int maxPages)
 {
     if (!m_paginator)
         start();
-    const int target = int(m_pages.size()) + qMax(1, maxPages);
-    while (int(m_pages.size()) < target && !m_paginator->isDone()) {
+    const int target = m_pages.size() + qMax(1, maxPages);
+    while (m_pages.size() < target && !m_paginator->isDone()) {
         m_paginator->step();
         collect();
     }
@@ -72,8 +70,8 @@ void ReportDocument::layoutAll(const ProgressCallback& progress)
 int ReportDocument::pageCount() const
 {
     if (isComplete())
-        return int(m_pages.size());
-    return m_knownCount > 0 ? m_knownCount : int(m_pages.size());
+        return m_pages.size();
+    return m_knownCount > 0 ? m_knownCount : m_pages.size();
 }
 
 double ReportDocument::progress() const
@@ -87,29 +85,17 @@ double ReportDocument::progress() const
 
 const PageDisplayList& ReportDocument::page(int index)
 {
-    if (index < 0 || index >= int(m_pages.size()))
-        throw std::out_of_range("report page not laid out");
-    if (!m_pages[size_t(index)]) {
-        // Released earlier: lay the production out again up to that page.
-        throw std::logic_error("report page was released");
-    }
-    return *m_pages[size_t(index)];
+    return m_pages.at(index);
 }
 
 void ReportDocument::releasePage(int index)
 {
-    if (index >= 0 && index < int(m_pages.size()))
-        m_pages[size_t(index)].reset();
+    m_pages.release(index);
 }
 
 size_t ReportDocument::approximateBytes() const
 {
-    size_t bytes = 0;
-    for (const auto& p : m_pages) {
-        if (p)
-            bytes += p->approximateBytes();
-    }
-    return bytes;
+    return m_pages.approximateBytes();
 }
 
 } // namespace r14::report

@@ -1,6 +1,7 @@
 #pragma once
-// One production of a report: its pages as display lists, laid out on demand and kept, so
-// paging back never lays a page out again. The report's before-print handler runs once when
+// One production of a report: its pages as display lists, laid out on demand and kept (the
+// ones not used lately packed small, see PageStore), so paging back never lays a page out
+// again. The report's before-print handler runs once when
 // the production starts. When the report prints the page count, a first pass counts the pages
 // (no texts formatted) so "Página N de M" is right from page 1; pages are then laid out only as
 // far as they are asked for.
@@ -12,6 +13,7 @@
 // Errors of handlers or data pass through as exceptions from start() and ensurePage().
 
 #include "platform/report/font_table.h"
+#include "platform/report/page_store.h"
 #include "platform/report/paginator.h"
 
 #include <functional>
@@ -42,14 +44,15 @@ public:
     void layoutAll(const ProgressCallback& progress = {});
 
     bool isComplete() const { return m_paginator && m_paginator->isDone(); }
-    int pagesLaidOut() const { return int(m_pages.size()); }
+    int pagesLaidOut() const { return m_pages.size(); }
     bool pageCountKnown() const { return m_knownCount > 0 || isComplete(); }
     // The page count when known, else the pages laid out so far.
     int pageCount() const;
     // Layout progress as a fraction of the records, for status texts.
     double progress() const;
 
-    // A page already laid out (call ensurePage first); throws for a released page.
+    // A page already laid out (call ensurePage first); throws for a released page. The
+    // reference holds until other pages are asked for (PageStore::at).
     const PageDisplayList& page(int index);
     // Drops a page's display list (streaming output keeps memory flat).
     void releasePage(int index);
@@ -61,7 +64,7 @@ private:
     Report& m_report;
     FontTable m_fonts;
     std::unique_ptr<Paginator> m_paginator;
-    std::vector<std::unique_ptr<PageDisplayList>> m_pages;
+    PageStore m_pages;
     QDateTime m_printTime;
     int m_knownCount = 0;
 };

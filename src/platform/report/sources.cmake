@@ -14,6 +14,7 @@ set(R14_REPORT_SOURCES
   calc_set.h calc_set.cpp
   page_rules.h page_rules.cpp
   paginator.h paginator.cpp
+  page_store.h page_store.cpp
   report_document.h report_document.cpp
   page_painter.h page_painter.cpp
   background_deflate.h background_deflate.cpp

@@ -135,6 +135,36 @@ QVariant MemColumn::at(qsizetype row) const
     return m_shared[size_t(bits)];
 }
 
+bool MemColumn::sameAs(qsizetype rowA, qsizetype rowB) const
+{
+    const size_t a = size_t(rowA), b = size_t(rowB);
+    if (m_kinds[a] == m_kinds[b] && m_bits[a] == m_bits[b]) {
+        // The same place or the same number; NaN alone is not equal to itself.
+        if (m_kinds[a] != Double)
+            return true;
+        const double d = valueOf<double>(m_bits[a]);
+        if (d == d)
+            return true;
+    }
+    // An edited value is not shared with an equal one, and 0.0 equals -0.0: ask QVariant.
+    return at(rowA) == at(rowB);
+}
+
+double MemColumn::number(qsizetype row, bool* isNull) const
+{
+    const std::uint64_t bits = m_bits[size_t(row)];
+    *isNull = false;
+    switch (m_kinds[size_t(row)]) {
+    case Double: return valueOf<double>(bits);
+    case LongLong: return double(valueOf<qlonglong>(bits));
+    case Int: return double(valueOf<qint64>(bits));
+    case Shared: break;
+    }
+    const QVariant& v = m_shared[size_t(bits)];
+    *isNull = v.isNull();
+    return *isNull ? 0.0 : v.toDouble();
+}
+
 void MemColumn::set(qsizetype row, const QVariant& value)
 {
     bool isNumber = false;

@@ -32,6 +32,12 @@ public:
     void finishLoading();
 
     QVariant at(qsizetype row) const;
+    // Whether two rows hold equal values (QVariant's equality), mostly without building them:
+    // equal values loaded into a column share one place.
+    bool sameAs(qsizetype rowA, qsizetype rowB) const;
+    // The value as a double (QVariant::toDouble), without building it for a number; `isNull`
+    // tells a NULL.
+    double number(qsizetype row, bool* isNull) const;
     // Replaces one value (an edit); the old one stays in the table until the column is dropped.
     void set(qsizetype row, const QVariant& value);
 

@@ -298,6 +298,23 @@ QVariant MemDataset::value(int row, int col) const
     return m_columns[size_t(col)].at(row);
 }
 
+bool MemDataset::sameValue(int rowA, int rowB, int col) const
+{
+    if (col < 0 || col >= int(m_columns.size()) || rowA < 0 || rowB < 0 || rowA >= recordCount()
+        || rowB >= recordCount())
+        return value(rowA, col) == value(rowB, col);
+    return m_columns[size_t(col)].sameAs(rowA, rowB);
+}
+
+double MemDataset::number(int row, int col, bool* isNull) const
+{
+    if (col < 0 || col >= int(m_columns.size()) || row < 0 || row >= recordCount()) {
+        *isNull = true;
+        return 0.0;
+    }
+    return m_columns[size_t(col)].number(row, isNull);
+}
+
 QVariant MemDataset::value(int col) const
 {
     if (m_editing && col >= 0 && col < int(m_editBuffer.size()))

@@ -117,6 +117,10 @@ public:
     // --- Values -----------------------------------------------------------------------------
     // Any row and column, straight from storage; a null QVariant outside the data.
     QVariant value(int row, int col) const;
+    // Whether two rows hold equal values in a column (both NULL counts as equal), and a value
+    // as a double, for engines that compare and sum every row: no QVariant built on the way.
+    bool sameValue(int rowA, int rowB, int col) const;
+    double number(int row, int col, bool* isNull) const;
     // The current row's value (the edit buffer while editing).
     QVariant value(const QString& fieldName) const;
     QVariant value(int col) const;

@@ -4,6 +4,7 @@
 #include "platform/report/report.h"
 
 #include <QHash>
+#include <optional>
 #include <vector>
 
 namespace r14::report {
@@ -25,11 +26,13 @@ private:
     struct State
     {
         const DbCalc* calc;
-        int column;
+        int slot; // in m_columns; -1: a count, or no such column
         int resetLevel; // -1: never reset
         double value;
     };
     std::vector<State> m_states;
+    std::vector<int> m_columns;                     // the columns summed, each once
+    std::vector<std::optional<double>> m_rowValues; // their values in the row being added
     QHash<const DbCalc*, int> m_index;
 };
 

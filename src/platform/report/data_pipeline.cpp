@@ -4,6 +4,18 @@ namespace r14::report {
 
 DataPipeline::~DataPipeline() = default;
 
+bool DataPipeline::sameValue(int rowA, int rowB, int column) const
+{
+    return value(rowA, column) == value(rowB, column);
+}
+
+double DataPipeline::number(int row, int column, bool* isNull) const
+{
+    const QVariant v = value(row, column);
+    *isNull = v.isNull();
+    return *isNull ? 0.0 : v.toDouble();
+}
+
 MemoryPipeline::MemoryPipeline(QStringList columns)
     : m_columns(std::move(columns))
 {

@@ -19,6 +19,11 @@ public:
     // -1 when the pipeline has no such column; names compare case-insensitively.
     virtual int columnIndex(const QString& name) const = 0;
     virtual QVariant value(int row, int column) const = 0;
+    // Whether two rows hold equal values in a column (group breaks), and a value as a double
+    // with `isNull` telling a NULL (running totals); a pipeline may answer these faster than
+    // through value().
+    virtual bool sameValue(int rowA, int rowB, int column) const;
+    virtual double number(int row, int column, bool* isNull) const;
 };
 
 class MemoryPipeline : public DataPipeline

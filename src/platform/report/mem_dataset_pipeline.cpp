@@ -17,4 +17,14 @@ QVariant MemDatasetPipeline::value(int row, int column) const
     return m_dataset->value(row, column);
 }
 
+bool MemDatasetPipeline::sameValue(int rowA, int rowB, int column) const
+{
+    return m_dataset->sameValue(rowA, rowB, column);
+}
+
+double MemDatasetPipeline::number(int row, int column, bool* isNull) const
+{
+    return m_dataset->number(row, column, isNull);
+}
+
 } // namespace r14::report

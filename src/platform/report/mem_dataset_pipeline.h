@@ -19,6 +19,8 @@ public:
     int rowCount() const override;
     int columnIndex(const QString& name) const override;
     QVariant value(int row, int column) const override;
+    bool sameValue(int rowA, int rowB, int column) const override;
+    double number(int row, int column, bool* isNull) const override;
 
 private:
     const db::MemDataset* m_dataset;

@@ -73,7 +73,6 @@ void Paginator::initFlow(Flow& flow, Report& report, double xOffset)
     flow.groupColumns.clear();
     for (const auto& g : report.groups())
         flow.groupColumns.push_back(flow.data ? flow.data->columnIndex(g->breakField()) : -1);
-    flow.keys.assign(report.groups().size(), QVariant());
     flow.columns.clear();
 }
 
@@ -120,7 +119,8 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
         level = 0;
     } else {
         for (int g = 0; g < count; ++g) {
-            if (flow.data->value(row, flow.groupColumns[size_t(g)]) != flow.keys[size_t(g)]) {
+            // Equal to the last row means equal to the group's first: no break between them.
+            if (!flow.data->sameValue(row, flow.lastRow, flow.groupColumns[size_t(g)])) {
                 level = g;
                 break;
             }
@@ -150,7 +150,6 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
     }
     for (int g = level; g < count; ++g) {
         const Group& group = *groups[size_t(g)];
-        flow.keys[size_t(g)] = flow.data->value(row, flow.groupColumns[size_t(g)]);
         if (group.keepTogether() && m_pageHasBody) {
             const double h = groupHeight(flow, g, row);
             if (m_y + h > m_bodyBottom + kEpsilon && h <= m_bodyBottom - m_bodyTop + kEpsilon)
@@ -262,8 +261,7 @@ double Paginator::groupHeight(Flow& flow, int level, int row)
         if (r > row) {
             int brk = count;
             for (int g = 0; g < count; ++g) {
-                if (flow.data->value(r, flow.groupColumns[size_t(g)])
-                    != flow.data->value(r - 1, flow.groupColumns[size_t(g)])) {
+                if (!flow.data->sameValue(r, r - 1, flow.groupColumns[size_t(g)])) {
                     brk = g;
                     break;
                 }
@@ -299,10 +297,10 @@ QVariant Paginator::fieldValue(Flow& flow, const Element& e, const QString& fiel
 double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos)
 {
     double h = pt(band.height());
-    for (const auto& e : band.elements()) {
-        if (e->kind() != ElementKind::DbMemo || !e->isShown())
+    for (const DbMemo* memoElement : memosOf(flow, band)) {
+        if (!memoElement->isShown())
             continue;
-        const auto& memo = static_cast<const DbMemo&>(*e);
+        const DbMemo& memo = *memoElement;
         const QString text = formatValue(fieldValue(flow, memo, memo.field(), row), memo.displayFormat(),
                                          memo.blankWhenZero(), m_locale);
         const int font = fontIndex(memo.font());
@@ -315,7 +313,7 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
             lines = int(wrapped.lines.size());
             memos->push_back(std::move(wrapped));
         } else if (!text.isEmpty()) {
-            lines = m_fonts.wrappedLineCount(font, text, width);
+            lines = memoLineCount(font, text, width);
         }
         if (memo.stretch() || band.stretch()) {
             const double content = lines * m_fonts.lineHeight(font);
@@ -323,6 +321,33 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
         }
     }
     return h;
+}
+
+const std::vector<const DbMemo*>& Paginator::memosOf(Flow& flow, const Band& band)
+{
+    auto it = flow.bandMemos.find(&band);
+    if (it == flow.bandMemos.end()) {
+        std::vector<const DbMemo*> memos;
+        for (const auto& e : band.elements()) {
+            if (e->kind() == ElementKind::DbMemo)
+                memos.push_back(static_cast<const DbMemo*>(e.get()));
+        }
+        it = flow.bandMemos.emplace(&band, std::move(memos)).first;
+    }
+    return it->second;
+}
+
+int Paginator::memoLineCount(int font, const QString& text, double width)
+{
+    constexpr size_t kMaxTexts = 4096; // a memo of texts all different keeps memory flat
+    MemoLinesKey key{font, width, text};
+    if (const auto it = m_memoLines.find(key); it != m_memoLines.end())
+        return it->second;
+    if (m_memoLines.size() >= kMaxTexts)
+        m_memoLines.clear();
+    const int lines = m_fonts.wrappedLineCount(font, text, width);
+    m_memoLines.emplace(std::move(key), lines);
+    return lines;
 }
 
 int Paginator::fontIndex(const FontSpec& spec)

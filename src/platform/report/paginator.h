@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace r14::report {
@@ -53,8 +54,9 @@ private:
         double xOffset = 0;
         CalcSet calcs;
         std::vector<int> groupColumns;
-        std::vector<QVariant> keys;
         QHash<const Element*, int> columns;
+        // The memos of each band laid out, found once (node-based: references stay valid).
+        std::unordered_map<const Band*, std::vector<const DbMemo*>> bandMemos;
     };
     struct MemoText
     {
@@ -91,6 +93,9 @@ private:
     void finishPage();
     void newPage(int reprint);
     QVariant fieldValue(Flow& flow, const Element& e, const QString& field, int row);
+    const std::vector<const DbMemo*>& memosOf(Flow& flow, const Band& band);
+    // Lines of a memo's text, measured once per text: a memo column repeats a few texts.
+    int memoLineCount(int font, const QString& text, double width);
     int fontIndex(const FontSpec& spec);
 
     Report& m_report;
@@ -101,6 +106,18 @@ private:
     Phase m_phase = Phase::Start;
     Flow m_flow;
     Flow* m_continuedFlow = nullptr; // a sub-report being laid out, whose title a new page repeats
+    struct MemoLinesKey
+    {
+        int font;
+        double width;
+        QString text;
+        bool operator==(const MemoLinesKey&) const = default;
+    };
+    struct MemoLinesHash
+    {
+        size_t operator()(const MemoLinesKey& k) const { return qHashMulti(0, k.font, k.width, k.text); }
+    };
+    std::unordered_map<MemoLinesKey, int, MemoLinesHash> m_memoLines;
 
     double m_pageW = 0, m_pageH = 0, m_left = 0, m_top = 0, m_bottom = 0, m_bandWidth = 0;
     double m_y = 0;

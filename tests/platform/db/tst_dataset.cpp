@@ -7,6 +7,7 @@
 #include "platform/db/mem_dataset.h"
 #include "platform/db/mem_dataset_model.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -243,6 +244,27 @@ TEST(MemColumnTest, GivesBackEveryValueExactly)
             << row << ": " << qPrintable(column.at(row).toString()) << " as "
             << column.at(row).metaType().name() << ", wanted " << values[row % n].metaType().name();
 
+    // Rows compare as QVariant compares them, and read as numbers as QVariant converts them.
+    const qsizetype emptyText = 1, text = 3, sameText = n + 3, otherCase = 4, zero = 9, minusZero = 8,
+                    nan = 10, intSeven = 5, doubleSeven = 7, nullDouble = 13;
+    const struct
+    {
+        qsizetype a, b;
+        bool same;
+    } pairs[] = {{text, sameText, true},   {text, otherCase, false},    {zero, minusZero, true},
+                 {nan, nan + n, false},    {intSeven, doubleSeven, true}, {emptyText, text, false},
+                 {nullDouble, nullDouble + n, true}};
+    for (const auto& p : pairs)
+        EXPECT_EQ(column.sameAs(p.a, p.b), p.same) << p.a << " and " << p.b;
+    for (qsizetype row = 0; row < n; ++row) {
+        bool isNull = false;
+        const double got = column.number(row, &isNull);
+        EXPECT_EQ(isNull, values[row].isNull()) << row;
+        if (!isNull && !std::isnan(values[row].toDouble())) {
+            EXPECT_EQ(got, values[row].toDouble()) << row;
+        }
+    }
+
     // An edit after loading, then a reorder: each row keeps its own value.
     column.set(1, QVariant(QStringLiteral("Dianteiro")));
     column.set(2, QVariant(2.5));
@@ -254,6 +276,9 @@ TEST(MemColumnTest, GivesBackEveryValueExactly)
     EXPECT_EQ(column.at(2 * n - 3), QVariant(2.5));
     EXPECT_TRUE(same(column.at(2 * n - 1), values[0]));
     EXPECT_TRUE(same(column.at(0), values[n - 1]));
+    // An edited text equal to a loaded one is stored apart and still compares equal.
+    column.set(0, QVariant(QStringLiteral("Traseiro")));
+    EXPECT_TRUE(column.sameAs(0, 2 * n - 1 - 3));
 }
 
 } // namespace r14::db::test

@@ -37,18 +37,18 @@ QByteArray flateCompress(const QByteArray& data, int level)
     return FlateCompressor(level).compress(data);
 }
 
-QByteArray flateDecompress(const QByteArray& compressed, qsizetype size)
+std::vector<char> flateDecompress(const QByteArray& compressed, size_t size)
 {
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!decompressor)
         throw std::bad_alloc();
-    QByteArray out(size, Qt::Uninitialized);
+    std::vector<char> out(size);
     size_t written = 0;
     if (libdeflate_zlib_decompress(decompressor.get(), compressed.constData(), size_t(compressed.size()), out.data(),
-                                   size_t(size), &written)
+                                   size, &written)
             != LIBDEFLATE_SUCCESS
-        || written != size_t(size))
+        || written != size)
         throw std::runtime_error("damaged compressed data");
     return out;
 }

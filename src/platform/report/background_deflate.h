@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct libdeflate_compressor;
 
@@ -38,7 +39,7 @@ private:
 QByteArray flateCompress(const QByteArray& data, int level);
 // The data of a stream that flateCompress made of `size` bytes; throws std::runtime_error
 // for anything else.
-QByteArray flateDecompress(const QByteArray& compressed, qsizetype size);
+std::vector<char> flateDecompress(const QByteArray& compressed, size_t size);
 
 class BackgroundDeflate
 {

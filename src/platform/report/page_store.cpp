@@ -95,16 +95,16 @@ std::unique_ptr<PageDisplayList> unpackPage(const QByteArray& packed, std::vecto
     if (packed.size() < qsizetype(sizeof rawSize))
         throw std::runtime_error("a packed report page is damaged");
     std::memcpy(&rawSize, packed.constData(), sizeof rawSize);
-    const QByteArray raw = flateDecompress(packed.mid(sizeof rawSize), rawSize);
     PackHeader header;
-    if (raw.size() < qsizetype(sizeof header))
+    if (rawSize < sizeof header)
         throw std::runtime_error("a packed report page is damaged");
-    std::memcpy(&header, raw.constData(), sizeof header);
+    const std::vector<char> raw = flateDecompress(packed.mid(sizeof rawSize), rawSize);
+    std::memcpy(&header, raw.data(), sizeof header);
     auto page = std::make_unique<PageDisplayList>();
     page->size = QSizeF(header.width, header.height);
     page->pageNumber = header.pageNumber;
-    const char* in = raw.constData() + sizeof header;
-    const char* end = raw.constData() + raw.size();
+    const char* in = raw.data() + sizeof header;
+    const char* end = raw.data() + raw.size();
     readBytes(in, end, page->boxes, header.boxes);
     readBytes(in, end, page->lines, header.lines);
     readBytes(in, end, page->texts, header.texts);

@@ -105,7 +105,11 @@ QString withoutComment(const QString& line)
 
 void readFile(const QString& path, DeploymentSettings& settings)
 {
-    const QList<QByteArray> lines = readConfigFile(path).split('\n');
+    // A CR ends a line as LF does (files saved with CR LF or CR alone): it never belongs to a
+    // value, where it would make a password that no one can type.
+    QByteArray content = readConfigFile(path);
+    content.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<QByteArray> lines = content.split('\n');
     int lineNo = 0;
     for (const QByteArray& bytes : lines) {
         ++lineNo;

@@ -105,6 +105,7 @@ TEST_F(Deployment, TrailingCommentsAfterABlankAreDropped)
         {"a # inside a word is part of it", "role_password=ABC#123\n", "Ora", "ABC#123"},
         {"indented comment lines", "  # settings\n\t# more\ndriver = oracle # default\n", "Ora", ""},
         {"CR LF line ends", "driver = sqlite # x\r\nrole_password = ABC123\r\n", "SQLite", "ABC123"},
+        {"CR alone ends a line", "driver = sqlite # x\rrole_password = ABC123\r", "SQLite", "ABC123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -372,6 +372,14 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
         // SQLite would read "" as an empty text; Oracle refuses it.
         if (tok.kind == SqlToken::QuotedIdent && tok.text == QLatin1String("\"\""))
             throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
+        // Only a name follows a dot; a text there would read as a name after the rewrites below
+        // ('' becomes NULL, and QORVA.NULL a quoted table name).
+        if (tok.kind == SqlToken::String) {
+            const qsizetype before = prevSig(t, i);
+            if (before >= 0 && t[before].isPunct(u'.'))
+                throw DbError(QStringLiteral(
+                    "ORA-01747: invalid user.table.column, table.column, or column specification"));
+        }
         if (tok.kind == SqlToken::String && tok.text == QLatin1String("''")) {
             out.append({SqlToken::Ident, QStringLiteral("NULL")});
             continue;

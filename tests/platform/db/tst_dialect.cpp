@@ -99,6 +99,20 @@ TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
     }
 }
 
+TEST(DialectTranslation, ATextAfterADotIsNoName)
+{
+    for (const char* sql : {"SELECT QORVA.'' FROM DUAL", "SELECT QORVA_PEC.' - ' || x FROM t", "SELECT t.'a' FROM t"}) {
+        try {
+            translateOracleToSqlite(QString::fromLatin1(sql), {});
+            ADD_FAILURE() << sql << " translated";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("ORA-01747: invalid user.table.column, table.column, or column specification"))
+                << sql;
+        }
+    }
+}
+
 TEST(DialectTranslation, RejectsBlocksThatAreNotProcedureCalls)
 {
     EXPECT_THROW(translateOracleToSqlite(QStringLiteral("BEGIN x := 1; END;"), {}), DbError);

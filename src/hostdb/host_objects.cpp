@@ -88,6 +88,7 @@ struct SessionState
     QString nlsNumericCharacters = QStringLiteral(".,");
     StatementCache statements;
     ListMemo invoiceLists;
+    ListMemo destinationLists[2 + 1]; // by carcass side: A, B, both
 };
 
 using StatePtr = std::shared_ptr<SessionState>;
@@ -317,6 +318,25 @@ void resultList(sqlite3_context* ctx, const std::optional<std::string>& list)
         sqlite3_result_null(ctx);
 }
 
+// Remembered only inside the read of a running statement, where SQLite has checked the file
+// for other connections' commits and holds them off; never inside a transaction of this
+// connection, whose rollback would leave no trace for the memo to notice.
+bool memoAllowed(sqlite3* db, sqlite3_value* key)
+{
+    return sqlite3_value_type(key) == SQLITE_INTEGER && sqlite3_get_autocommit(db)
+        && sqlite3_txn_state(db, "main") == SQLITE_TXN_READ;
+}
+
+// Sets the result from the memo when it knows the key.
+bool answerFromMemo(sqlite3_context* ctx, ListMemo& memo, sqlite3* db, sqlite3_int64 key)
+{
+    memo.follow(db);
+    const auto* known = memo.find(key);
+    if (known)
+        resultList(ctx, *known);
+    return known != nullptr;
+}
+
 void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -325,19 +345,10 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     SessionState& state = stateOf(ctx);
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    // Remembered only inside the read of a running statement, where SQLite has checked the
-    // file for other connections' commits and holds them off; never inside a transaction of
-    // this connection, whose rollback would leave no trace for the memo to notice.
-    const bool memo = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_get_autocommit(db)
-        && sqlite3_txn_state(db, "main") == SQLITE_TXN_READ;
+    const bool memo = memoAllowed(db, argv[0]);
     const sqlite3_int64 order = memo ? sqlite3_value_int64(argv[0]) : 0;
-    if (memo) {
-        state.invoiceLists.follow(db);
-        if (const auto* known = state.invoiceLists.find(order)) {
-            resultList(ctx, *known);
-            return;
-        }
-    }
+    if (memo && answerFromMemo(ctx, state.invoiceLists, db, order))
+        return;
     try {
         InternalRead read(state, db,
                           R"(SELECT NUMERO_NOTA FROM "QORVA_VEN.NOTA_FISCAL")"
@@ -403,15 +414,27 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
+    // Each carcass has four quarters on the report, two a side: the list is asked for again
+    // and again.
+    SessionState& state = stateOf(ctx);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    ListMemo& memo = state.destinationLists[int(side)];
+    const bool memoOn = memoAllowed(db, argv[0]);
+    const sqlite3_int64 carcass = memoOn ? sqlite3_value_int64(argv[0]) : 0;
+    if (memoOn && answerFromMemo(ctx, memo, db, carcass))
+        return;
     try {
-        InternalRead read(stateOf(ctx), sqlite3_context_db_handle(ctx), sql);
+        InternalRead read(state, db, sql);
         sqlite3_bind_value(read->handle(), 1, argv[0]);
         if (side != CarcassSide::Both)
             sqlite3_bind_text(read->handle(), 2, side == CarcassSide::A ? "A" : "B", 1, SQLITE_STATIC);
         std::vector<std::string> codes = firstColumn(*read);
         std::sort(codes.begin(), codes.end()); // byte order, as SQLite's BINARY collation
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        resultList(ctx, joined(codes));
+        std::optional<std::string> list = joined(codes);
+        resultList(ctx, list);
+        if (memoOn)
+            memo.store(carcass, std::move(list));
     } catch (const HostDbError& e) {
         resultError(ctx, e.message());
     }

@@ -293,6 +293,25 @@ TEST_F(HostObjects, DestinationsOfASideOrOfBothSides)
     }
 }
 
+// A carcass's destinations are remembered between its rows, never past a change of the data.
+TEST_F(HostObjects, DestinationListsFollowEveryChangeOfTheData)
+{
+    const int hilton = host.addDestination({.sigla = QStringLiteral("HL"), .description = QStringLiteral("Hilton")});
+    const int carcass = host.addCarcass({});
+    host.addCarcassDestination(carcass, QStringLiteral("A"), HostFixture::kDestination);
+    auto connection = connect();
+    const auto sideA = [&] {
+        return scalar(*connection, QStringLiteral("SELECT QORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO("
+                                                  "ID_REGISTRO_ABATE, 'A', 0) FROM QORVA_PEC.REGISTRO_ABATE "
+                                                  "WHERE ID_REGISTRO_ABATE = %1")
+                                       .arg(carcass))
+            .toString();
+    };
+    EXPECT_EQ(sideA(), QStringLiteral("UE"));
+    host.addCarcassDestination(carcass, QStringLiteral("A"), hilton); // committed by another connection
+    EXPECT_EQ(sideA(), QStringLiteral("HL, UE"));
+}
+
 TEST_F(HostObjects, SysdateFollowsFixedDateWhenSet)
 {
     auto connection = connect();

@@ -69,7 +69,29 @@ T valueOf(std::uint64_t bits)
 struct MemColumn::Index
 {
     std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> places;
+    std::unordered_map<const void*, std::uint64_t> byStorage;
 };
+
+namespace {
+
+// The heap block of a text held in a QVariant, or nullptr for any other value (and for a null
+// or literal text, which owns no block).
+const void* sharedStorage(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return nullptr;
+    return const_cast<QString*>(static_cast<const QString*>(value.constData()))->data_ptr().d_ptr();
+}
+
+// Whether two texts are one view of one block (then they are equal without reading them).
+bool sameView(const QVariant& a, const QVariant& b)
+{
+    const auto* x = static_cast<const QString*>(a.constData());
+    const auto* y = static_cast<const QString*>(b.constData());
+    return x->constData() == y->constData() && x->size() == y->size();
+}
+
+} // namespace
 
 MemColumn::MemColumn() = default;
 MemColumn::~MemColumn() = default;
@@ -97,9 +119,22 @@ std::uint64_t MemColumn::sharedIndex(const QVariant& value)
         m_shared.push_back(value);
         return m_shared.size() - 1;
     }
+    // The reading layer hands the same text over as one shared string every time it meets it:
+    // a string already kept here is found by its storage, without hashing its characters. Only
+    // storage that the table itself holds is remembered, so it cannot be freed and reused for
+    // another text while loading.
+    const void* storage = sharedStorage(value);
+    if (storage) {
+        const auto known = m_index->byStorage.find(storage);
+        if (known != m_index->byStorage.end() && sameView(m_shared[size_t(known->second)], value))
+            return known->second;
+    }
     const auto [it, added] = m_index->places.try_emplace(value, m_shared.size());
-    if (added)
+    if (added) {
         m_shared.push_back(value);
+        if (storage)
+            m_index->byStorage.emplace(storage, it->second);
+    }
     return it->second;
 }
 

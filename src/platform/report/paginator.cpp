@@ -588,9 +588,15 @@ void Paginator::addFill(const QRectF& r, QRgb fill)
     // before it (a sliver where frames overlap a bar does not count).
     if (fill == kPaper) {
         const double d = PageRules::kMergeDistance;
+        // Every cell of a row asks this against every box of the page: the overlap is worked
+        // out inline (both rectangles have a positive size) rather than built as a rectangle.
+        const double left = r.left(), right = r.right(), top = r.top(), bottom = r.bottom();
         const bool covers = std::any_of(m_page->boxes.begin(), m_page->boxes.end(), [&](const BoxItem& b) {
-            const QRectF common = r.intersected(b.rect());
-            return b.fill != kPaper && common.width() > d && common.height() > d;
+            if (b.fill == kPaper)
+                return false;
+            const double across = std::min(right, double(b.x) + b.w) - std::max(left, double(b.x));
+            const double down = std::min(bottom, double(b.y) + b.h) - std::max(top, double(b.y));
+            return across > d && down > d;
         });
         if (!covers)
             return;

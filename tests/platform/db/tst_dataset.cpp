@@ -204,6 +204,23 @@ TEST_F(DatasetTest, ModelShowsFieldsAndWritesEditableOnes)
 
 // A cell comes back as it went in: its type, NULL apart from an empty text, every bit of a
 // double, a date-time's spec; equal values shared across rows must not blur any of that.
+// Equal texts are found by the block they share; a text freed while loading must not lend its
+// block's address to the next text (the allocator hands the same block out again at once).
+TEST(MemColumnTest, TextsMadeAndFreedOneByOneKeepTheirValues)
+{
+    MemColumn column;
+    const QString kept = QStringLiteral("Dianteiro").repeated(2);
+    QStringList wanted;
+    for (int row = 0; row < 200; ++row) {
+        const QString text = row % 3 == 0 ? kept : QString::number(row % 7).repeated(18);
+        column.append(QVariant(text));
+        wanted << text;
+    }
+    column.finishLoading();
+    for (int row = 0; row < 200; ++row)
+        EXPECT_EQ(column.at(row).toString(), wanted[row]) << row;
+}
+
 TEST(MemColumnTest, GivesBackEveryValueExactly)
 {
     const QDateTime local(QDate(2019, 3, 5), QTime(6, 30));

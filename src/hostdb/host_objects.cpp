@@ -50,6 +50,9 @@ private:
 class ListMemo
 {
 public:
+    // At most `limit` results are kept; past it the memo starts again.
+    explicit ListMemo(size_t limit) : m_limit(limit) {}
+
     // Forgets everything when the database changed since the last call, through this
     // connection or through another one.
     void follow(sqlite3* db)
@@ -57,7 +60,7 @@ public:
         unsigned int version = 0;
         sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
         const sqlite3_int64 changes = sqlite3_total_changes64(db);
-        if (version != m_version || changes != m_changes || m_results.size() > 100000) {
+        if (version != m_version || changes != m_changes || m_results.size() > m_limit) {
             m_results.clear();
             m_version = version;
             m_changes = changes;
@@ -72,6 +75,7 @@ public:
     void store(sqlite3_int64 key, std::optional<std::string> result) { m_results[key] = std::move(result); }
 
 private:
+    size_t m_limit;
     unsigned int m_version = 0;
     sqlite3_int64 m_changes = -1;
     std::unordered_map<sqlite3_int64, std::optional<std::string>> m_results;
@@ -87,8 +91,11 @@ struct SessionState
     QString nlsDateFormat = QStringLiteral("DD-MON-RR");
     QString nlsNumericCharacters = QStringLiteral(".,");
     StatementCache statements;
-    ListMemo invoiceLists;
-    ListMemo destinationLists[2 + 1]; // by carcass side: A, B, both
+    // A report has a few thousand orders, each on many rows.
+    ListMemo invoiceLists{100000};
+    // A carcass's quarters of one side come one after the other, and a report has a carcass
+    // for every four of its rows: a short memory is enough, and stays small.
+    ListMemo destinationLists[2 + 1]{ListMemo(256), ListMemo(256), ListMemo(256)}; // sides A, B, both
 };
 
 using StatePtr = std::shared_ptr<SessionState>;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -69,7 +70,13 @@ T valueOf(std::uint64_t bits)
 struct MemColumn::Index
 {
     std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> places;
-    std::unordered_map<const void*, std::uint64_t> byStorage;
+    struct Recent
+    {
+        const void* storage = nullptr;
+        std::uint64_t place = 0;
+    };
+    static constexpr size_t kRecent = 256;
+    std::array<Recent, kRecent> recent{};
 };
 
 namespace {
@@ -120,21 +127,21 @@ std::uint64_t MemColumn::sharedIndex(const QVariant& value)
         return m_shared.size() - 1;
     }
     // The reading layer hands the same text over as one shared string every time it meets it:
-    // a string already kept here is found by its storage, without hashing its characters. Only
-    // storage that the table itself holds is remembered, so it cannot be freed and reused for
-    // another text while loading.
+    // a string kept here is mostly found by its storage, in a small table of recent ones,
+    // without hashing its characters. Only storage that the column itself holds goes into that
+    // table, so it cannot be freed and reused for another text while loading.
     const void* storage = sharedStorage(value);
+    Index::Recent* recent = nullptr;
     if (storage) {
-        const auto known = m_index->byStorage.find(storage);
-        if (known != m_index->byStorage.end() && sameView(m_shared[size_t(known->second)], value))
-            return known->second;
+        recent = &m_index->recent[(reinterpret_cast<std::uintptr_t>(storage) >> 4) % Index::kRecent];
+        if (recent->storage == storage && sameView(m_shared[size_t(recent->place)], value))
+            return recent->place;
     }
     const auto [it, added] = m_index->places.try_emplace(value, m_shared.size());
-    if (added) {
+    if (added)
         m_shared.push_back(value);
-        if (storage)
-            m_index->byStorage.emplace(storage, it->second);
-    }
+    if (recent && sameView(m_shared[size_t(it->second)], value))
+        *recent = {storage, it->second};
     return it->second;
 }
 

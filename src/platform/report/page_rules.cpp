@@ -1,6 +1,8 @@
 #include "platform/report/page_rules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace r14::report {
 
@@ -12,7 +14,26 @@ void PageRules::add(bool vertical, double centre, double from, double to, float 
 {
     if (to - from <= kTiny || width <= 0 || !qAlpha(color))
         return;
-    m_strokes.push_back({vertical, color, float(centre), float(from), float(to), width, int(m_strokes.size())});
+    const Stroke stroke{vertical, color, float(centre), float(from), float(to), width, int(m_strokes.size())};
+    // A table page brings a thousand strokes, most of them the shared edges of neighbouring
+    // cells on one line: a stroke that meets the last one on exactly its line joins it here,
+    // as the merge would join them, and the merge sorts a tenth as many.
+    std::uint32_t centreBits = 0;
+    std::memcpy(&centreBits, &stroke.centre, sizeof centreBits);
+    const std::uint64_t line = (std::uint64_t(color) << 32) | centreBits;
+    auto& lastOnLine = m_lastOnLine[vertical ? 1 : 0];
+    const auto [known, added] = lastOnLine.try_emplace(line, m_strokes.size());
+    if (!added) {
+        Stroke& last = m_strokes[known->second];
+        if (stroke.from <= last.to + kTiny && last.from <= stroke.to + kTiny) {
+            last.from = std::min(last.from, stroke.from);
+            last.to = std::max(last.to, stroke.to);
+            last.width = std::max(last.width, stroke.width);
+            return;
+        }
+        known->second = m_strokes.size();
+    }
+    m_strokes.push_back(stroke);
 }
 
 void PageRules::addOutline(const QRectF& r, float penWidth, QRgb color)
@@ -78,6 +99,8 @@ void PageRules::takeInto(std::pmr::vector<LineItem>& lines)
     if (start != m_strokes.end())
         flush(start, m_strokes.end());
     m_strokes.clear();
+    for (auto& lines : m_lastOnLine)
+        lines.clear();
 
     // In the order laid out, so a page's pens come out in a stable order.
     std::sort(merged.begin(), merged.end(), [](const Stroke& a, const Stroke& b) { return a.order < b.order; });

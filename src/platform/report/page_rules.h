@@ -12,6 +12,8 @@
 #include "platform/report/display_list.h"
 
 #include <QRectF>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace r14::report {
@@ -43,6 +45,8 @@ private:
     void add(bool vertical, double centre, double from, double to, float width, QRgb color);
 
     std::vector<Stroke> m_strokes;
+    // By direction (horizontal, vertical): the last stroke on each line (colour and centre).
+    std::unordered_map<std::uint64_t, size_t> m_lastOnLine[2];
     std::vector<LineItem> m_slanted;
 };
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <tuple>
 
 using namespace r14::report;
 using namespace r14::report::test;
@@ -225,3 +227,105 @@ TEST_F(PageLook, ASubReportRunningOntoANewPageRepeatsItsTitle)
 }
 
 } // namespace
+
+namespace {
+
+// The rules of a page as the merge defines them, computed the plain way: every stroke sorted
+// by direction, colour and centre; families of strokes whose centres lie within the merge
+// distance of the family's first; in a family, extents that meet joined, at the centre of the
+// one laid out first and with the widest pen; the rules in the order laid out.
+std::vector<LineItem> plainRules(const std::vector<LineItem>& strokes)
+{
+    struct S { bool vertical; QRgb color; float centre, from, to, width; int order; };
+    std::vector<S> all;
+    for (const LineItem& l : strokes) {
+        const bool vertical = l.from.x() == l.to.x();
+        const double c = vertical ? l.from.x() : l.from.y();
+        const double a = vertical ? l.from.y() : l.from.x(), b = vertical ? l.to.y() : l.to.x();
+        all.push_back({vertical, l.color, float(c), float(std::min(a, b)), float(std::max(a, b)), l.width, int(all.size())});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const S& x, const S& y) {
+        return std::tie(x.vertical, x.color, x.centre) < std::tie(y.vertical, y.color, y.centre);
+    });
+    std::vector<S> merged;
+    for (size_t first = 0; first < all.size();) {
+        size_t last = first;
+        while (last < all.size() && all[last].vertical == all[first].vertical && all[last].color == all[first].color
+               && all[last].centre - all[first].centre <= PageRules::kMergeDistance)
+            ++last;
+        std::vector<S> family(all.begin() + long(first), all.begin() + long(last));
+        std::stable_sort(family.begin(), family.end(), [](const S& x, const S& y) { return x.from < y.from; });
+        S now = family.front();
+        for (size_t i = 1; i < family.size(); ++i) {
+            const S& s = family[i];
+            if (s.from <= now.to + 0.01) {
+                now.to = std::max(now.to, s.to);
+                now.width = std::max(now.width, s.width);
+                if (s.order < now.order) {
+                    now.order = s.order;
+                    now.centre = s.centre;
+                }
+            } else {
+                merged.push_back(now);
+                now = s;
+            }
+        }
+        merged.push_back(now);
+        first = last;
+    }
+    std::sort(merged.begin(), merged.end(), [](const S& x, const S& y) { return x.order < y.order; });
+    std::vector<LineItem> rules;
+    for (const S& s : merged) {
+        LineItem l;
+        l.width = s.width;
+        l.color = s.color;
+        l.from = s.vertical ? QPointF(s.centre, s.from) : QPointF(s.from, s.centre);
+        l.to = s.vertical ? QPointF(s.centre, s.to) : QPointF(s.to, s.centre);
+        rules.push_back(l);
+    }
+    return rules;
+}
+
+} // namespace
+
+// Tables of random cells: shared and doubled edges, edges a hair apart, gaps, two colours and
+// pens, in any order. The rules come out as the plain merge makes them, one for one.
+TEST(PageRulesTest, MergesAsThePlainDefinitionDoes)
+{
+    std::mt19937 random(20261216);
+    for (int page = 0; page < 200; ++page) {
+        std::vector<LineItem> strokes;
+        PageRules rules;
+        const int cells = 1 + int(random() % 60);
+        for (int i = 0; i < cells; ++i) {
+            const double x = double(random() % 8) * 40 + double(random() % 3) * 0.3;
+            const double y = double(random() % 10) * 12 + (random() % 4 == 0 ? 0.7 : 0.0);
+            const double w = 40 + (random() % 3 == 0 ? -3.0 : 0.4), h = 12 + (random() % 5 == 0 ? 2.0 : 0.0);
+            const QRgb color = random() % 6 == 0 ? qRgb(128, 128, 128) : qRgb(0, 0, 0);
+            const float pen = random() % 4 == 0 ? 1.0f : 0.5f;
+            rules.addOutline(QRectF(x, y, w, h), pen, color);
+            const double half = pen / 2.0;
+            for (const auto& [from, to] : {std::pair{QPointF(x - half, y), QPointF(x + w + half, y)},
+                                           std::pair{QPointF(x - half, y + h), QPointF(x + w + half, y + h)},
+                                           std::pair{QPointF(x, y - half), QPointF(x, y + h + half)},
+                                           std::pair{QPointF(x + w, y - half), QPointF(x + w, y + h + half)}}) {
+                LineItem l;
+                l.from = from;
+                l.to = to;
+                l.width = pen;
+                l.color = color;
+                strokes.push_back(l);
+            }
+        }
+        std::pmr::vector<LineItem> got;
+        rules.takeInto(got);
+        const std::vector<LineItem> want = plainRules(strokes);
+        ASSERT_EQ(got.size(), want.size()) << "page " << page;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].from, want[i].from) << "page " << page << " rule " << i;
+            EXPECT_EQ(got[i].to, want[i].to) << "page " << page << " rule " << i;
+            EXPECT_EQ(got[i].width, want[i].width) << "page " << page << " rule " << i;
+            EXPECT_EQ(got[i].color, want[i].color) << "page " << page << " rule " << i;
+        }
+    }
+}

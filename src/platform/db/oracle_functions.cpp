@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +216,21 @@ struct ToCharFormat
     }
     std::optional<DateFormat> date;
     std::optional<NumberFormat> number;
+
+    // The number as text, remembering the last one: a statement formats the same few codes
+    // on row after row, and a format costs a couple of thousand instructions.
+    const QString& numberText(double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        if (!lastNumber || *lastNumber != bits) {
+            lastText = number->format(value);
+            lastNumber = bits;
+        }
+        return lastText;
+    }
+    std::optional<std::uint64_t> lastNumber;
+    QString lastText;
 };
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -247,7 +264,7 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             resultText(ctx, format->date->format(date));
         }
     } else {
-        resultText(ctx, format->number->format(value.number()));
+        resultText(ctx, format->numberText(value.number()));
     }
     // SQLite may free the format at once (it says so): nothing uses it after this call.
     if (made)

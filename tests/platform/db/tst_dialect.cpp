@@ -142,6 +142,9 @@ TEST_F(DialectFunctions, GiveOraclesResults)
         {"TO_CHAR(0.5)", ".5"},
         {"TO_CHAR(1234.5, '9G990D00')", " 1,234.50"},
         {"TO_CHAR(5, '.')", "##"},
+        // One call of a statement formats value after value (the last text is remembered).
+        {"(SELECT GROUP_CONCAT(TO_CHAR(V, '0000'), '|') FROM (SELECT 1 V FROM DUAL UNION ALL SELECT 1 FROM DUAL "
+         "UNION ALL SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL))", " 0001| 0001| 0002| 0001"},
         {"TO_CHAR(TO_DATE('05/03/2019', 'DD/MM/YYYY'), 'DD/MM/YYYY')", "05/03/2019"},
         {"TO_CHAR(DATA_PEDIDO, 'HH24:MI:SS')", "14:07:09"},
         {"TO_CHAR(DATA_PEDIDO, 'YYYYMMDDHH24MISS')", "20190306140709"},

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace r14::report {
@@ -23,20 +25,17 @@ namespace {
 constexpr int kContentLevel = 6;
 
 // A coordinate with at most two decimals (a hundredth of a point is finer than any device),
-// trailing zeros dropped, and a blank. Written by hand: pages carry thousands of them, and the
-// general conversion was a tenth of writing a report.
-void num(QByteArray& out, double v)
+// trailing zeros dropped, and a blank, written at `out` (room for kNumChars) for a value under
+// 1e15. Written by hand: pages carry thousands of them, and the general conversion was a
+// tenth of writing a report.
+constexpr size_t kNumChars = 24;
+constexpr double kPlainNumbers = 1e15;
+
+char* numInto(char* out, double v)
 {
-    char buf[32];
-    if (!(std::fabs(v) < 1e15)) {
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::fixed, 2);
-        Q_UNUSED(ec);
-        *end++ = ' ';
-        out.append(buf, end - buf);
-        return;
-    }
     const long long hundredths = std::llround(v * 100);
     unsigned long long rest = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+    char buf[kNumChars];
     char* p = buf + sizeof buf;
     *--p = ' ';
     const unsigned fraction = unsigned(rest % 100);
@@ -53,17 +52,81 @@ void num(QByteArray& out, double v)
     } while (rest);
     if (hundredths < 0)
         *--p = '-';
-    out.append(p, buf + sizeof buf - p);
+    const size_t n = size_t(buf + sizeof buf - p);
+    std::memcpy(out, p, n);
+    return out + n;
 }
 
-void color(QByteArray& out, QRgb c, const char* op)
+void num(QByteArray& out, double v)
 {
-    num(out, qRed(c) / 255.0);
-    num(out, qGreen(c) / 255.0);
-    num(out, qBlue(c) / 255.0);
-    out.append(op);
-    out.append('\n');
+    char buf[kNumChars];
+    if (!(std::fabs(v) < kPlainNumbers)) {
+        std::string text(330, '\0');
+        auto [end, ec] = std::to_chars(text.data(), text.data() + text.size() - 1, v, std::chars_format::fixed, 2);
+        Q_UNUSED(ec);
+        *end++ = ' ';
+        out.append(text.data(), end - text.data());
+        return;
+    }
+    out.append(buf, numInto(buf, v) - buf);
 }
+
+// A page's operators and numbers gathered on the stack and handed to its content a few
+// kilobytes at a time: a page writes thousands of numbers, and appending each one to the
+// content cost more than writing it. Flush before writing to the content by other means.
+class OpWriter
+{
+public:
+    explicit OpWriter(QByteArray& out) : m_out(out) {}
+    ~OpWriter() { flush(); }
+    OpWriter(const OpWriter&) = delete;
+    OpWriter& operator=(const OpWriter&) = delete;
+
+    OpWriter& num(double v)
+    {
+        if (!(std::fabs(v) < kPlainNumbers)) {
+            flush();
+            r14::report::num(m_out, v);
+            return *this;
+        }
+        if (room() < kNumChars)
+            flush();
+        m_at = numInto(m_at, v);
+        return *this;
+    }
+    OpWriter& op(std::string_view text)
+    {
+        if (room() < text.size())
+            flush();
+        if (text.size() > sizeof m_buf) {
+            m_out.append(text.data(), qsizetype(text.size()));
+            return *this;
+        }
+        std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+        return *this;
+    }
+    OpWriter& bytes(const QByteArray& text) { return op(std::string_view(text.constData(), size_t(text.size()))); }
+    OpWriter& color(QRgb c, std::string_view op)
+    {
+        num(qRed(c) / 255.0).num(qGreen(c) / 255.0).num(qBlue(c) / 255.0);
+        this->op(op);
+        return this->op("\n");
+    }
+    void flush()
+    {
+        if (m_at != m_buf)
+            m_out.append(m_buf, m_at - m_buf);
+        m_at = m_buf;
+    }
+
+private:
+    size_t room() const { return size_t(m_buf + sizeof m_buf - m_at); }
+
+    QByteArray& m_out;
+    char m_buf[4096];
+    char* m_at = m_buf;
+};
 
 char* hex4(char* out, quint16 v)
 {
@@ -274,34 +337,29 @@ int PdfWriter::imageObject(const QImage& image)
 void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
 {
     QByteArray& c = m_content; // empty: the previous page's bytes went to the compressor
-    c.append("q 1 0 0 -1 0 ");
-    num(c, page.size.height());
-    c.append("cm\n");
+    OpWriter w(c);
+    w.op("q 1 0 0 -1 0 ").num(page.size.height()).op("cm\n");
 
     QRgb current = 0;
     bool open = false;
     for (const BoxItem& b : page.boxes) {
         if (b.fill != current || !open) {
             if (open)
-                c.append("f\n");
+                w.op("f\n");
             current = b.fill;
-            color(c, current, "rg");
+            w.color(current, "rg");
             open = true;
         }
-        num(c, b.x); num(c, b.y); num(c, b.w); num(c, b.h);
-        c.append("re\n");
+        w.num(b.x).num(b.y).num(b.w).num(b.h).op("re\n");
     }
     if (open)
-        c.append("f\n");
+        w.op("f\n");
 
     for (const ImageItem& img : page.images) {
         const int id = imageObject(img.image);
-        c.append("q ");
-        num(c, img.rect.width()); c.append("0 0 ");
-        num(c, -img.rect.height());
-        num(c, img.rect.x());
-        num(c, img.rect.y() + img.rect.height());
-        c.append("cm /Im" + QByteArray::number(id) + " Do Q\n");
+        w.op("q ").num(img.rect.width()).op("0 0 ").num(-img.rect.height());
+        w.num(img.rect.x()).num(img.rect.y() + img.rect.height());
+        w.bytes("cm /Im" + QByteArray::number(id) + " Do Q\n");
     }
 
     // Lines: one path per pen.
@@ -311,20 +369,19 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
         if (std::none_of(pens.begin(), pens.end(), [&](const Pen& p) { return p.color == l.color && p.width == l.width; }))
             pens.push_back({l.color, l.width});
     for (const Pen& pen : pens) {
-        num(c, pen.width);
-        c.append("w 0 J 0 j\n");
-        color(c, pen.color, "RG");
+        w.num(pen.width).op("w 0 J 0 j\n");
+        w.color(pen.color, "RG");
         for (const LineItem& l : page.lines) {
             if (l.color == pen.color && l.width == pen.width) {
-                num(c, l.from.x()); num(c, l.from.y()); c.append("m ");
-                num(c, l.to.x()); num(c, l.to.y()); c.append("l\n");
+                w.num(l.from.x()).num(l.from.y()).op("m ");
+                w.num(l.to.x()).num(l.to.y()).op("l\n");
             }
         }
-        c.append("S\n");
+        w.op("S\n");
     }
 
     if (!page.texts.empty() || !page.pageVariables.empty()) {
-        c.append("BT\n");
+        w.op("BT\n");
         int faceNow = -1;
         double sizeNow = 0;
         QRgb colorNow = 0;
@@ -337,31 +394,25 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
             if (face != faceNow || size != sizeNow) {
                 faceNow = face;
                 sizeNow = size;
-                c.append("/F" + QByteArray::number(face) + ' ');
-                num(c, size);
-                c.append("Tf\n");
+                w.bytes("/F" + QByteArray::number(face) + ' ').num(size).op("Tf\n");
             }
             if (!colorSet || rgb != colorNow) {
                 colorNow = rgb;
                 colorSet = true;
-                color(c, rgb, "rg");
+                w.color(rgb, "rg");
             }
             // The first run sets the (flipped) text matrix; the others move from the last
             // origin, counted in whole hundredths so the moves never drift.
             const long long toX = std::llround(x * 100), toY = std::llround(y * 100);
             if (!placed) {
-                c.append("1 0 0 -1 ");
-                num(c, toX / 100.0);
-                num(c, toY / 100.0);
-                c.append("Tm ");
+                w.op("1 0 0 -1 ").num(toX / 100.0).num(toY / 100.0).op("Tm ");
                 placed = true;
             } else {
-                num(c, (toX - atX) / 100.0);
-                num(c, (atY - toY) / 100.0);
-                c.append("Td ");
+                w.num((toX - atX) / 100.0).num((atY - toY) / 100.0).op("Td ");
             }
             atX = toX;
             atY = toY;
+            w.flush();
             appendText(c, *m_faces[size_t(face)], text);
         };
         for (const TextRun& t : page.texts)
@@ -376,9 +427,10 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
                 x = v.box.left() + (v.box.width() - tw) / 2;
             run(v.font, v.color, x, v.box.top() + m_fonts.ascent(v.font), text);
         }
-        c.append("ET\n");
+        w.op("ET\n");
     }
-    c.append("Q\n");
+    w.op("Q\n");
+    w.flush();
 
     // Objects may come in any order in the file: the page goes out now, its content when
     // compressed.

@@ -30,13 +30,13 @@ std::vector<QString> styleFormats(const QString& stylesXml)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"numFmt") {
-            formats[xml.attributes().value(u"numFmtId").toInt()] = xml.attributes().value(u"formatCode").toString();
+            formats[xml.attributes().value(QLatin1String("numFmtId")).toInt()] = xml.attributes().value(QLatin1String("formatCode")).toString();
         } else if (xml.isStartElement() && xml.name() == u"cellXfs") {
             inCellXfs = true;
         } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
             inCellXfs = false;
         } else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf") {
-            byStyle.push_back(formats[xml.attributes().value(u"numFmtId").toInt()]);
+            byStyle.push_back(formats[xml.attributes().value(QLatin1String("numFmtId")).toInt()]);
         }
     }
     EXPECT_FALSE(xml.hasError()) << qPrintable(xml.errorString());
@@ -75,15 +75,15 @@ XlsxSheet readSheet(const QString& name, const QString& xmlText, const std::vect
         if (xml.name() == u"row") {
             sheet.rows.emplace_back();
             row = &sheet.rows.back();
-            row->number = attributes.value(u"r").toInt();
-            row->outlineLevel = attributes.value(u"outlineLevel").toInt();
+            row->number = attributes.value(QLatin1String("r")).toInt();
+            row->outlineLevel = attributes.value(QLatin1String("outlineLevel")).toInt();
         } else if (xml.name() == u"c" && row) {
             XlsxCell cell;
-            const QString type = attributes.value(u"t").toString();
-            const int style = attributes.value(u"s").toInt();
+            const QString type = attributes.value(QLatin1String("t")).toString();
+            const int style = attributes.value(QLatin1String("s")).toInt();
             if (style >= 0 && style < int(formats.size()))
                 cell.numberFormat = formats[style];
-            const int column = columnOf(attributes.value(u"r").toString());
+            const int column = columnOf(attributes.value(QLatin1String("r")).toString());
             QString value;
             while (!(xml.isEndElement() && xml.name() == u"c") && !xml.atEnd()) {
                 xml.readNext();
@@ -100,13 +100,13 @@ XlsxSheet readSheet(const QString& name, const QString& xmlText, const std::vect
                 cell.text = value;
             }
             row->cells[column] = cell;
-        } else if (xml.name() == u"pane" && attributes.value(u"state") == u"frozen") {
-            sheet.frozenRows = attributes.value(u"ySplit").toInt();
+        } else if (xml.name() == u"pane" && attributes.value(QLatin1String("state")) == u"frozen") {
+            sheet.frozenRows = attributes.value(QLatin1String("ySplit")).toInt();
         } else if (xml.name() == u"autoFilter") {
-            sheet.autofilter = attributes.value(u"ref").toString();
+            sheet.autofilter = attributes.value(QLatin1String("ref")).toString();
         } else if (xml.name() == u"col") {
-            for (int c = attributes.value(u"min").toInt(); c <= attributes.value(u"max").toInt(); ++c)
-                sheet.columnWidths[c - 1] = attributes.value(u"width").toDouble();
+            for (int c = attributes.value(QLatin1String("min")).toInt(); c <= attributes.value(QLatin1String("max")).toInt(); ++c)
+                sheet.columnWidths[c - 1] = attributes.value(QLatin1String("width")).toDouble();
         }
     }
     EXPECT_FALSE(xml.hasError()) << qPrintable(name + QStringLiteral(": ") + xml.errorString());
@@ -144,12 +144,29 @@ const XlsxCell* XlsxRow::cell(int column) const
     return it == cells.end() ? nullptr : &it->second;
 }
 
-const XlsxRow* XlsxSheet::rowStartingWith(const QString& text) const
+const XlsxRow* XlsxSheet::rowStartingWith(const QString& text, int after) const
 {
     for (const XlsxRow& row : rows)
-        if (row.text(0) == text)
+        if (row.number > after && row.text(0) == text)
             return &row;
     return nullptr;
+}
+
+const XlsxRow* XlsxSheet::row(int number) const
+{
+    for (const XlsxRow& r : rows)
+        if (r.number == number)
+            return &r;
+    return nullptr;
+}
+
+QStringList XlsxSheet::headings() const
+{
+    QStringList texts;
+    if (const XlsxRow* heading = row(frozenRows))
+        for (const auto& [column, cell] : heading->cells)
+            texts << cell.text;
+    return texts;
 }
 
 XlsxFile::XlsxFile(const QString& path)
@@ -163,7 +180,7 @@ XlsxFile::XlsxFile(const QString& path)
     while (!workbook.atEnd()) {
         workbook.readNext();
         if (workbook.isStartElement() && workbook.name() == u"sheet") {
-            const QString name = workbook.attributes().value(u"name").toString();
+            const QString name = workbook.attributes().value(QLatin1String("name")).toString();
             ++index;
             m_sheets.push_back(
                 readSheet(name, part(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(index)), formats, shared));

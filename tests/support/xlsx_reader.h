@@ -42,8 +42,12 @@ struct XlsxSheet
     QString autofilter;   // e.g. "A9:J120"; empty without one
     std::map<int, double> columnWidths; // by column, from 0
 
-    // The first row whose first cell reads `text`; null when none does.
-    const XlsxRow* rowStartingWith(const QString& text) const;
+    // The first row below row `after` whose first cell reads `text`; null when none does.
+    const XlsxRow* rowStartingWith(const QString& text, int after = 0) const;
+    // The row of that number; null for a row without cells.
+    const XlsxRow* row(int number) const;
+    // The texts of the heading row: the last row kept in view.
+    QStringList headings() const;
 };
 
 class XlsxFile

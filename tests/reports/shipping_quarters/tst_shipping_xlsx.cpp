@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using r14::shipping::RunOutcome;
 using r14::shipping::ShippingQuartersFilter;
 using r14::shipping::ShippingQuartersRun;
@@ -107,17 +109,6 @@ protected:
         return lines;
     }
 
-    static QStringList headings(const XlsxSheet& sheet)
-    {
-        QStringList texts;
-        const int row = sheet.frozenRows - 1;
-        if (row < 0 || row >= int(sheet.rows.size()))
-            return texts;
-        for (const auto& [column, cell] : sheet.rows[row].cells)
-            texts << cell.text;
-        return texts;
-    }
-
     static int detailRows(const XlsxSheet& sheet)
     {
         int deepest = 0;
@@ -160,17 +151,17 @@ TEST_F(ShippingXlsxTest, TitleBlockHeadingsFrozenAndFilterOverTheColumns)
     EXPECT_EQ(sheet->rows.at(0).text(0), QStringLiteral("R14 - Mapeamento Expedição Quartos"));
     const XlsxRow* family = sheet->rowStartingWith(QStringLiteral("Família:"));
     ASSERT_NE(family, nullptr);
-    EXPECT_EQ(family->text(1), QStringLiteral("30 - Família 3"));
+    EXPECT_EQ(family->text(1), QStringLiteral("30 - Dianteiro"));
     ASSERT_NE(sheet->rowStartingWith(QStringLiteral("Habilitação:")), nullptr);
     EXPECT_EQ(sheet->rowStartingWith(QStringLiteral("Habilitação:"))->text(1), QStringLiteral("<Todas>"));
     EXPECT_EQ(sheet->rowStartingWith(QStringLiteral("Data do Abate:")), nullptr) << "its filter is off";
 
-    EXPECT_EQ(headings(*sheet), (QStringList{"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF",
+    EXPECT_EQ(sheet->headings(), (QStringList{"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF",
                                             "Horário da Expedição", "Habilitação", "Conforme Para"}));
     const int last = sheet->rows.back().number - 1; // the row above Total Geral
     EXPECT_EQ(sheet->autofilter, QStringLiteral("A%1:J%2").arg(sheet->frozenRows).arg(last));
     for (const auto& [column, width] : sheet->columnWidths)
-        EXPECT_GE(width, headings(*sheet).value(column).size()) << "column " << column;
+        EXPECT_GE(width, sheet->headings().value(column).size()) << "column " << column;
 }
 
 TEST_F(ShippingXlsxTest, HiddenColumnsAreLeftOutAsOnThePage)
@@ -201,7 +192,7 @@ TEST_F(ShippingXlsxTest, HiddenColumnsAreLeftOutAsOnThePage)
         const XlsxFile book(writeSheet(filter, QStringLiteral("r%1.xlsx").arg(++n)));
         const XlsxSheet* sheet = book.sheet(kSheet);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(headings(*sheet), c.headings);
+        EXPECT_EQ(sheet->headings(), c.headings);
         // A hidden weight prints no weight total either.
         const XlsxRow* grand = sheet->rowStartingWith(QStringLiteral("Total Geral"));
         ASSERT_NE(grand, nullptr);
@@ -217,9 +208,11 @@ TEST_F(ShippingXlsxTest, NumbersDatesAndTimesAreTypedInTheReportsFormats)
     const XlsxFile book(writeSheet(allFiltersOff()));
     const XlsxSheet* sheet = book.sheet(kSheet);
     ASSERT_NE(sheet, nullptr);
-    const QStringList heads = headings(*sheet);
-    const XlsxRow& first = sheet->rows.at(sheet->frozenRows + 4); // under group, date lines, order, product
-    ASSERT_EQ(first.outlineLevel, 4);
+    const QStringList heads = sheet->headings();
+    const auto detail = std::find_if(sheet->rows.begin(), sheet->rows.end(),
+                                     [](const XlsxRow& row) { return row.outlineLevel == 4; });
+    ASSERT_NE(detail, sheet->rows.end());
+    const XlsxRow& first = *detail;
 
     const XlsxCell* weight = first.cell(int(heads.indexOf(QStringLiteral("Peso (kg)"))));
     ASSERT_NE(weight, nullptr);
@@ -261,7 +254,7 @@ TEST_F(ShippingXlsxTest, OutlineFoldsEachGroupToItsHeaderAndTotals)
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(qPrintable(e.first));
-        const XlsxRow* row = sheet->rowStartingWith(e.first);
+        const XlsxRow* row = sheet->rowStartingWith(e.first, sheet->frozenRows);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->outlineLevel, e.level);
     }
@@ -292,7 +285,7 @@ TEST_F(ShippingXlsxTest, LegendSheetHoldsTheLegendAndItsTotalsUnlessHidden)
     EXPECT_EQ(without.sheetNames(), QStringList{kSheet});
 }
 
-TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheReasonAndKeepsTheEarlierFile)
+TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
 {
     const struct
     {

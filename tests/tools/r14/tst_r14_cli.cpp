@@ -72,11 +72,7 @@ TEST_F(R14CliTest, XlsxHoldsTheRowsOfTheCsvAndTheTotalsOfThePdf)
     const XlsxFile book(out);
     const XlsxSheet* sheet = book.sheet(QStringLiteral("Relatório"));
     ASSERT_NE(sheet, nullptr);
-    const XlsxRow& headings = sheet->rows.at(sheet->frozenRows - 1);
-    int weightColumn = -1;
-    for (const auto& [column, cell] : headings.cells)
-        if (cell.text == QStringLiteral("Peso (kg)"))
-            weightColumn = column;
+    const int weightColumn = int(sheet->headings().indexOf(QStringLiteral("Peso (kg)")));
     ASSERT_GE(weightColumn, 0);
     int deepest = 0;
     for (const XlsxRow& row : sheet->rows)

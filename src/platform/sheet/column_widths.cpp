@@ -19,8 +19,13 @@ constexpr double kPadding = 2;
 void ColumnWidths::text(int column, const QString& value, bool bold)
 {
     qsizetype longest = 0;
-    for (const QStringView line : QStringView(value).split(QLatin1Char('\n')))
-        longest = std::max(longest, line.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i == value.size() || value[i] == QLatin1Char('\n')) {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
     shown(column, int(longest), bold);
 }
 
@@ -43,19 +48,25 @@ double ColumnWidths::width(int column) const
     return column >= 0 && column < int(m_widths.size()) ? m_widths[column] : kMinimum;
 }
 
-int shownNumberLength(double value, const QString& numberFormat)
+NumberShape numberShape(const QString& numberFormat)
 {
+    NumberShape shape;
     const QString section = numberFormat.section(QLatin1Char(';'), 0, 0);
     const qsizetype point = section.indexOf(QLatin1Char('.'));
-    int decimals = 0;
     if (point >= 0) {
         for (qsizetype i = point + 1; i < section.size() && (section[i] == QLatin1Char('0') || section[i] == QLatin1Char('#')); ++i)
-            ++decimals;
+            ++shape.decimals;
     }
-    const bool grouped = section.left(point < 0 ? section.size() : point).contains(QLatin1Char(','));
+    shape.grouped = section.left(point < 0 ? section.size() : point).contains(QLatin1Char(','));
+    return shape;
+}
+
+int shownNumberLength(double value, const NumberShape& shape)
+{
     const double whole = std::floor(std::fabs(value));
     const int digits = whole < 1 ? 1 : int(std::floor(std::log10(whole))) + 1;
-    return digits + (grouped ? (digits - 1) / 3 : 0) + (decimals > 0 ? decimals + 1 : 0) + (value < 0 ? 1 : 0);
+    return digits + (shape.grouped ? (digits - 1) / 3 : 0) + (shape.decimals > 0 ? shape.decimals + 1 : 0)
+        + (value < 0 ? 1 : 0);
 }
 
 } // namespace r14::sheet

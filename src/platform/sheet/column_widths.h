@@ -27,8 +27,16 @@ private:
     std::vector<double> m_widths;
 };
 
-// How many characters `value` takes in a number format such as "#,##0.000" or "0": its whole
-// digits with their thousands separators, its sign and its decimals.
-int shownNumberLength(double value, const QString& numberFormat);
+// What a number format such as "#,##0.000" or "0" shows besides the whole digits.
+struct NumberShape
+{
+    int decimals = 0;
+    bool grouped = false;
+};
+NumberShape numberShape(const QString& numberFormat);
+
+// How many characters `value` takes in a number format of that shape: its whole digits with
+// their thousands separators, its sign and its decimals.
+int shownNumberLength(double value, const NumberShape& shape);
 
 } // namespace r14::sheet

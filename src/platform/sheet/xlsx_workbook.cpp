@@ -92,7 +92,7 @@ void XlsxSheet::number(int column, double value, const CellStyle& style)
 {
     m_book.check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column), value, style.m_format),
                  "number cell");
-    m_widths.shown(column, shownNumberLength(value, style.m_numberFormat), style.m_bold);
+    m_widths.shown(column, shownNumberLength(value, style.m_shape), style.m_bold);
 }
 
 void XlsxSheet::date(int column, const QDate& value, const CellStyle& style)
@@ -182,6 +182,10 @@ XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
 
 CellStyle XlsxWorkbook::addStyle(const CellFormat& format)
 {
+    // A format equal to the default one would be looked up anew at every cell (the library
+    // caches only a format's first match), so plain cells use the default itself.
+    if (format.numberFormat.isEmpty() && !format.bold && !format.italic && format.fontSize <= 0)
+        return CellStyle();
     lxw_format* f = workbook_add_format(m_book);
     if (!f)
         fail(r14::files::systemReason(ENOMEM));
@@ -196,6 +200,7 @@ CellStyle XlsxWorkbook::addStyle(const CellFormat& format)
     CellStyle style;
     style.m_format = f;
     style.m_numberFormat = format.numberFormat;
+    style.m_shape = numberShape(format.numberFormat);
     style.m_bold = format.bold;
     style.m_fontSize = format.fontSize;
     return style;

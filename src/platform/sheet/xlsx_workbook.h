@@ -64,6 +64,7 @@ private:
     friend class XlsxSheet;
     lxw_format* m_format = nullptr;
     QString m_numberFormat;
+    NumberShape m_shape;
     bool m_bold = false;
     double m_fontSize = 0;
 };

@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -605,7 +606,7 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
                 return;
             }
             dialog->selectFile(chosen);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own takes the typed name
             return;
         }
         auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
@@ -617,10 +618,13 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
             return; // met again while its own command runs
         previewDone = true;
         caption = preview->B_Exporta()->isVisible() ? preview->B_Exporta()->text() : QString();
-        preview->B_Exporta()->click();
-        EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "a cancelled choice writes nothing";
-        preview->B_Exporta()->click();
-        preview->close();
+        // Clicked from the window's own loop: the driver must be free to meet the file dialog.
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->B_Exporta()->click();
+            EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "a cancelled choice writes nothing";
+            preview->B_Exporta()->click();
+            preview->close();
+        });
     });
     form->B_Visualiza()->click();
     EXPECT_TRUE(form->lastRunCompleted());

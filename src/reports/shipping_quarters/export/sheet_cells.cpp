@@ -52,7 +52,7 @@ r14::sheet::CellFormat titleFormat()
 
 bool isTimeOfDay(const QString& text, QTime& time)
 {
-    if (text.size() != 8)
+    if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
         return false;
     time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
     return time.isValid();
@@ -92,7 +92,11 @@ const CellStyle& SheetStyles::style(const QString& sheetFormat, bool bold)
 
 const CellStyle& SheetStyles::number(const QString& displayFormat, bool bold)
 {
-    return style(sheetNumberFormat(displayFormat), bold);
+    const auto key = std::make_pair(displayFormat, bold);
+    auto it = m_numberStyles.find(key);
+    if (it == m_numberStyles.end())
+        it = m_numberStyles.emplace(key, style(sheetNumberFormat(displayFormat), bold)).first;
+    return it->second;
 }
 
 const CellStyle& SheetStyles::date(const QString& sheetFormat, bool bold)

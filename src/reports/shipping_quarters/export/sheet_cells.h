@@ -43,6 +43,8 @@ private:
 
     r14::sheet::XlsxWorkbook& m_book;
     std::map<std::pair<QString, bool>, r14::sheet::CellStyle> m_styles;
+    // By report display format: converted once, not at every cell.
+    std::map<std::pair<QString, bool>, r14::sheet::CellStyle> m_numberStyles;
     r14::sheet::CellStyle m_title;
 };
 

@@ -114,8 +114,10 @@ const CellStyle& SheetStyles::title()
     return m_title;
 }
 
-void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
-                const r14::report::TextElement& element, SheetStyles& styles, bool bold, bool overflows)
+namespace {
+
+void writeTyped(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const CellStyle& number,
+                bool blankWhenZero, SheetStyles& styles, bool bold, bool overflows)
 {
     if (value.isNull() || !value.isValid())
         return;
@@ -126,10 +128,10 @@ void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong: {
-        const double number = value.toDouble();
-        if (number == 0 && element.blankWhenZero())
+        const double n = value.toDouble();
+        if (n == 0 && blankWhenZero)
             return;
-        sheet.number(column, number, styles.number(element.displayFormat(), bold));
+        sheet.number(column, n, number);
         return;
     }
     case QMetaType::QDate:
@@ -150,6 +152,21 @@ void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
         return;
     }
     sheet.text(column, text, styles.text(bold), overflows);
+}
+
+} // namespace
+
+void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
+                const r14::report::TextElement& element, SheetStyles& styles, bool bold, bool overflows)
+{
+    writeTyped(sheet, column, value, styles.number(element.displayFormat(), bold), element.blankWhenZero(), styles,
+               bold, overflows);
+}
+
+void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
+                SheetStyles& styles)
+{
+    writeTyped(sheet, column, value, *style.number, style.blankWhenZero, styles, false, false);
 }
 
 } // namespace r14::shipping

@@ -53,4 +53,13 @@ void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
                 const r14::report::TextElement& element, SheetStyles& styles, bool bold = false,
                 bool overflows = false);
 
+// The same for a column whose number style was looked up once for all its cells.
+struct ColumnStyle
+{
+    const r14::sheet::CellStyle* number;
+    bool blankWhenZero;
+};
+void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
+                SheetStyles& styles);
+
 } // namespace r14::shipping

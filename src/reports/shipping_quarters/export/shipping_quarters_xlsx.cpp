@@ -119,15 +119,15 @@ public:
         return row;
     }
 
-    void detail(const std::vector<SheetColumn>& columns, const std::vector<int>& fields, const MemDataset& rows,
+    void detail(const std::vector<ColumnStyle>& styles, const std::vector<int>& fields, const MemDataset& rows,
                 int record, int level)
     {
         if (count())
             return;
         m_sheet->beginRow(level);
-        for (int c = 0; c < int(columns.size()); ++c)
+        for (int c = 0; c < int(fields.size()); ++c)
             if (fields[c] >= 0)
-                writeValue(*m_sheet, c, rows.value(record, fields[c]), *columns[c].value, m_styles);
+                writeValue(*m_sheet, c, rows.value(record, fields[c]), styles[c], m_styles);
     }
 
 private:
@@ -148,6 +148,7 @@ struct SheetShape
 {
     std::vector<SheetColumn> columns;
     std::vector<int> fields; // of the columns among the rows
+    std::vector<ColumnStyle> styles;
     std::vector<SheetGroup> groups;
     int detailLevel = 0;
     QString grandCaption;
@@ -162,12 +163,21 @@ std::vector<int> fieldsOf(const std::vector<SheetColumn>& columns, const MemData
     return fields;
 }
 
-SheetShape sheetShape(const Report& report, const MemDataset& rows)
+std::vector<ColumnStyle> stylesOf(const std::vector<SheetColumn>& columns, SheetStyles& styles)
+{
+    std::vector<ColumnStyle> result;
+    for (const SheetColumn& c : columns)
+        result.push_back({&styles.number(c.value->displayFormat()), c.value->blankWhenZero()});
+    return result;
+}
+
+SheetShape sheetShape(const Report& report, const MemDataset& rows, SheetStyles& styles)
 {
     SheetShape shape;
     if (const Band* headings = headingBand(report))
         shape.columns = sheetColumns(report, *headings, HeadingMatch::SameBox);
     shape.fields = fieldsOf(shape.columns, rows);
+    shape.styles = stylesOf(shape.columns, styles);
     int level = 0;
     for (const auto& g : report.groups()) {
         SheetGroup group;
@@ -194,10 +204,29 @@ SheetShape sheetShape(const Report& report, const MemDataset& rows)
     return shape;
 }
 
+// For each row, the outermost group it starts anew (every group for the first row, none -- the
+// number of groups -- when it continues them all).
+std::vector<std::size_t> groupBreaks(const std::vector<SheetGroup>& groups, const MemDataset& rows)
+{
+    std::vector<std::size_t> breaks(rows.recordCount(), groups.size());
+    if (!breaks.empty())
+        breaks[0] = 0;
+    for (int r = 1; r < rows.recordCount(); ++r) {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const int f = groups[g].field;
+            if (f >= 0 && rows.value(r, f) != rows.value(r - 1, f)) {
+                breaks[r] = g;
+                break;
+            }
+        }
+    }
+    return breaks;
+}
+
 // The rows under the headings in print order: the header lines of each group that starts, the
 // detail row, the totals of each group that ends. Returns the grand totals.
-std::vector<RunningTotal> walkRows(ReportSheetWriter& writer, SheetShape shape, const MemDataset& rows,
-                                   const XlsxProgress& progress)
+std::vector<RunningTotal> walkRows(ReportSheetWriter& writer, SheetShape shape, const std::vector<std::size_t>& breaks,
+                                   const MemDataset& rows, const XlsxProgress& progress)
 {
     std::vector<SheetGroup>& groups = shape.groups;
     auto footers = [&](std::size_t from) {
@@ -207,22 +236,13 @@ std::vector<RunningTotal> walkRows(ReportSheetWriter& writer, SheetShape shape, 
     };
     const int count = rows.recordCount();
     for (int r = 0; r < count; ++r) {
-        std::size_t broken = 0;
-        if (r > 0) {
-            broken = groups.size();
-            for (std::size_t g = 0; g < groups.size(); ++g) {
-                const int f = groups[g].field;
-                if (f >= 0 && rows.value(r, f) != rows.value(r - 1, f)) {
-                    broken = g;
-                    break;
-                }
-            }
+        const std::size_t broken = breaks[r];
+        if (r > 0)
             footers(broken);
-        }
         for (std::size_t g = broken; g < groups.size(); ++g)
             for (const BandLine& line : groups[g].header)
                 writer.line(line, rows, r, groups[g].level - 1);
-        writer.detail(shape.columns, shape.fields, rows, r, shape.detailLevel);
+        writer.detail(shape.styles, shape.fields, rows, r, shape.detailLevel);
         for (SheetGroup& g : groups)
             add(g.totals, rows, r);
         add(shape.grand, rows, r);
@@ -272,18 +292,19 @@ void writeReportSheet(XlsxSheet& sheet, SheetStyles& styles, const Report& repor
     writeTitleBlock(sheet, styles, report, rows);
     sheet.beginRow(); // a blank line under the filters
 
-    const SheetShape shape = sheetShape(report, rows);
+    const SheetShape shape = sheetShape(report, rows, styles);
+    const std::vector<std::size_t> breaks = groupBreaks(shape.groups, rows);
 
     // A filter covers the heading row and every row under it but the grand total.
     ReportSheetWriter counter(nullptr, styles);
-    walkRows(counter, shape, rows, {});
+    walkRows(counter, shape, breaks, rows, {});
     ReportSheetWriter writer(&sheet, styles);
     const int headingRow = writer.headings(shape.columns);
     sheet.freezeRowsAbove(headingRow + 1);
     if (!shape.columns.empty())
         sheet.autofilter(headingRow, 0, headingRow + counter.counted(), int(shape.columns.size()) - 1);
 
-    std::vector<RunningTotal> grand = walkRows(writer, shape, rows, progress);
+    std::vector<RunningTotal> grand = walkRows(writer, shape, breaks, rows, progress);
     if (!grand.empty())
         writer.totals(shape.grandCaption, grand, 0);
     if (progress)
@@ -306,10 +327,11 @@ bool writeLegendSheet(XlsxWorkbook& book, SheetStyles& styles, const Report& rep
     const Report& table = child->report();
     const std::vector<SheetColumn> columns = sheetColumns(table, table.title(), HeadingMatch::Covering);
     const std::vector<int> fields = fieldsOf(columns, legend);
+    const std::vector<ColumnStyle> columnStyles = stylesOf(columns, styles);
     ReportSheetWriter writer(&sheet, styles);
     writer.headings(columns);
     for (int r = 0; r < legend.recordCount(); ++r)
-        writer.detail(columns, fields, legend, r, 0);
+        writer.detail(columnStyles, fields, legend, r, 0);
     const SheetTotals totals = bandTotals(table.summary(), columns);
     std::vector<RunningTotal> running = runningTotals(totals, legend);
     for (int r = 0; r < legend.recordCount(); ++r)

@@ -1,13 +1,14 @@
-// `r14 pdf` and `r14 csv` end to end on demo databases of 10,000 to 300,000 shipped quarters:
-// wall time, peak memory and pages of the real commands (child processes, as a batch user runs
-// them), and, in this process, the share of the three phases of the same report: data (the
+// `r14 pdf`, `r14 csv` and `r14 xlsx` end to end on demo databases of 10,000 to 300,000 shipped
+// quarters: wall time, peak memory and pages of the real commands (child processes, as a batch
+// user runs them), and, in this process, the share of the three phases of the same report: data (the
 // report's run up to its output: queries into memory), layout (every page into display lists)
 // and painting (the display lists into the PDF file).
 //
 // Targets on this machine: the PDF at most 0.68 ms a page end to end at 100,000 quarters; memory
 // flat in the report's size, at 300,000 quarters at most 300 MB for `r14 pdf` and 200 MB for
 // `r14 csv`; the file at most 4,000 bytes a page on average (the demo's 20,000 quarters are the
-// reference).
+// reference); the spreadsheet (`r14 xlsx`) at 100,000 quarters no slower than the PDF and at
+// most 200 MB.
 //
 // usage: bench_r14_pdf [quarters...]   (default: 10000 20000 100000 300000)
 
@@ -172,9 +173,11 @@ int main(int argc, char** argv)
         const QString cliPdf = dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters));
         const EndToEnd e2e = runR14("pdf", database, cliPdf);
         const EndToEnd csv = runR14("csv", database, dir.filePath(QStringLiteral("cli-%1.csv").arg(quarters)));
-        if (e2e.exitCode != 0 || csv.exitCode != 0) {
-            std::fprintf(stderr, "r14 failed (pdf exit %d, csv exit %d) on %d quarters\n", e2e.exitCode,
-                         csv.exitCode, quarters);
+        const QString sheet = dir.filePath(QStringLiteral("cli-%1.xlsx").arg(quarters));
+        const EndToEnd xlsx = runR14("xlsx", database, sheet);
+        if (e2e.exitCode != 0 || csv.exitCode != 0 || xlsx.exitCode != 0) {
+            std::fprintf(stderr, "r14 failed (pdf exit %d, csv exit %d, xlsx exit %d) on %d quarters\n",
+                         e2e.exitCode, csv.exitCode, xlsx.exitCode, quarters);
             return 1;
         }
         const Phases p = measurePhases(database, dir.filePath(QStringLiteral("in-%1.pdf").arg(quarters)));
@@ -189,6 +192,11 @@ int main(int argc, char** argv)
         std::printf("          viewer: page 1 on screen %.0f ms after the data is open; %.1f MB of pages kept; "
                     "a text found on every page in %.0f ms\n",
                     p.viewerFirstPageMs, p.viewerKeptMb, p.viewerFindMs);
+        std::printf("          xlsx: %.2f s, peak %.1f MB, %.1f MB file (pdf: %.2f s, peak %.1f MB)\n", xlsx.seconds,
+                    xlsx.peakMb, QFileInfo(sheet).size() / 1048576.0, e2e.seconds, e2e.peakMb);
+        if (quarters == 100000)
+            std::printf("target 100,000 quarters: r14 xlsx no slower than r14 pdf (%s) and at most 200 MB (%s)\n",
+                        xlsx.seconds <= e2e.seconds ? "met" : "missed", xlsx.peakMb <= 200 ? "met" : "missed");
         if (quarters == 20000)
             std::printf("target 20,000 quarters: at most 4,000 bytes a page (%s)\n",
                         bytesPerPage <= 4000 ? "met" : "missed");

@@ -8,7 +8,9 @@ add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.h
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.h
-  ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.cpp)
 target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest)
 

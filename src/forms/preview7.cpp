@@ -111,6 +111,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
 
     connect(ui->B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(ui->B_Sair); });
     connect(ui->B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(ui->B_Imprime); });
+    connect(ui->B_Exporta, &QAbstractButton::clicked, this, [this] { B_ExportaClick(ui->B_Exporta); });
     connect(ui->SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(ui->SpeedButton3); });
     connect(ui->SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(ui->SpeedButton4); });
     connect(ui->SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(ui->SpeedButton5); });
@@ -140,6 +141,24 @@ QComboBox* TCF_Preview7::AdrockComboBox1() const { return ui->AdrockComboBox1; }
 QLabel* TCF_Preview7::L_Status() const { return ui->L_Status; }
 QToolButton* TCF_Preview7::B_Sair() const { return ui->B_Sair; }
 QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
+QToolButton* TCF_Preview7::B_Exporta() const { return ui->B_Exporta; }
+
+void TCF_Preview7::setExportCommand(const QString& caption, const QString& toolTip,
+                                    std::function<void(QWidget* parent)> command)
+{
+    const bool placed = bool(FExportCommand);
+    FExportCommand = std::move(command);
+    ui->B_Exporta->setText(caption);
+    ui->B_Exporta->setToolTip(toolTip);
+    ui->B_Exporta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->B_Exporta->setVisible(bool(FExportCommand));
+    // The toolbar is placed by hand: what follows printing moves over to make room, once.
+    if (FExportCommand && !placed) {
+        const int room = ui->B_Exporta->width();
+        for (QWidget* w : {static_cast<QWidget*>(ui->ToolButton7), static_cast<QWidget*>(ui->Panel4)})
+            w->move(w->x() + room, w->y());
+    }
+}
 QToolButton* TCF_Preview7::SpeedButton3() const { return ui->SpeedButton3; }
 QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
@@ -222,6 +241,12 @@ void TCF_Preview7::B_ImprimeClick(QObject* /*Sender*/)
 {
     // The viewer itself ignores the command while it is still generating pages.
     runCommand(this, [this] { ui->ppViewer1->print(); });
+}
+
+void TCF_Preview7::B_ExportaClick(QObject* /*Sender*/)
+{
+    if (FExportCommand)
+        runCommand(this, [this] { FExportCommand(this); });
 }
 
 void TCF_Preview7::Imprime1Click(QObject* Sender)

@@ -9,7 +9,8 @@
 // its keys, which read the report continuously with Page Down / Page Up), zoom by the
 // entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
 // pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
-// zoom list), and a find bar across all pages (Ctrl+F; F3 for the next match). Errors of a
+// zoom list), a find bar across all pages (Ctrl+F; F3 for the next match) and, when the caller
+// gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"). Errors of a
 // command (a page number that is not a whole number, a failure while generating or
 // printing) go to the application's error display; the window stays open.
 //
@@ -18,6 +19,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -52,6 +54,12 @@ public:
     // Shows `Report` modally; returns when the window is closed.
     void Execute(r14::report::Report* Report);
 
+    // Offers `command` beside B_Imprime under `caption`, before Execute; without it the window
+    // has no export button. The command runs with this window as the parent of its dialogs;
+    // what it throws goes to the error display and the window stays open.
+    void setExportCommand(const QString& caption, const QString& toolTip,
+                          std::function<void(QWidget* parent)> command);
+
     // Whether the pages have been generated during this showing.
     bool Executed() const { return FExecuted; }
 
@@ -61,6 +69,7 @@ public:
     QLabel* L_Status() const;
     QToolButton* B_Sair() const;
     QToolButton* B_Imprime() const;
+    QToolButton* B_Exporta() const;
     QToolButton* SpeedButton3() const;
     QToolButton* SpeedButton4() const;
     QToolButton* SpeedButton5() const;
@@ -72,6 +81,7 @@ public:
 public Q_SLOTS:
     void B_SairClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
+    void B_ExportaClick(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
     void SpeedButton4Click(QObject* Sender);
     void SpeedButton5Click(QObject* Sender);
@@ -104,6 +114,7 @@ private:
     PreviewFindBar* FFindBar = nullptr;
     QAction* FLocalizar1 = nullptr;
     QAction* FLocalizarProxima1 = nullptr;
+    std::function<void(QWidget*)> FExportCommand;
     bool FExecuted = false;
 };
 

@@ -186,7 +186,8 @@ void TCF_Print_Form7::Sair1Click(QObject* /*Sender*/)
     ui->B_Sair->click();
 }
 
-void TCF_Print_Form7::Preview(QObject* /*Sender*/, r14::report::Report* Report)
+void TCF_Print_Form7::Preview(QObject* /*Sender*/, r14::report::Report* Report,
+                              const std::function<void(TCF_Preview7&)>& prepare)
 {
     // The window lives for this call only; it goes once pending events that may still
     // address it have been handled, however Execute ends.
@@ -197,6 +198,8 @@ void TCF_Print_Form7::Preview(QObject* /*Sender*/, r14::report::Report* Report)
     };
     const std::unique_ptr<TCF_Preview7, decltype(release)> window(new TCF_Preview7(this), release);
     CF_Preview7 = window.get();
+    if (prepare)
+        prepare(*window);
     window->Execute(Report);
 }
 

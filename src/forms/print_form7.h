@@ -96,8 +96,10 @@ public Q_SLOTS:
     void Sair1Click(QObject* Sender);
 
     // Shows `Report` (prepared by the caller) in a TCF_Preview7 made for this call; returns
-    // when the user closes it.
-    void Preview(QObject* Sender, r14::report::Report* Report);
+    // when the user closes it. `prepare` sets the window up before it shows (e.g. the
+    // report's export command).
+    void Preview(QObject* Sender, r14::report::Report* Report,
+                 const std::function<void(TCF_Preview7&)>& prepare = {});
 
 protected:
     // Binds the handler that B_Visualiza / B_Imprime run (inside the guard). Call from the

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <stdexcept>
+
 using namespace r14::forms;
 using namespace r14::report;
 using Zoom = ReportViewer::ZoomMode;
@@ -297,6 +299,35 @@ TEST_F(PreviewTest, EscClosesFromAnyControl)
         key(Qt::Key_Escape);
         EXPECT_FALSE(preview.isVisible()) << control->metaObject()->className();
     }
+}
+
+// The report's export (e.g. "Excel") sits beside printing only when the caller gives one; it
+// runs with the window as its dialogs' parent, and its failure is shown while the window stays.
+TEST_F(PreviewTest, ExportCommandShowsBesidePrintingOnlyWhenGivenAndReportsItsFailure)
+{
+    EXPECT_FALSE(preview.B_Exporta()->isVisible());
+    QWidget* parentSeen = nullptr;
+    bool fail = false;
+    preview.setExportCommand(QStringLiteral("Excel"), QStringLiteral("Salvar como planilha"), [&](QWidget* parent) {
+        parentSeen = parent;
+        if (fail)
+            throw std::runtime_error("cannot write r.xlsx: No space left on device");
+    });
+    QToolButton* button = preview.B_Exporta();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), QStringLiteral("Excel"));
+    const QRect print = preview.B_Imprime()->geometry();
+    EXPECT_EQ(button->geometry().left(), print.right() + 1) << "right after Imprime";
+    for (const char* after : {"ToolButton7", "Panel4"})
+        EXPECT_GT(preview.findChild<QWidget*>(QLatin1String(after))->x(), button->geometry().right()) << after;
+
+    button->click();
+    EXPECT_EQ(parentSeen, &preview);
+    EXPECT_TRUE(shown.isEmpty());
+    fail = true;
+    button->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("cannot write r.xlsx: No space left on device")});
+    EXPECT_TRUE(preview.isVisible());
 }
 
 TEST(PreviewExecute, PreviewShowsTheReportModallyAndReleasesTheWindow)

@@ -32,16 +32,13 @@ std::optional<int> runGuiCommand(int& argc, char** argv)
     if (argc < 2)
         return std::nullopt;
     const char* command = argv[1];
-    const bool pdf = std::strcmp(command, "pdf") == 0;
-    const bool csv = std::strcmp(command, "csv") == 0;
-    if (pdf || csv) {
+    if (const std::optional<ReportFormat> format = reportFormatNamed(command)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // No Qt translations here: the batch commands show no standard dialog, and the system's
         // reasons they quote stay in the language of their own messages.
         QApplication app(argc, argv);
-        return runReportCommand(pdf ? ReportFormat::Pdf : ReportFormat::Csv,
-                                argumentsAfterCommand(argc, argv), std::cout, std::cerr);
+        return runReportCommand(*format, argumentsAfterCommand(argc, argv), std::cout, std::cerr);
     }
     if (std::strcmp(command, "window") == 0)
         return runWindowCommand(argumentsAfterCommand(argc, argv), std::cout, std::cerr);

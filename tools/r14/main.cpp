@@ -43,7 +43,7 @@ int runCommand(int argc, char** argv)
     // only once an application object exists, which is after the arguments are read.
     std::setlocale(LC_ALL, "");
     const r14::tool::PrivateRuntimeDir runtimeDir;
-    // pdf, csv and window need the GUI application object, made their own way.
+    // pdf, csv, xlsx and window need the GUI application object, made their own way.
     if (const std::optional<int> exitCode = r14::tool::runGuiCommand(argc, argv))
         return *exitCode;
     QCoreApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include "platform/files/descriptor_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
@@ -20,6 +21,7 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -42,6 +44,20 @@ constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 3;
+
+// The command word of each format.
+const char* commandName(ReportFormat format)
+{
+    switch (format) {
+    case ReportFormat::Pdf: return "pdf";
+    case ReportFormat::Csv: return "csv";
+    case ReportFormat::Xlsx: return "xlsx";
+    }
+    return "";
+}
+
+// Rows written between two progress lines of a spreadsheet.
+constexpr int kXlsxProgressRows = 20000;
 
 // The filter of the options; what they leave out keeps the window's defaults (today's
 // slaughter date, the server's current time for loading).
@@ -137,12 +153,21 @@ void printTotals(const r14::db::MemDataset& rows, std::ostream& out)
 
 } // namespace
 
+std::optional<ReportFormat> reportFormatNamed(const char* command)
+{
+    for (const ReportFormat format : {ReportFormat::Pdf, ReportFormat::Csv, ReportFormat::Xlsx})
+        if (std::strcmp(command, commandName(format)) == 0)
+            return format;
+    return std::nullopt;
+}
+
 int runReportCommand(ReportFormat format, const QStringList& args, std::ostream& out,
                      std::ostream& err)
 {
-    const char* name = format == ReportFormat::Pdf ? "pdf" : "csv";
+    const char* name = commandName(format);
     const QString command = QString::fromLatin1(name);
-    const ParsedReportOptions parsed = parseReportOptions(args, format == ReportFormat::Pdf);
+    // Only CSV goes to standard output when no file is named.
+    const ParsedReportOptions parsed = parseReportOptions(args, format != ReportFormat::Csv);
     if (parsed.help) {
         out << qPrintable(reportOptionsUsage(command));
         return kExitDone;
@@ -206,6 +231,17 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             writeCsvOutput(rows, o.output, out);
             return kExitDone;
         }
+        if (format == ReportFormat::Xlsx) {
+            const r14::shipping::XlsxExport written = r14::shipping::writeShippingQuartersXlsx(
+                run, o.output, [&](int done, int total) {
+                    if (done % kXlsxProgressRows == 0 && done < total)
+                        err << "r14 xlsx: row " << done << " of " << total << "\n" << std::flush;
+                });
+            out << qPrintable(o.output) << ": " << written.detailRows << " rows"
+                << (written.legend ? ", legend" : "") << "\n";
+            printTotals(rows, out);
+            return kExitDone;
+        }
         const int pages = writeReportPdf(run.ppRelatorio(), o.output, [&](int page) {
             if (page == 1 || page % 50 == 0)
                 err << "r14 pdf: page " << page << "\n" << std::flush;
@@ -225,7 +261,8 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
 const char* reportCommandsUsage()
 {
     return "  pdf --db FILE [filters] -o OUT.pdf   the report as a PDF file (r14 pdf --help)\n"
-           "  csv --db FILE [filters] [-o OUT.csv] the report rows as CSV (r14 csv --help)\n";
+           "  csv --db FILE [filters] [-o OUT.csv] the report rows as CSV (r14 csv --help)\n"
+           "  xlsx --db FILE [filters] -o OUT.xlsx the report as a spreadsheet (r14 xlsx --help)\n";
 }
 
 } // namespace r14::tool

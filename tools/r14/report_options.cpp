@@ -199,7 +199,7 @@ QString reportOptionsUsage(const QString& command) {
                "  --no-legend                no legend\n"
                "  --company N                current company of the session\n")
                .arg(command, command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]")
-                                                             : QStringLiteral("-o OUT.pdf"))
+                                                             : QStringLiteral("-o OUT.%1").arg(command))
         + QString::fromLatin1(credentialOptionsUsage());
 }
 

@@ -11,7 +11,7 @@
 
 namespace r14::tool {
 
-// The filters of the report window as command-line options, for `r14 pdf` and `r14 csv`.
+// The filters of the report window as command-line options, for `r14 pdf`, `csv` and `xlsx`.
 // Every option left out keeps the window's own default: the first production line offered,
 // family/qualification/packing list/order 0 ("all"), SIF "0", both date filters on with the
 // window's defaults (today's slaughter date, the server's current time for loading), sort by

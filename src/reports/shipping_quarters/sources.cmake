@@ -1,6 +1,6 @@
 # The shipping-quarters report: its data (queries kept as .sql resources), its run, its
-# layout (template, column and legend arrangement, band handlers) and its window (the form,
-# the numeric filter edit and the lookup statements).
+# layout (template, column and legend arrangement, band handlers), its spreadsheet export and
+# its window (the form, the numeric filter edit and the lookup statements).
 set(R14_SHIPPING_SOURCES
   shipping_quarters_sql.qrc
   shipping_quarters_filter.h
@@ -13,6 +13,10 @@ set(R14_SHIPPING_SOURCES
   layout/column_arrangement.h layout/column_arrangement.cpp
   layout/band_handlers.h layout/band_handlers.cpp
   layout/shipping_quarters_report.h layout/shipping_quarters_report.cpp
+  export/report_sheet_plan.h export/report_sheet_plan.cpp
+  export/sheet_cells.h export/sheet_cells.cpp
+  export/shipping_quarters_xlsx.h export/shipping_quarters_xlsx.cpp
+  export/xlsx_save_command.h export/xlsx_save_command.cpp
   currency_edit.h currency_edit.cpp
   form_lookups.qrc
   tf_rmapeamento_expedicao_quatos_v6.ui

@@ -1,12 +1,14 @@
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include "forms/error_display.h"
+#include "forms/preview7.h"
 #include "forms/silent_abort.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 #include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/library_error.h"
@@ -658,7 +660,10 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
     if (FOutputHandler) {
         FOutputHandler(relatorio, FRun->data());
     } else if (Sender == B_Visualiza()) {
-        Preview(Sender, &relatorio);
+        Preview(Sender, &relatorio, [this](r14::forms::TCF_Preview7& preview) {
+            preview.setExportCommand(QString::fromUtf8(kExcelCaption), QString::fromUtf8(kExcelToolTip),
+                                     [this](QWidget* parent) { SalvarPlanilha(*FRun, parent); });
+        });
     } else {
         r14::report::ReportDocument document(relatorio);
         document.start();

@@ -23,5 +23,14 @@ r14_add_test(tst_shipping_pdf
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_pdf.cpp
+  DEPS r14_shipping r14_hostdb)
+
+r14_add_test(tst_shipping_xlsx
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_xlsx.cpp
   DEPS r14_shipping r14_hostdb)

@@ -5,7 +5,9 @@
 #include "shipping_fixture.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
+#include "support/xlsx_reader.h"
 
+#include "forms/preview7.h"
 #include "host/exibir_relatorio.h"
 #include "host/library.h"
 #include "host/window_factories.h"
@@ -23,6 +25,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -30,6 +35,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -575,6 +581,65 @@ TEST_F(ShippingFormTest, PreviewOpensAndIsReleasedWhenClosed)
     EXPECT_TRUE(form->lastRunCompleted());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(preview.isNull()); // released after the preview
+}
+
+// The preview's "Excel" asks for a file (a cancelled choice writes nothing) and saves the
+// report there as a spreadsheet, with its ".xlsx" added.
+TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
+{
+    addPieces(3);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString chosen = tmp.file(QStringLiteral("expedicao"));
+    QString caption;
+    QStringList filters;
+    int dialogs = 0;
+    bool previewDone = false;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            filters = dialog->nameFilters();
+            // The first choice is cancelled, the second made.
+            if (++dialogs == 1) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(chosen);
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own takes the typed name
+            return;
+        }
+        auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
+        if (!preview) {
+            modal->close();
+            return;
+        }
+        if (previewDone)
+            return; // met again while its own command runs
+        previewDone = true;
+        caption = preview->B_Exporta()->isVisible() ? preview->B_Exporta()->text() : QString();
+        // Clicked from the window's own loop: the driver must be free to meet the file dialog.
+        QTimer::singleShot(0, preview, [&, preview] {
+            preview->B_Exporta()->click();
+            EXPECT_TRUE(QDir(tmp.path()).isEmpty()) << "a cancelled choice writes nothing";
+            preview->B_Exporta()->click();
+            preview->close();
+        });
+    });
+    form->B_Visualiza()->click();
+    EXPECT_TRUE(form->lastRunCompleted());
+    EXPECT_EQ(caption, QStringLiteral("Excel"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Planilha Excel (*.xlsx)")});
+    ASSERT_EQ(dialogs, 2);
+    const QString written = chosen + QStringLiteral(".xlsx");
+    ASSERT_TRUE(QFileInfo::exists(written));
+    const XlsxFile book(written);
+    const XlsxSheet* sheet = book.sheet(QStringLiteral("Relatório"));
+    ASSERT_NE(sheet, nullptr);
+    const XlsxRow* grand = sheet->rowStartingWith(QStringLiteral("Total Geral"));
+    ASSERT_NE(grand, nullptr);
+    ASSERT_NE(grand->cell(2), nullptr);
+    EXPECT_EQ(grand->cell(2)->number, 3) << "three quarters counted under Sequêncial";
 }
 
 // "Imprime" without a preview goes through the print dialog; choosing its PDF file printer

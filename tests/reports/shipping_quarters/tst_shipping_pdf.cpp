@@ -2,6 +2,7 @@
 // pdftotext on a small embedded host database. Every expected count and weight is worked out
 // from the pieces the test inserts, never from the report's own totals.
 
+#include "pdf_pages.h"
 #include "shipping_fixture.h"
 #include "support/run_tool.h"
 
@@ -28,48 +29,6 @@ using r14::shipping::TF_RMapeamentoExpedicaoQuatosV6;
 using namespace r14::test;
 
 namespace {
-
-// The pages of a PDF file as pdftotext lays them out, each as its lines with runs of blanks
-// squeezed to one, so a test compares what a reader sees without counting spaces.
-struct PdfPages
-{
-    QList<QStringList> pages;
-    QStringList rawPages; // as pdftotext gives them, blanks kept
-
-    explicit PdfPages(const QString& pdf)
-    {
-        QStringList raw = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                              .split(QLatin1Char('\f'));
-        if (!raw.isEmpty() && raw.last().trimmed().isEmpty())
-            raw.removeLast();
-        for (const QString& page : raw) {
-            QStringList lines;
-            for (const QString& line : page.split(QLatin1Char('\n'))) {
-                const QString squeezed = line.simplified();
-                if (!squeezed.isEmpty())
-                    lines << squeezed;
-            }
-            pages << lines;
-        }
-        rawPages = raw;
-    }
-
-    int count() const { return int(pages.size()); }
-
-    // The lines of a page that carry the report's groups: group titles, shipping dates, order
-    // lines, products and every total, in the order they print.
-    QStringList structure(int page, const QStringList& groupNames) const
-    {
-        static const QRegularExpression marks(
-            QStringLiteral("^(Data Expedição:|Pedido: PED-|Produto:|Total (Produto|NF|Data|Família|Geral) )"));
-        QStringList found;
-        for (const QString& line : pages.at(page)) {
-            if (groupNames.contains(line) || marks.match(line).hasMatch())
-                found << line;
-        }
-        return found;
-    }
-};
 
 // The legend's rows as pdftotext lays them out: per row its first text (the destination), the
 // status and the eight number cells in the order Traseiro, Dianteiro, Ponta de Agulha, Total

@@ -1,10 +1,11 @@
-// `r14 pdf` and `r14 csv` run as a batch user runs them, on a small embedded host database
+// `r14 pdf`, `r14 csv` and `r14 xlsx` run as a batch user runs them, on a small embedded host database
 // and without a display.
 
 #include "r14_cli_fixture.h"
 
 #include "hostdb/password_hash.h"
 #include "support/latin1_locale.h"
+#include "support/xlsx_reader.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,6 +46,51 @@ TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
             total += rows[r][peso].toDouble();
         EXPECT_DOUBLE_EQ(total, test.weight);
     }
+}
+
+// The spreadsheet holds the CSV's rows and weights, and reports the PDF's totals.
+TEST_F(R14CliTest, XlsxHoldsTheRowsOfTheCsvAndTheTotalsOfThePdf)
+{
+    addThreeQuarters();
+    const CliRun csvRun = r14(reportArgs(QStringLiteral("csv"), dir.file(QStringLiteral("rows.csv"))));
+    const CliRun pdfRun = r14(reportArgs(QStringLiteral("pdf"), dir.file(QStringLiteral("report.pdf"))));
+    const QString out = dir.file(QStringLiteral("report.xlsx"));
+    const CliRun run = r14(reportArgs(QStringLiteral("xlsx"), out));
+    ASSERT_EQ(csvRun.exitCode, 0) << qPrintable(csvRun.err);
+    ASSERT_EQ(pdfRun.exitCode, 0) << qPrintable(pdfRun.err);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("%1: 3 rows, legend").arg(out))) << qPrintable(run.out);
+    const QString totals = pdfRun.out.mid(pdfRun.out.indexOf(QLatin1Char('\n')) + 1);
+    EXPECT_TRUE(run.out.endsWith(totals)) << qPrintable(run.out);
+
+    const QList<QStringList> rows = readCsv(dir.file(QStringLiteral("rows.csv")));
+    const int peso = rows[0].indexOf(QStringLiteral("PESO"));
+    double csvWeight = 0;
+    for (int r = 1; r < rows.size(); ++r)
+        csvWeight += rows[r][peso].toDouble();
+
+    const XlsxFile book(out);
+    const XlsxSheet* sheet = book.sheet(QStringLiteral("Relatório"));
+    ASSERT_NE(sheet, nullptr);
+    const int weightColumn = int(sheet->headings().indexOf(QStringLiteral("Peso (kg)")));
+    ASSERT_GE(weightColumn, 0);
+    int deepest = 0;
+    for (const XlsxRow& row : sheet->rows)
+        deepest = std::max(deepest, row.outlineLevel);
+    int details = 0;
+    double weight = 0;
+    for (const XlsxRow& row : sheet->rows) {
+        if (row.outlineLevel != deepest)
+            continue;
+        ++details;
+        weight += row.cell(weightColumn) ? row.cell(weightColumn)->number : 0;
+    }
+    EXPECT_EQ(details, rows.size() - 1);
+    EXPECT_DOUBLE_EQ(weight, csvWeight);
+    const XlsxRow* grand = sheet->rowStartingWith(QStringLiteral("Total Geral"));
+    ASSERT_NE(grand, nullptr);
+    ASSERT_NE(grand->cell(weightColumn), nullptr);
+    EXPECT_DOUBLE_EQ(grand->cell(weightColumn)->number, csvWeight);
 }
 
 TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)

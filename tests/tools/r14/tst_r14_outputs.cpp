@@ -1,4 +1,4 @@
-// The output of `r14 pdf` and `r14 csv` when writing goes wrong: a failed write keeps the
+// The output of `r14 pdf`, `r14 csv` and `r14 xlsx` when writing goes wrong: a failed write keeps the
 // earlier file byte for byte, removes what it began, says why and exits 3; an output that
 // would destroy the database or is not a regular file is refused before anything is written.
 
@@ -38,6 +38,8 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
          QStringLiteral("r14 pdf: cannot write %1: File too large").arg(out)},
         {"csv past a file-size limit", limited.arg(0), QStringLiteral("csv"),
          QStringLiteral("r14 csv: cannot write %1: File too large").arg(out)},
+        {"xlsx past a file-size limit", limited.arg(4), QStringLiteral("xlsx"),
+         QStringLiteral("r14 xlsx: cannot write %1: File too large").arg(out)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -48,6 +50,31 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
         EXPECT_EQ(fileContent(out), earlier);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("report.out")}) << "no temporary file is left";
     }
+}
+
+TEST_F(R14CliTest, AnOutputFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
+{
+    addThreeQuarters();
+    writeFileContent(dir.file(QStringLiteral("plain")), "a file, not a folder\n");
+    const struct
+    {
+        const char* why;
+        QString output;
+        QString reason;
+    } cases[] = {
+        {"a missing folder", dir.file(QStringLiteral("missing/report.out")), QStringLiteral("No such file or directory")},
+        {"a file in place of the folder", dir.file(QStringLiteral("plain/report.out")), QStringLiteral("Not a directory")},
+    };
+    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(qPrintable(command + QStringLiteral(": ") + QString::fromLatin1(c.why)));
+            const CliRun run = r14(reportArgs(command, c.output));
+            EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("r14 %1: cannot write %2: %3").arg(command, c.output, c.reason)))
+                << qPrintable(run.err);
+        }
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("plain")});
 }
 
 TEST_F(R14CliTest, StandardOutputThatCannotTakeTheOutputFails)
@@ -104,7 +131,7 @@ TEST_F(R14CliTest, AnOutputThatIsTheDatabaseOrNoRegularFileIsRefusedUntouched)
         {"a device", QStringLiteral("/dev/full"), notRegular.arg(QStringLiteral("/dev/full"))},
         {"a folder", dir.path(), notRegular.arg(dir.path())},
     };
-    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv")}) {
+    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(qPrintable(command + QStringLiteral(": ") + QString::fromLatin1(c.why)));
             const CliRun run = r14(reportArgs(command, c.output));

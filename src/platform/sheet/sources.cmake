@@ -1,0 +1,6 @@
+# Spreadsheet files (XLSX) through libxlsxwriter, written whole or not at all.
+set(R14_SHEET_SOURCES
+  xlsx_workbook.h xlsx_workbook.cpp
+  column_widths.h column_widths.cpp
+)
+list(TRANSFORM R14_SHEET_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

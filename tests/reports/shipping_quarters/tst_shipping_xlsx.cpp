@@ -1,0 +1,316 @@
+// The shipping-quarters report as a spreadsheet, read back from the file (unzip and the sheets'
+// XML) and held against the same run printed to PDF: the rows, every total in print order, the
+// columns the hide options leave, typed numbers, dates and times, the outline and the legend.
+
+#include "pdf_pages.h"
+#include "shipping_fixture.h"
+#include "support/xlsx_reader.h"
+
+#include "platform/db/mem_dataset.h"
+#include "platform/files/file_error.h"
+#include "platform/report/report_output.h"
+#include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
+#include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using r14::shipping::RunOutcome;
+using r14::shipping::ShippingQuartersFilter;
+using r14::shipping::ShippingQuartersRun;
+using namespace r14::test;
+
+namespace {
+
+const QString kSheet = QStringLiteral("Relatório");
+
+// Two quarter groups, two shipping dates, three orders with their invoices, two products in one
+// order and a negative weight, so that every group level breaks and sums more than one row.
+struct Quarter
+{
+    int family;
+    int order;
+    int sequence;
+    double weight;
+    const char* result;
+};
+
+class ShippingXlsxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const Quarter quarters[] = {
+            {FamDianteiro, 1, 1, 100.5, "A"},   {FamDianteiro, 1, 2, 99.25, "A"},
+            {FamPontaAgulha, 1, 3, 50.125, "B"}, {FamPontaAgulha, 1, 4, -2.5, "B"},
+            {FamPontaAgulha2, 1, 5, 1234.5, "B"}, {FamPontaAgulha, 2, 6, 60.0, "B"},
+            {FamDianteiro, 3, 7, 120.0, "C"},   {FamDianteiro, 3, 8, 130.25, "C"},
+        };
+        for (const Quarter& q : quarters) {
+            Piece p;
+            p.family = q.family;
+            p.order = q.order;
+            p.sequence = q.sequence;
+            p.loadedWeight = p.entryWeight = q.weight;
+            p.result = QString::fromLatin1(q.result);
+            p.billingDate = q.order == 3 ? QDate(2026, 12, 11) : QDate(2026, 12, 10);
+            p.loadedAt = QDateTime(QDate(2026, 12, 10), QTime(9, 30, 15));
+            fixture.addPiece(p);
+        }
+        for (int order : {1, 2, 3})
+            fixture.addInvoice(order, 500 + order);
+        run = std::make_unique<ShippingQuartersRun>(fixture.connection());
+        run->open();
+    }
+
+    static ShippingQuartersFilter allFiltersOff()
+    {
+        ShippingQuartersFilter f;
+        f.productionLine = kLine;
+        f.slaughterDateFilter = false;
+        f.loadingDateFilter = false;
+        return f;
+    }
+
+    // Runs the report and writes it as a spreadsheet; returns the file.
+    QString writeSheet(ShippingQuartersFilter filter, const QString& name = QStringLiteral("r.xlsx"))
+    {
+        r14::shipping::describeCodes(filter);
+        EXPECT_EQ(run->execute(filter), RunOutcome::Opened);
+        const QString path = out.file(name);
+        written = r14::shipping::writeShippingQuartersXlsx(*run, path);
+        return path;
+    }
+
+    // The total rows of a sheet as the printed page words them ("Total NF 3 Peças 1.282,125 kg").
+    static QStringList totalLines(const XlsxSheet& sheet)
+    {
+        const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+        QStringList lines;
+        for (const XlsxRow& row : sheet.rows) {
+            if (!row.text(0).startsWith(QLatin1String("Total ")))
+                continue;
+            QString line = row.text(0);
+            for (const auto& [column, cell] : row.cells) {
+                if (!cell.numeric)
+                    continue;
+                line += cell.numberFormat.contains(QLatin1Char('.'))
+                            ? QStringLiteral(" %1 kg").arg(pt.toString(cell.number, 'f', 3))
+                            : QStringLiteral(" %1 Peças").arg(cell.number);
+            }
+            lines << line;
+        }
+        return lines;
+    }
+
+    static int detailRows(const XlsxSheet& sheet)
+    {
+        int deepest = 0;
+        for (const XlsxRow& row : sheet.rows)
+            deepest = std::max(deepest, row.outlineLevel);
+        return int(std::count_if(sheet.rows.begin(), sheet.rows.end(),
+                                 [&](const XlsxRow& row) { return row.outlineLevel == deepest; }));
+    }
+
+    ShippingFixture fixture;
+    TempDir out;
+    std::unique_ptr<ShippingQuartersRun> run;
+    r14::shipping::XlsxExport written;
+};
+
+TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    const QString pdf = out.file(QStringLiteral("r.pdf"));
+    r14::report::renderToPdf(run->ppRelatorio(), pdf);
+
+    const XlsxSheet* sheet = book.sheet(kSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(written.detailRows, 8);
+    EXPECT_EQ(detailRows(*sheet), run->data().cds_Relatorio().recordCount());
+    const QStringList printed = PdfPages(pdf).totals();
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(printed.last(), QStringLiteral("Total Geral 8 Peças 1.792,125 kg")); // worked out by hand
+    EXPECT_EQ(totalLines(*sheet), printed);
+}
+
+TEST_F(ShippingXlsxTest, TitleBlockHeadingsFrozenAndFilterOverTheColumns)
+{
+    ShippingQuartersFilter filter = allFiltersOff();
+    filter.family = FamDianteiro * 10;
+    const XlsxFile book(writeSheet(filter));
+    const XlsxSheet* sheet = book.sheet(kSheet);
+    ASSERT_NE(sheet, nullptr);
+
+    EXPECT_EQ(sheet->rows.at(0).text(0), QStringLiteral("R14 - Mapeamento Expedição Quartos"));
+    const XlsxRow* family = sheet->rowStartingWith(QStringLiteral("Família:"));
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->text(1), QStringLiteral("30 - Dianteiro"));
+    ASSERT_NE(sheet->rowStartingWith(QStringLiteral("Habilitação:")), nullptr);
+    EXPECT_EQ(sheet->rowStartingWith(QStringLiteral("Habilitação:"))->text(1), QStringLiteral("<Todas>"));
+    EXPECT_EQ(sheet->rowStartingWith(QStringLiteral("Data do Abate:")), nullptr) << "its filter is off";
+
+    EXPECT_EQ(sheet->headings(), (QStringList{"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF",
+                                            "Horário da Expedição", "Habilitação", "Conforme Para"}));
+    const int last = sheet->rows.back().number - 1; // the row above Total Geral
+    EXPECT_EQ(sheet->autofilter, QStringLiteral("A%1:J%2").arg(sheet->frozenRows).arg(last));
+    for (const auto& [column, width] : sheet->columnWidths)
+        EXPECT_GE(width, sheet->headings().value(column).size()) << "column " << column;
+}
+
+TEST_F(ShippingXlsxTest, HiddenColumnsAreLeftOutAsOnThePage)
+{
+    const struct
+    {
+        const char* why;
+        bool chamber, conforme, time, weight;
+        QStringList headings;
+    } cases[] = {
+        {"no chamber", false, true, true, true,
+         {"Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF", "Horário da Expedição", "Habilitação",
+          "Conforme Para"}},
+        {"no weight nor time", true, true, false, false,
+         {"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "SIF", "Habilitação", "Conforme Para"}},
+        {"no conforme", true, false, true, true,
+         {"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF", "Horário da Expedição",
+          "Habilitação"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShippingQuartersFilter filter = allFiltersOff();
+        filter.showChamber = c.chamber;
+        filter.showConformePara = c.conforme;
+        filter.showLoadingTime = c.time;
+        filter.showLoadingWeight = c.weight;
+        const XlsxFile book(writeSheet(filter, QStringLiteral("r%1.xlsx").arg(++n)));
+        const XlsxSheet* sheet = book.sheet(kSheet);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->headings(), c.headings);
+        // A hidden weight prints no weight total either.
+        const XlsxRow* grand = sheet->rowStartingWith(QStringLiteral("Total Geral"));
+        ASSERT_NE(grand, nullptr);
+        int figures = 0;
+        for (const auto& [column, cell] : grand->cells)
+            figures += cell.numeric;
+        EXPECT_EQ(figures, c.weight ? 2 : 1);
+    }
+}
+
+TEST_F(ShippingXlsxTest, NumbersDatesAndTimesAreTypedInTheReportsFormats)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    const XlsxSheet* sheet = book.sheet(kSheet);
+    ASSERT_NE(sheet, nullptr);
+    const QStringList heads = sheet->headings();
+    const auto detail = std::find_if(sheet->rows.begin(), sheet->rows.end(),
+                                     [](const XlsxRow& row) { return row.outlineLevel == 4; });
+    ASSERT_NE(detail, sheet->rows.end());
+    const XlsxRow& first = *detail;
+
+    const XlsxCell* weight = first.cell(int(heads.indexOf(QStringLiteral("Peso (kg)"))));
+    ASSERT_NE(weight, nullptr);
+    EXPECT_TRUE(weight->numeric);
+    EXPECT_EQ(weight->numberFormat, QStringLiteral("#,##0.000;-#,##0.000"));
+    EXPECT_DOUBLE_EQ(weight->number, 100.5);
+
+    const XlsxCell* time = first.cell(int(heads.indexOf(QStringLiteral("Horário da Expedição"))));
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(time->isDate());
+    EXPECT_EQ(time->numberFormat, QStringLiteral("hh:mm:ss"));
+    EXPECT_NEAR(time->number, (9 * 3600 + 30 * 60 + 15) / 86400.0, 1e-9);
+
+    const XlsxRow* shipped = sheet->rowStartingWith(QStringLiteral("Data Expedição:"));
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(shipped->cell(1), nullptr);
+    EXPECT_TRUE(shipped->cell(1)->isDate());
+    EXPECT_EQ(shipped->cell(1)->numberFormat, QStringLiteral("dd/mm/yyyy"));
+    EXPECT_DOUBLE_EQ(shipped->cell(1)->number, double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 10))));
+
+    const XlsxCell* sequence = first.cell(int(heads.indexOf(QStringLiteral("Sequêncial"))));
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_TRUE(sequence->numeric);
+}
+
+TEST_F(ShippingXlsxTest, OutlineFoldsEachGroupToItsHeaderAndTotals)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    const XlsxSheet* sheet = book.sheet(kSheet);
+    ASSERT_NE(sheet, nullptr);
+    const struct
+    {
+        QString first;
+        int level;
+    } expected[] = {
+        {"Dianteiro", 0},      {"Data Expedição:", 1}, {"Rastreabilidade:", 1}, {"Pedido:", 2},
+        {"Produto:", 3},       {"Total Produto", 3},   {"Total NF", 2},         {"Total Data", 1},
+        {"Total Família", 0},  {"Total Geral", 0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(qPrintable(e.first));
+        const XlsxRow* row = sheet->rowStartingWith(e.first, sheet->frozenRows);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->outlineLevel, e.level);
+    }
+}
+
+TEST_F(ShippingXlsxTest, LegendSheetHoldsTheLegendAndItsTotalsUnlessHidden)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    EXPECT_TRUE(written.legend);
+    ASSERT_EQ(book.sheetNames(), (QStringList{kSheet, QStringLiteral("Legenda")}));
+    const XlsxSheet* legend = book.sheet(QStringLiteral("Legenda"));
+    const r14::db::MemDataset& rows = run->data().cdsLegenda();
+    ASSERT_EQ(int(legend->rows.size()), 1 + rows.recordCount() + 1);
+    EXPECT_EQ(legend->rows.front().text(0), QStringLiteral("Habilitação"));
+    EXPECT_EQ(legend->rows.front().text(2), QStringLiteral("Traseiro Peças"));
+    // The total row: all quarters and their weight under "Total Geral".
+    const XlsxRow& total = legend->rows.back();
+    const int pieces = int(legend->rows.front().cells.size()) - 2;
+    ASSERT_NE(total.cell(pieces), nullptr);
+    EXPECT_EQ(total.cell(pieces)->number, 8);
+    ASSERT_NE(total.cell(pieces + 1), nullptr);
+    EXPECT_DOUBLE_EQ(total.cell(pieces + 1)->number, 1792.125);
+
+    ShippingQuartersFilter hidden = allFiltersOff();
+    hidden.showLegend = false;
+    const XlsxFile without(writeSheet(hidden, QStringLiteral("sem-legenda.xlsx")));
+    EXPECT_FALSE(written.legend);
+    EXPECT_EQ(without.sheetNames(), QStringList{kSheet});
+}
+
+TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
+{
+    const struct
+    {
+        const char* why;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"a missing folder", out.file(QStringLiteral("nowhere/r.xlsx")), QStringLiteral("No such file or directory")},
+        {"a folder that is a file", out.file(QStringLiteral("plain/r.xlsx")), QStringLiteral("Not a directory")},
+    };
+    QFile plain(out.file(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ShippingQuartersFilter filter = allFiltersOff();
+    r14::shipping::describeCodes(filter);
+    ASSERT_EQ(run->execute(filter), RunOutcome::Opened);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        try {
+            r14::shipping::writeShippingQuartersXlsx(*run, c.path);
+            ADD_FAILURE() << "written";
+        } catch (const r14::files::FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("cannot write %1: %2").arg(c.path, c.reason));
+        }
+    }
+}
+
+} // namespace

@@ -80,8 +80,7 @@ const CellStyle& SheetStyles::style(const QString& sheetFormat, bool bold)
 {
     const auto key = std::make_pair(sheetFormat, bold);
     auto it = m_styles.find(key);
-    if (it == m_styles.end())
-        {
+    if (it == m_styles.end()) {
         r14::sheet::CellFormat format;
         format.numberFormat = sheetFormat;
         format.bold = bold;

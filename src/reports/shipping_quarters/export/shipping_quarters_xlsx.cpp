@@ -56,8 +56,10 @@ void add(std::vector<RunningTotal>& totals, const MemDataset& rows, int record)
     for (RunningTotal& t : totals) {
         if (t.where.calc->calcKind() == CalcKind::Count)
             t.value += 1;
-        else if (t.field >= 0)
-            t.value += rows.value(record, t.field).toDouble(); // a missing value adds nothing
+        else if (t.field >= 0) {
+            bool isNull = false;
+            t.value += rows.number(record, t.field, &isNull); // a missing value adds nothing
+        }
     }
 }
 
@@ -214,7 +216,7 @@ std::vector<std::size_t> groupBreaks(const std::vector<SheetGroup>& groups, cons
     for (int r = 1; r < rows.recordCount(); ++r) {
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const int f = groups[g].field;
-            if (f >= 0 && rows.value(r, f) != rows.value(r - 1, f)) {
+            if (f >= 0 && !rows.sameValue(r, r - 1, f)) {
                 breaks[r] = g;
                 break;
             }

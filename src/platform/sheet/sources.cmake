@@ -2,5 +2,6 @@
 set(R14_SHEET_SOURCES
   xlsx_workbook.h xlsx_workbook.cpp
   column_widths.h column_widths.cpp
+  sheet_writer_thread.h sheet_writer_thread.cpp
 )
 list(TRANSFORM R14_SHEET_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -68,10 +68,11 @@ int XlsxSheet::beginRow(int outlineLevel)
                 .arg(QLocale::c().toString(LXW_ROW_MAX)));
     const int level = std::clamp(outlineLevel, 0, kMaxOutlineLevel);
     if (level > 0) {
-        lxw_row_col_options options{};
-        options.level = uint8_t(level);
-        m_book.check(worksheet_set_row_opt(m_sheet, lxw_row_t(m_row), LXW_DEF_ROW_HEIGHT, nullptr, &options),
-                     "outline level");
+        SheetCall call(SheetCall::Kind::OutlineLevel, m_sheet);
+        call.row = std::uint32_t(m_row);
+        call.level = level;
+        call.what = "outline level";
+        m_book.enqueue(std::move(call));
     }
     return m_row;
 }
@@ -81,17 +82,29 @@ void XlsxSheet::text(int column, const QString& value, const CellStyle& style, b
     if (value.isEmpty())
         return;
     const QString cut = value.size() > kMaxCellText ? value.left(kMaxCellText) : value;
-    m_book.check(worksheet_write_string(m_sheet, lxw_row_t(m_row), lxw_col_t(column), cut.toUtf8().constData(),
-                                        style.m_format),
-                 "text cell");
     if (!overflows)
         m_widths.text(column, cut, style.m_bold);
+    SheetCall call(SheetCall::Kind::Text, m_sheet, style.m_format);
+    call.row = std::uint32_t(m_row);
+    call.column = std::uint16_t(column);
+    call.text = cut;
+    call.what = "text cell";
+    m_book.enqueue(std::move(call));
+}
+
+void XlsxSheet::writeNumber(int column, double value, const CellStyle& style, const char* what)
+{
+    SheetCall call(SheetCall::Kind::Number, m_sheet, style.m_format);
+    call.row = std::uint32_t(m_row);
+    call.column = std::uint16_t(column);
+    call.number = value;
+    call.what = what;
+    m_book.enqueue(std::move(call));
 }
 
 void XlsxSheet::number(int column, double value, const CellStyle& style)
 {
-    m_book.check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column), value, style.m_format),
-                 "number cell");
+    writeNumber(column, value, style, "number cell");
     m_widths.shown(column, shownNumberLength(value, style.m_shape), style.m_bold);
 }
 
@@ -99,9 +112,7 @@ void XlsxSheet::date(int column, const QDate& value, const CellStyle& style)
 {
     if (!value.isValid())
         return;
-    m_book.check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column), serialDay(value),
-                                        style.m_format),
-                 "date cell");
+    writeNumber(column, serialDay(value), style, "date cell");
     shownAsFormatted(column, style);
 }
 
@@ -109,9 +120,7 @@ void XlsxSheet::dateTime(int column, const QDateTime& value, const CellStyle& st
 {
     if (!value.isValid())
         return;
-    m_book.check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column),
-                                        serialDay(value.date()) + dayFraction(value.time()), style.m_format),
-                 "date cell");
+    writeNumber(column, serialDay(value.date()) + dayFraction(value.time()), style, "date cell");
     shownAsFormatted(column, style);
 }
 
@@ -119,9 +128,7 @@ void XlsxSheet::time(int column, const QTime& value, const CellStyle& style)
 {
     if (!value.isValid())
         return;
-    m_book.check(worksheet_write_number(m_sheet, lxw_row_t(m_row), lxw_col_t(column), dayFraction(value),
-                                        style.m_format),
-                 "time cell");
+    writeNumber(column, dayFraction(value), style, "time cell");
     shownAsFormatted(column, style);
 }
 
@@ -132,14 +139,20 @@ void XlsxSheet::shownAsFormatted(int column, const CellStyle& style)
 
 void XlsxSheet::freezeRowsAbove(int row)
 {
-    worksheet_freeze_panes(m_sheet, lxw_row_t(row), 0);
+    SheetCall call(SheetCall::Kind::FreezeRows, m_sheet);
+    call.row = std::uint32_t(row);
+    m_book.enqueue(std::move(call));
 }
 
 void XlsxSheet::autofilter(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
-    m_book.check(worksheet_autofilter(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstColumn), lxw_row_t(lastRow),
-                                      lxw_col_t(lastColumn)),
-                 "filter");
+    SheetCall call(SheetCall::Kind::Autofilter, m_sheet);
+    call.row = std::uint32_t(firstRow);
+    call.column = std::uint16_t(firstColumn);
+    call.lastRow = std::uint32_t(lastRow);
+    call.lastColumn = std::uint16_t(lastColumn);
+    call.what = "filter";
+    m_book.enqueue(std::move(call));
 }
 
 void XlsxSheet::applyColumnWidths()
@@ -162,10 +175,12 @@ XlsxWorkbook::XlsxWorkbook(const QString& target)
     m_book = workbook_new_opt(QFile::encodeName(m_file->temporaryPath()).constData(), &options);
     if (!m_book)
         fail(r14::files::systemReason(ENOMEM));
+    m_writer = std::make_unique<SheetWriterThread>();
 }
 
 XlsxWorkbook::~XlsxWorkbook()
 {
+    m_writer.reset(); // no call may run on a freed workbook
     // Frees the sheets and their row files without assembling a workbook nobody wants.
     if (m_book)
         lxw_workbook_free(m_book);
@@ -173,6 +188,7 @@ XlsxWorkbook::~XlsxWorkbook()
 
 XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
 {
+    settle();
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
     if (!sheet)
         fail(QStringLiteral("no worksheet named '%1' can be added").arg(name));
@@ -186,6 +202,7 @@ CellStyle XlsxWorkbook::addStyle(const CellFormat& format)
     // caches only a format's first match), so plain cells use the default itself.
     if (format.numberFormat.isEmpty() && !format.bold && !format.italic && format.fontSize <= 0)
         return CellStyle();
+    settle();
     lxw_format* f = workbook_add_format(m_book);
     if (!f)
         fail(r14::files::systemReason(ENOMEM));
@@ -208,6 +225,7 @@ CellStyle XlsxWorkbook::addStyle(const CellFormat& format)
 
 void XlsxWorkbook::commit()
 {
+    settle();
     for (const auto& sheet : m_sheets)
         sheet->applyColumnWidths();
     lxw_workbook* book = m_book;
@@ -221,6 +239,18 @@ void XlsxWorkbook::commit()
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
     m_file->commit();
+}
+
+void XlsxWorkbook::enqueue(SheetCall&& call)
+{
+    if (const auto failure = m_writer->push(std::move(call)))
+        check(failure->error, failure->what);
+}
+
+void XlsxWorkbook::settle()
+{
+    if (const auto failure = m_writer->drain())
+        check(failure->error, failure->what);
 }
 
 void XlsxWorkbook::check(int lxwError, const char* what) const

@@ -8,7 +8,9 @@
 // Sheets use the library's constant-memory mode: a row is written out as soon as the next one
 // begins, so memory stays flat however long the sheet. That is the one rule for callers: rows
 // in order, each row's cells after its beginRow(). Column widths are learnt from the cells
-// written and set when the workbook is committed.
+// written and set when the workbook is committed. The library's calls for the cells run on a
+// thread of the workbook's own (SheetWriterThread), in the order they were made; a failed one
+// raises its FileError from a later call of the caller's, at the latest from commit().
 //
 //     XlsxWorkbook book(QStringLiteral("out.xlsx"));                // throws FileError
 //     const CellStyle weight = book.addStyle({.numberFormat = "#,##0.000"});
@@ -20,6 +22,7 @@
 // Not supported: going back to an earlier row, formulas, merged cells, charts.
 
 #include "platform/sheet/column_widths.h"
+#include "platform/sheet/sheet_writer_thread.h"
 
 #include <QString>
 
@@ -97,6 +100,7 @@ private:
     friend class XlsxWorkbook;
     XlsxSheet(XlsxWorkbook& book, lxw_worksheet* sheet);
     void applyColumnWidths();
+    void writeNumber(int column, double value, const CellStyle& style, const char* what);
     // The width a date cell shows: the length of its format.
     void shownAsFormatted(int column, const CellStyle& style);
 
@@ -128,12 +132,19 @@ public:
     void check(int lxwError, const char* what) const;
 
 private:
+    friend class XlsxSheet;
+    // Hands a call to the writer thread.
+    void enqueue(SheetCall&& call);
+    // Waits for the writer thread before the workbook itself changes.
+    void settle();
+
     [[noreturn]] void fail(const QString& reason) const;
 
     QString m_target;
     std::unique_ptr<r14::files::ReplacingFile> m_file;
     lxw_workbook* m_book = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
+    std::unique_ptr<SheetWriterThread> m_writer;
 };
 
 } // namespace r14::sheet

@@ -4,16 +4,20 @@
 
 #include "pdf_pages.h"
 #include "shipping_fixture.h"
+#include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
 #include "platform/db/mem_dataset.h"
 #include "platform/files/file_error.h"
 #include "platform/report/report_output.h"
+#include "platform/sheet/xlsx_workbook.h"
+#include "reports/shipping_quarters/export/sheet_cells.h"
 #include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -310,6 +314,65 @@ TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
         } catch (const r14::files::FileError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("cannot write %1: %2").arg(c.path, c.reason));
         }
+    }
+}
+
+// A loading time reads as Qt's own parser reads it in the "HH:mm:ss" format, whatever the text.
+TEST(SheetCellsTest, TimeOfDayAgreesWithQtsParser)
+{
+    const QString texts[] = {
+        QStringLiteral("07:05:09"), QStringLiteral("00:00:00"), QStringLiteral("23:59:59"),
+        QStringLiteral("24:00:00"), QStringLiteral("12:60:00"), QStringLiteral("12:00:60"),
+        QStringLiteral(" 7:05:09"), QStringLiteral("7:05:09 "), QStringLiteral("1a:00:00"),
+        QStringLiteral("07-05-09"), QStringLiteral("07:05:9"),  QStringLiteral("+7:05:09"),
+        QString::fromUtf8("\u0660\u0667:\u0660\u0665:\u0660\u0669"), // Arabic-Indic digits
+        QString::fromUtf8("\uff10\uff17:05:09"),                         // full-width digits
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QTime qt = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+        QTime ours;
+        const bool isTime = r14::shipping::isTimeOfDay(text, ours);
+        EXPECT_EQ(isTime, qt.isValid());
+        if (isTime) {
+            EXPECT_EQ(ours, qt);
+        }
+    }
+}
+
+// The library's calls run on the workbook's writer thread: one that fails still fails the
+// workbook, from a later call or from commit(), and the earlier file stays as it was.
+TEST(XlsxWorkbookTest, AFailedCellOnTheWriterThreadFailsTheWorkbookAndKeepsTheEarlierFile)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("r.xlsx"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    for (const int rowsAfter : {0, 100000}) {
+        SCOPED_TRACE(rowsAfter);
+        try {
+            r14::sheet::XlsxWorkbook book(path);
+            r14::sheet::XlsxSheet& sheet = book.addSheet(QStringLiteral("S"));
+            sheet.beginRow();
+            sheet.number(0, 1);
+            sheet.number(20000, 1); // past the last column a sheet has
+            for (int r = 0; r < rowsAfter; ++r) {
+                sheet.beginRow();
+                sheet.number(0, r);
+            }
+            book.commit();
+            ADD_FAILURE() << "committed";
+        } catch (const r14::files::FileError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("cannot write %1: ").arg(path))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("(number cell)"))) << e.message().toStdString();
+        }
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.xlsx")});
     }
 }
 

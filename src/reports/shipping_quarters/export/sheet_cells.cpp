@@ -50,15 +50,28 @@ r14::sheet::CellFormat titleFormat()
     return format;
 }
 
+} // namespace
+
 bool isTimeOfDay(const QString& text, QTime& time)
 {
     if (text.size() != 8 || text[2] != QLatin1Char(':') || text[5] != QLatin1Char(':'))
         return false;
-    time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    // Every loading time of a report comes this way, and Qt's format parser took half of the
+    // rows' own export time: plain digits are read directly, anything else goes to the parser.
+    auto digits = [&](int at) {
+        const char16_t a = text[at].unicode();
+        const char16_t b = text[at + 1].unicode();
+        return a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' ? (a - u'0') * 10 + (b - u'0') : -1;
+    };
+    const int h = digits(0);
+    const int m = digits(3);
+    const int s = digits(6);
+    if (h < 0 || m < 0 || s < 0)
+        time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    else
+        time = QTime::isValid(h, m, s) ? QTime(h, m, s) : QTime();
     return time.isValid();
 }
-
-} // namespace
 
 QString sheetNumberFormat(const QString& displayFormat)
 {

@@ -7,6 +7,7 @@
 #include "platform/sheet/xlsx_workbook.h"
 
 #include <QString>
+#include <QTime>
 #include <QVariant>
 
 #include <map>
@@ -25,6 +26,10 @@ QString sheetNumberFormat(const QString& displayFormat);
 inline const QString kSheetDateFormat = QStringLiteral("dd/mm/yyyy");
 inline const QString kSheetDateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 inline const QString kSheetTimeFormat = QStringLiteral("hh:mm:ss");
+
+// A text that is a time of day as the loading time is fetched ("hh:mm:ss"), read as Qt reads
+// it in that format.
+bool isTimeOfDay(const QString& text, QTime& time);
 
 class SheetStyles
 {

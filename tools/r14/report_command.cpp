@@ -232,10 +232,15 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             return kExitDone;
         }
         if (format == ReportFormat::Xlsx) {
+            // The count comes every so often, not at each row: a line each time it passes
+            // another step.
+            int nextLine = kXlsxProgressRows;
             const r14::shipping::XlsxExport written = r14::shipping::writeShippingQuartersXlsx(
                 run, o.output, [&](int done, int total) {
-                    if (done % kXlsxProgressRows == 0 && done < total)
-                        err << "r14 xlsx: row " << done << " of " << total << "\n" << std::flush;
+                    if (done < nextLine || done >= total)
+                        return;
+                    err << "r14 xlsx: row " << done << " of " << total << "\n" << std::flush;
+                    nextLine = (done / kXlsxProgressRows + 1) * kXlsxProgressRows;
                 });
             out << qPrintable(o.output) << ": " << written.detailRows << " rows"
                 << (written.legend ? ", legend" : "") << "\n";

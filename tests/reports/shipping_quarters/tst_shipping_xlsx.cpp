@@ -88,7 +88,10 @@ protected:
         r14::shipping::describeCodes(filter);
         EXPECT_EQ(run->execute(filter), RunOutcome::Opened);
         const QString path = out.file(name);
-        written = r14::shipping::writeShippingQuartersXlsx(*run, path);
+        progress.clear();
+        written = r14::shipping::writeShippingQuartersXlsx(*run, path, [this](int done, int total) {
+            progress.emplace_back(done, total);
+        });
         return path;
     }
 
@@ -126,6 +129,7 @@ protected:
     TempDir out;
     std::unique_ptr<ShippingQuartersRun> run;
     r14::shipping::XlsxExport written;
+    std::vector<std::pair<int, int>> progress; // what the caller heard while it was written
 };
 
 TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
@@ -142,6 +146,12 @@ TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_EQ(printed.last(), QStringLiteral("Total Geral 8 Peças 1.792,125 kg")); // worked out by hand
     EXPECT_EQ(totalLines(*sheet), printed);
+
+    // The rows are written on another thread; the caller hears a count that only grows, on its
+    // own thread, and all of them at the end.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), std::make_pair(8, 8));
 }
 
 TEST_F(ShippingXlsxTest, TitleBlockHeadingsFrozenAndFilterOverTheColumns)

@@ -1,7 +1,5 @@
 #include "reports/shipping_quarters/export/sheet_cells.h"
 
-#include "platform/report/element.h"
-
 #include <QDateTime>
 #include <QStringList>
 
@@ -168,17 +166,10 @@ void writeTyped(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
 
 } // namespace
 
-void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
-                const r14::report::TextElement& element, SheetStyles& styles, bool bold, bool overflows)
-{
-    writeTyped(sheet, column, value, styles.number(element.displayFormat(), bold), element.blankWhenZero(), styles,
-               bold, overflows);
-}
-
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
                 SheetStyles& styles)
 {
-    writeTyped(sheet, column, value, *style.number, style.blankWhenZero, styles, false, false);
+    writeTyped(sheet, column, value, *style.number, style.blankWhenZero, styles, style.bold, style.overflows);
 }
 
 } // namespace r14::shipping

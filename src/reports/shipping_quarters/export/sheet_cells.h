@@ -13,10 +13,6 @@
 #include <map>
 #include <utility>
 
-namespace r14::report {
-class TextElement;
-}
-
 namespace r14::shipping {
 
 // A report display format as a spreadsheet number format: "#,0.000;-#,0.000" becomes
@@ -53,17 +49,18 @@ private:
     r14::sheet::CellStyle m_title;
 };
 
-// Writes `value` of a field printed by `element` (its format, blank-when-zero) into a cell.
-void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
-                const r14::report::TextElement& element, SheetStyles& styles, bool bold = false,
-                bool overflows = false);
-
-// The same for a column whose number style was looked up once for all its cells.
+// How a field's values are written: the number style of the format it prints with (looked up
+// once for all its cells), blank-when-zero; a bold cell (a group's caption line) in a bold
+// style, the last of a line running on.
 struct ColumnStyle
 {
     const r14::sheet::CellStyle* number;
     bool blankWhenZero;
+    bool bold;
+    bool overflows;
 };
+
+// Writes `value` of such a field into a cell.
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
                 SheetStyles& styles);
 

@@ -9,52 +9,104 @@
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace r14::shipping {
 
 using namespace r14::report;
 using r14::db::MemDataset;
+using r14::sheet::CellStyle;
 using r14::sheet::XlsxSheet;
 using r14::sheet::XlsxWorkbook;
 
 namespace {
 
 constexpr int kProgressEvery = 1000;
+// How often the caller hears of the rows while they are written on another thread.
+constexpr std::chrono::milliseconds kProgressWait{100};
 
 // Texts of the page header at this size or larger are its title ("R14", the report's name).
 constexpr double kTitleSize = 10;
 
-// A sum or count of a footer, with the field it reads.
+// A sum or count of a footer: the sheet column it prints in, the field it reads.
 struct RunningTotal
 {
-    SheetTotal where;
+    int column;
     int field;
+    bool counts;              // a count rather than a sum
+    const CellStyle* style;   // the footer's number format, bold
     double value = 0;
 };
+
+// A cell of a printed line, read from its element beforehand: rows written on another thread
+// never touch the report's elements.
+struct LineCell
+{
+    enum class Kind { Empty, Label, Field } kind = Kind::Empty;
+    QString caption;          // a label's
+    int field = -1;           // a field's, among the rows
+    ColumnStyle style{};      // number format, blank-when-zero, bold; the last cell runs on
+    const CellStyle* text = nullptr;
+};
+using SheetLine = std::vector<LineCell>;
+
+SheetLine sheetLine(const BandLine& texts, const MemDataset& rows, SheetStyles& styles)
+{
+    SheetLine line;
+    for (int c = 0; c < int(texts.size()); ++c) {
+        const TextElement& e = *texts[c];
+        const bool bold = e.font().bold;
+        const bool last = c + 1 == int(texts.size());
+        LineCell cell;
+        if (const auto* label = dynamic_cast<const Label*>(&e)) {
+            cell.kind = LineCell::Kind::Label;
+            cell.caption = label->caption();
+            cell.text = &styles.text(bold);
+            cell.style = ColumnStyle{nullptr, false, bold, last};
+        } else if (const auto* field = dynamic_cast<const DbText*>(&e)) {
+            cell.kind = LineCell::Kind::Field;
+            cell.field = rows.fieldIndex(field->field());
+            cell.style = ColumnStyle{&styles.number(e.displayFormat(), bold), e.blankWhenZero(), bold, last};
+        }
+        line.push_back(std::move(cell));
+    }
+    return line;
+}
+
+std::vector<SheetLine> sheetLines(const std::vector<BandLine>& lines, const MemDataset& rows, SheetStyles& styles)
+{
+    std::vector<SheetLine> result;
+    for (const BandLine& line : lines)
+        result.push_back(sheetLine(line, rows, styles));
+    return result;
+}
 
 // A group of the report as the sheet shows it.
 struct SheetGroup
 {
     int field = -1;             // its break field among the rows
-    std::vector<BandLine> header;
+    std::vector<SheetLine> header;
     QString caption;
     std::vector<RunningTotal> totals;
     int level = 0;              // outline level of its rows; its own header and footer sit one up
     bool shows() const { return !header.empty() || !totals.empty(); }
 };
 
-std::vector<RunningTotal> runningTotals(const SheetTotals& totals, const MemDataset& rows)
+std::vector<RunningTotal> runningTotals(const SheetTotals& totals, const MemDataset& rows, SheetStyles& styles)
 {
     std::vector<RunningTotal> running;
     for (const SheetTotal& t : totals.totals)
-        running.push_back({t, rows.fieldIndex(t.calc->field())});
+        running.push_back({t.column, rows.fieldIndex(t.calc->field()), t.calc->calcKind() == CalcKind::Count,
+                           &styles.number(t.calc->displayFormat(), true)});
     return running;
 }
 
 void add(std::vector<RunningTotal>& totals, const MemDataset& rows, int record)
 {
     for (RunningTotal& t : totals) {
-        if (t.where.calc->calcKind() == CalcKind::Count)
+        if (t.counts)
             t.value += 1;
         else if (t.field >= 0) {
             bool isNull = false;
@@ -78,21 +130,18 @@ public:
     int counted() const { return m_counted; }
 
     // One printed line: labels as text, fields typed, in adjoining cells; the last runs on.
-    void line(const BandLine& texts, const MemDataset& rows, int record, int level)
+    void line(const SheetLine& cells, const MemDataset& rows, int record, int level)
     {
         if (count())
             return;
         m_sheet->beginRow(level);
-        for (int c = 0; c < int(texts.size()); ++c) {
-            const TextElement& e = *texts[c];
-            const bool last = c + 1 == int(texts.size());
-            if (const auto* label = dynamic_cast<const Label*>(&e)) {
-                m_sheet->text(c, label->caption(), m_styles.text(e.font().bold), last);
-            } else if (const auto* field = dynamic_cast<const DbText*>(&e)) {
-                const int index = rows.fieldIndex(field->field());
-                if (index >= 0 && record >= 0 && record < rows.recordCount())
-                    writeValue(*m_sheet, c, rows.value(record, index), e, m_styles, e.font().bold, last);
-            }
+        for (int c = 0; c < int(cells.size()); ++c) {
+            const LineCell& cell = cells[c];
+            if (cell.kind == LineCell::Kind::Label)
+                m_sheet->text(c, cell.caption, *cell.text, cell.style.overflows);
+            else if (cell.kind == LineCell::Kind::Field && cell.field >= 0 && record >= 0
+                     && record < rows.recordCount())
+                writeValue(*m_sheet, c, rows.value(record, cell.field), cell.style, m_styles);
         }
     }
 
@@ -107,7 +156,7 @@ public:
         if (!caption.isEmpty())
             m_sheet->text(0, caption, m_styles.text(true), true);
         for (RunningTotal& t : totals) {
-            m_sheet->number(t.where.column, t.value, m_styles.number(t.where.calc->displayFormat(), true));
+            m_sheet->number(t.column, t.value, *t.style);
             t.value = 0;
         }
     }
@@ -169,7 +218,7 @@ std::vector<ColumnStyle> stylesOf(const std::vector<SheetColumn>& columns, Sheet
 {
     std::vector<ColumnStyle> result;
     for (const SheetColumn& c : columns)
-        result.push_back({&styles.number(c.value->displayFormat()), c.value->blankWhenZero()});
+        result.push_back({&styles.number(c.value->displayFormat()), c.value->blankWhenZero(), false, false});
     return result;
 }
 
@@ -185,11 +234,11 @@ SheetShape sheetShape(const Report& report, const MemDataset& rows, SheetStyles&
         SheetGroup group;
         group.field = rows.fieldIndex(g->breakField());
         if (g->header().isVisible())
-            group.header = bandLines(g->header(), shape.columns);
+            group.header = sheetLines(bandLines(g->header(), shape.columns), rows, styles);
         if (g->footer().isVisible()) {
             const SheetTotals totals = bandTotals(g->footer(), shape.columns);
             group.caption = totals.caption;
-            group.totals = runningTotals(totals, rows);
+            group.totals = runningTotals(totals, rows, styles);
         }
         // A group that prints nothing of its own still breaks the groups inside it.
         if (group.shows())
@@ -201,7 +250,7 @@ SheetShape sheetShape(const Report& report, const MemDataset& rows, SheetStyles&
     if (report.summary().isVisible()) {
         const SheetTotals totals = bandTotals(report.summary(), shape.columns);
         shape.grandCaption = totals.caption;
-        shape.grand = runningTotals(totals, rows);
+        shape.grand = runningTotals(totals, rows, styles);
     }
     return shape;
 }
@@ -228,7 +277,7 @@ std::vector<std::size_t> groupBreaks(const std::vector<SheetGroup>& groups, cons
 // The rows under the headings in print order: the header lines of each group that starts, the
 // detail row, the totals of each group that ends. Returns the grand totals.
 std::vector<RunningTotal> walkRows(ReportSheetWriter& writer, SheetShape shape, const std::vector<std::size_t>& breaks,
-                                   const MemDataset& rows, const XlsxProgress& progress)
+                                   const MemDataset& rows, std::atomic<int>* done = nullptr)
 {
     std::vector<SheetGroup>& groups = shape.groups;
     auto footers = [&](std::size_t from) {
@@ -242,14 +291,14 @@ std::vector<RunningTotal> walkRows(ReportSheetWriter& writer, SheetShape shape, 
         if (r > 0)
             footers(broken);
         for (std::size_t g = broken; g < groups.size(); ++g)
-            for (const BandLine& line : groups[g].header)
+            for (const SheetLine& line : groups[g].header)
                 writer.line(line, rows, r, groups[g].level - 1);
         writer.detail(shape.styles, shape.fields, rows, r, shape.detailLevel);
         for (SheetGroup& g : groups)
             add(g.totals, rows, r);
         add(shape.grand, rows, r);
-        if (progress && (r + 1) % kProgressEvery == 0)
-            progress(r + 1, count);
+        if (done && (r + 1) % kProgressEvery == 0)
+            done->store(r + 1, std::memory_order_relaxed);
     }
     if (count > 0)
         footers(0);
@@ -283,41 +332,61 @@ void writeTitleBlock(XlsxSheet& sheet, SheetStyles& styles, const Report& report
     }
     ReportSheetWriter writer(&sheet, styles);
     for (const BandLine& line : lines)
-        writer.line(line, rows, 0, 0);
+        writer.line(sheetLine(line, rows, styles), rows, 0, 0);
 }
 
-void writeReportSheet(XlsxSheet& sheet, SheetStyles& styles, const Report& report, const MemDataset& rows,
-                      const XlsxProgress& progress)
+// The sheet's rows, laid out on the caller's thread and written on another (rows()): they read
+// only the dataset and what is set out here, never the report, whose handlers may run
+// meanwhile (the legend's query, a preview laying out its pages).
+class ReportSheetRows
 {
-    // The page header's captions are filled as the page prints, from the run's filter.
-    report.pageHeader().fireBeforePrint();
-    writeTitleBlock(sheet, styles, report, rows);
-    sheet.beginRow(); // a blank line under the filters
+public:
+    ReportSheetRows(XlsxSheet& sheet, SheetStyles& styles, const Report& report, const MemDataset& rows)
+        : m_sheet(sheet)
+        , m_styles(styles)
+        , m_rows(rows)
+    {
+        // The page header's captions are filled as the page prints, from the run's filter.
+        report.pageHeader().fireBeforePrint();
+        writeTitleBlock(sheet, styles, report, rows);
+        sheet.beginRow(); // a blank line under the filters
+        m_shape = sheetShape(report, rows, styles);
+        m_breaks = groupBreaks(m_shape.groups, rows);
+    }
 
-    const SheetShape shape = sheetShape(report, rows, styles);
-    const std::vector<std::size_t> breaks = groupBreaks(shape.groups, rows);
+    // How many report rows are written so far.
+    int done() const { return m_done.load(std::memory_order_relaxed); }
 
-    // A filter covers the heading row and every row under it but the grand total.
-    ReportSheetWriter counter(nullptr, styles);
-    walkRows(counter, shape, breaks, rows, {});
-    ReportSheetWriter writer(&sheet, styles);
-    const int headingRow = writer.headings(shape.columns);
-    sheet.freezeRowsAbove(headingRow + 1);
-    if (!shape.columns.empty())
-        sheet.autofilter(headingRow, 0, headingRow + counter.counted(), int(shape.columns.size()) - 1);
+    void write()
+    {
+        // A filter covers the heading row and every row under it but the grand total.
+        ReportSheetWriter counter(nullptr, m_styles);
+        walkRows(counter, m_shape, m_breaks, m_rows);
+        ReportSheetWriter writer(&m_sheet, m_styles);
+        const int headingRow = writer.headings(m_shape.columns);
+        m_sheet.freezeRowsAbove(headingRow + 1);
+        if (!m_shape.columns.empty())
+            m_sheet.autofilter(headingRow, 0, headingRow + counter.counted(), int(m_shape.columns.size()) - 1);
 
-    std::vector<RunningTotal> grand = walkRows(writer, shape, breaks, rows, progress);
-    if (!grand.empty())
-        writer.totals(shape.grandCaption, grand, 0);
-    if (progress)
-        progress(rows.recordCount(), rows.recordCount());
-}
+        std::vector<RunningTotal> grand = walkRows(writer, m_shape, m_breaks, m_rows, &m_done);
+        if (!grand.empty())
+            writer.totals(m_shape.grandCaption, grand, 0);
+        m_done.store(m_rows.recordCount(), std::memory_order_relaxed);
+    }
 
-// The legend as the summary prints it: its handler decides whether it shows and opens its
-// rows; the child report gives the columns and totals.
+private:
+    XlsxSheet& m_sheet;
+    SheetStyles& m_styles;
+    const MemDataset& m_rows;
+    SheetShape m_shape;
+    std::vector<std::size_t> m_breaks;
+    std::atomic<int> m_done{0};
+};
+
+// The legend as the summary prints it, once its handler has decided whether it shows and opened
+// its rows; the child report gives the columns and totals.
 bool writeLegendSheet(XlsxWorkbook& book, SheetStyles& styles, const Report& report, const MemDataset& legend)
 {
-    report.summary().fireBeforePrint();
     const SubReport* child = nullptr;
     for (const auto& e : report.summary().elements())
         if (const auto* sub = dynamic_cast<const SubReport*>(e.get()); sub && sub->isShown())
@@ -335,7 +404,7 @@ bool writeLegendSheet(XlsxWorkbook& book, SheetStyles& styles, const Report& rep
     for (int r = 0; r < legend.recordCount(); ++r)
         writer.detail(columnStyles, fields, legend, r, 0);
     const SheetTotals totals = bandTotals(table.summary(), columns);
-    std::vector<RunningTotal> running = runningTotals(totals, legend);
+    std::vector<RunningTotal> running = runningTotals(totals, legend, styles);
     for (int r = 0; r < legend.recordCount(); ++r)
         add(running, legend, r);
     if (!running.empty())
@@ -353,7 +422,22 @@ XlsxExport writeShippingQuartersXlsx(ShippingQuartersRun& run, const QString& pa
     XlsxExport result;
     const Report& report = run.ppRelatorio();
     const MemDataset& rows = run.data().cds_Relatorio();
-    writeReportSheet(book.addSheet(kSheetRelatorio), styles, report, rows, progress);
+    ReportSheetRows reportRows(book.addSheet(kSheetRelatorio), styles, report, rows);
+    {
+        // The report's rows are written while this thread runs the legend's query on its
+        // connection; the workbook is the writer's alone until it is done. Leaving early (the
+        // query failed) waits for it too, in the future's destructor.
+        std::future<void> writing = std::async(std::launch::async, [&reportRows] { reportRows.write(); });
+        if (progress)
+            progress(0, rows.recordCount());
+        report.summary().fireBeforePrint();
+        while (writing.wait_for(kProgressWait) != std::future_status::ready)
+            if (progress)
+                progress(reportRows.done(), rows.recordCount());
+        writing.get();
+    }
+    if (progress)
+        progress(rows.recordCount(), rows.recordCount());
     result.detailRows = rows.recordCount();
     result.legend = writeLegendSheet(book, styles, report, run.data().cdsLegenda());
     book.commit();

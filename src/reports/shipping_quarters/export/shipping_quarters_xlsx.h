@@ -11,7 +11,9 @@
 //
 // Everything is read from the run's laid-out report: columns, captions, group fields and the
 // totals a footer prints follow the template and the run's hide options. Rows are written in
-// order and dropped (constant memory), so a large report costs little beyond its data.
+// order and dropped (constant memory), so a large report costs little beyond its data. They
+// are written on a thread of their own while the caller's thread runs the legend's query (the
+// database stays on the caller's thread); the progress is heard on the caller's thread.
 
 #include <QString>
 

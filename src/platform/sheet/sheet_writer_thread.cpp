@@ -86,7 +86,13 @@ void SheetWriterThread::run()
         if (failure)
             continue; // the workbook is lost; the calls after a failure are dropped
         for (const SheetCall& call : batch) {
-            perform(call, failure);
+            try {
+                perform(call, failure);
+            } catch (...) {
+                // Nothing may leave this thread: a text that could not be converted fails the
+                // workbook like any failed call.
+                failure = SheetCallFailure{int(LXW_ERROR_MEMORY_MALLOC_FAILED), call.what};
+            }
             if (failure)
                 break;
         }

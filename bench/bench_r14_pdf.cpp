@@ -1,6 +1,6 @@
 // `r14 pdf`, `r14 csv` and `r14 xlsx` end to end on demo databases of 10,000 to 300,000 shipped
 // quarters: wall time, peak memory and pages of the real commands (child processes, as a batch
-// user runs them), and, in this process, the share of the three phases of the same report: data (the
+// user runs them; the PDF and the spreadsheet the best of three runs each, in turn), and, in this process, the share of the three phases of the same report: data (the
 // report's run up to its output: queries into memory), layout (every page into display lists)
 // and painting (the display lists into the PDF file).
 //
@@ -36,6 +36,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -47,6 +48,18 @@ struct EndToEnd
     int pages = 0;
     int exitCode = -1;
 };
+
+// Runs of the commands that are compared with each other.
+constexpr int kRounds = 3;
+
+// Of two runs of a command: the shorter time, the larger peak; a failed run fails both.
+EndToEnd bestOf(const EndToEnd& a, const EndToEnd& b)
+{
+    EndToEnd best = a.seconds <= b.seconds ? a : b;
+    best.peakMb = std::max(a.peakMb, b.peakMb);
+    best.exitCode = a.exitCode != 0 ? a.exitCode : b.exitCode;
+    return best;
+}
 
 // Runs `r14 <command>` in a child of its own so its peak memory is its alone.
 EndToEnd runR14(const char* command, const QString& database, const QString& output)
@@ -171,10 +184,17 @@ int main(int argc, char** argv)
         r14::hostdb::createDemoDatabase(database, options);
 
         const QString cliPdf = dir.filePath(QStringLiteral("cli-%1.pdf").arg(quarters));
-        const EndToEnd e2e = runR14("pdf", database, cliPdf);
-        const EndToEnd csv = runR14("csv", database, dir.filePath(QStringLiteral("cli-%1.csv").arg(quarters)));
         const QString sheet = dir.filePath(QStringLiteral("cli-%1.xlsx").arg(quarters));
-        const EndToEnd xlsx = runR14("xlsx", database, sheet);
+        // The PDF and the spreadsheet are compared: each runs kRounds times, in turn, and
+        // counts with its best time and its largest peak, so that a slow moment of a shared
+        // machine falls on neither alone.
+        EndToEnd e2e = runR14("pdf", database, cliPdf);
+        EndToEnd xlsx = runR14("xlsx", database, sheet);
+        for (int round = 1; round < kRounds; ++round) {
+            e2e = bestOf(e2e, runR14("pdf", database, cliPdf));
+            xlsx = bestOf(xlsx, runR14("xlsx", database, sheet));
+        }
+        const EndToEnd csv = runR14("csv", database, dir.filePath(QStringLiteral("cli-%1.csv").arg(quarters)));
         if (e2e.exitCode != 0 || csv.exitCode != 0 || xlsx.exitCode != 0) {
             std::fprintf(stderr, "r14 failed (pdf exit %d, csv exit %d, xlsx exit %d) on %d quarters\n",
                          e2e.exitCode, csv.exitCode, xlsx.exitCode, quarters);

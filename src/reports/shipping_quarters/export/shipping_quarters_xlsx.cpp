@@ -351,7 +351,6 @@ public:
         writeTitleBlock(sheet, styles, report, rows);
         sheet.beginRow(); // a blank line under the filters
         m_shape = sheetShape(report, rows, styles);
-        m_breaks = groupBreaks(m_shape.groups, rows);
     }
 
     // How many report rows are written so far.
@@ -359,6 +358,7 @@ public:
 
     void write()
     {
+        m_breaks = groupBreaks(m_shape.groups, m_rows);
         // A filter covers the heading row and every row under it but the grand total.
         ReportSheetWriter counter(nullptr, m_styles);
         walkRows(counter, m_shape, m_breaks, m_rows);

@@ -17,6 +17,9 @@
 #include "platform/report/element.h"
 #include "platform/report/report.h"
 #include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/export/xlsx_save_command.h"
+#include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 #include "session/global_library.h"
 
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -39,6 +43,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using r14::host::Library;
 using r14::shipping::ShippingQuartersData;
@@ -640,6 +646,49 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
     ASSERT_NE(grand, nullptr);
     ASSERT_NE(grand->cell(2), nullptr);
     EXPECT_EQ(grand->cell(2)->number, 3) << "three quarters counted under Sequêncial";
+}
+
+// A large report's spreadsheet shows its progress window from the start: most of the time
+// goes by without the row count moving (the legend's query, the workbook closing), and a
+// window that waited for the count would not come in time.
+TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
+{
+    fixture->exec(QStringLiteral("BEGIN")); // one commit for the lot: quicker by far
+    addPieces(10000);
+    fixture->exec(QStringLiteral("COMMIT"));
+    r14::shipping::ShippingQuartersRun run(fixture->connection());
+    run.open();
+    r14::shipping::ShippingQuartersFilter filter;
+    filter.productionLine = kLine;
+    filter.slaughterDateFilter = false;
+    filter.loadingDateFilter = false;
+    r14::shipping::describeCodes(filter);
+    ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
+    r14::test::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("grande.xlsx"));
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (!qobject_cast<QProgressDialog*>(modal)) {
+            modal->close();
+        }
+    });
+    // What the progress window shows the first time it is seen on the screen: events are
+    // handled each time the count is given to it.
+    std::optional<int> firstSeen;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible() && !firstSeen)
+                firstSeen = dialog->value();
+    });
+    look.start();
+    r14::shipping::SalvarPlanilha(run, nullptr);
+    ASSERT_TRUE(firstSeen.has_value()) << "never on the screen";
+    EXPECT_LE(*firstSeen, 0) << "seen only after rows were written";
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 // "Imprime" without a preview goes through the print dialog; choosing its PDF file printer

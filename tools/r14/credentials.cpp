@@ -72,6 +72,8 @@ std::optional<QByteArray> readHiddenLine(const QString& user, std::ostream& prom
     return line;
 }
 
+constexpr qint64 kMaxPasswordLine = 4096;
+
 QString firstLineOf(const QString& path)
 {
     QFile file(path);
@@ -80,11 +82,18 @@ QString firstLineOf(const QString& path)
         const QString reason = errno != 0 ? r14::files::systemReason(errno) : file.errorString();
         throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, reason));
     }
-    QByteArray line = file.readLine();
+    // A password is a short line: a file that does not end one soon (a wrong file, a device
+    // such as /dev/zero) is refused rather than read into memory whole.
+    QByteArray line = file.readLine(kMaxPasswordLine + 3); // the line, CR LF and a byte more
+    const bool ended = line.endsWith('\n') || file.atEnd();
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
+    if (!ended || line.size() > kMaxPasswordLine)
+        throw UsageError(QStringLiteral("the password file %1 does not start with a line of at most %2 bytes")
+                             .arg(path)
+                             .arg(kMaxPasswordLine));
     return fromLocaleEncoding(line);
 }
 

@@ -74,6 +74,12 @@ TEST_F(R14Credentials, PasswordsComeFromAFileTheEnvironmentOrTheCommandLine)
          QStringLiteral("r14 csv: no password for user CLERK: give --password-file FILE or R14_PASSWORD, or run on a terminal to be asked")},
         {"a missing password file", {}, {user, kClerk, file, QStringLiteral("/nonexistent/password")}, {}, 2,
          QStringLiteral("r14 csv: cannot read the password file /nonexistent/password: No such file or directory")},
+        {"a file whose first line does not end", QByteArray(100000, 'x'),
+         {user, kClerk, file, QStringLiteral("<file>")}, {}, 2,
+         QStringLiteral("r14 csv: the password file <file> does not start with a line of at most 4096 bytes")},
+        {"a first line one byte too long", QByteArray(4097, 'x') + "\r\n",
+         {user, kClerk, file, QStringLiteral("<file>")}, {}, 2,
+         QStringLiteral("r14 csv: the password file <file> does not start with a line of at most 4096 bytes")},
         {"both --password and --password-file", "s3cret\n",
          {QStringLiteral("--password"), kClerkPassword, file, QStringLiteral("<file>")}, {}, 2,
          QStringLiteral("r14 csv: give --password or --password-file, not both")},
@@ -89,7 +95,8 @@ TEST_F(R14Credentials, PasswordsComeFromAFileTheEnvironmentOrTheCommandLine)
         if (c.exitCode == 0) {
             EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";
         } else {
-            EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+            EXPECT_TRUE(run.err.contains(QString(c.message).replace(QStringLiteral("<file>"), path)))
+                << qPrintable(run.err);
         }
         EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
     }

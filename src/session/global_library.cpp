@@ -81,7 +81,7 @@ TGlobal_Library::TGlobal_Library(QObject* owner)
     main.addMapRule(MapRule{SourceKind::Bcd, 3, 4, 0, 0, FieldType::SmallInt});
     main.addMapRule(MapRule{SourceKind::Bcd, 5, 8, 0, 0, FieldType::Integer});
     main.addMapRule(MapRule{SourceKind::DateTime, -1, -1, -1, -1, FieldType::DateTime});
-    main.setAfterConnect([this](Connection& c) { DBXConnectionAfterConnect(c); });
+    installSessionSetup();
 
     Connection& threads = *m_sqlConectionThreads;
     threads.setObjectName(QStringLiteral("SQLconectionThreads"));
@@ -120,6 +120,7 @@ void TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
         throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
 
     m_rolePassword = rolePassword;
+    installSessionSetup();
     if (m_dbxConnection->driverId() != driverId) {
         m_dbxConnection->close();
         m_dbxConnection->setDriverId(driverId);
@@ -140,12 +141,25 @@ void TGlobal_Library::installEmbeddedHost(Connection& connection)
     install(connection);
 }
 
+void TGlobal_Library::installSessionSetup()
+{
+    // The hook holds what it needs by value: a second session may be opened from a copy of it
+    // on another thread, and must not reach back into this object.
+    m_dbxConnection->setAfterConnect(
+        [password = m_rolePassword](Connection& c) { setUpSession(c, password); });
+}
+
 void TGlobal_Library::DBXConnectionAfterConnect(Connection& connection)
 {
-    if (m_rolePassword.isEmpty())
+    setUpSession(connection, m_rolePassword);
+}
+
+void TGlobal_Library::setUpSession(Connection& connection, const QString& rolePassword)
+{
+    if (rolePassword.isEmpty())
         throw LibraryError(QStringLiteral("the role password is not configured: set role_password "
                                           "in r14quartos.conf or R14_ROLE_PASSWORD"));
-    r14::db::enableRole(connection, QStringLiteral("QORVA_USER"), m_rolePassword);
+    r14::db::enableRole(connection, QStringLiteral("QORVA_USER"), rolePassword);
     Query q(connection);
     q.setText(QStringLiteral("BEGIN QORVA.SET_NLS_PARAMETERS; END;"));
     q.execute();
@@ -174,7 +188,11 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa)
     if (!isCompanyCode(codigo_empresa))
         throw LibraryError(QStringLiteral("SetEmpresa: %1 is not a company code (a finite number "
                                           "of at most 10 digits)").arg(codigo_empresa));
-    runSetEmpresa(*m_dbxConnection, codigo_empresa + 0.0);
+    const double code = codigo_empresa + 0.0;
+    runSetEmpresa(*m_dbxConnection, code);
+    // A second session (the report's legend reads on one while the rows load) works for the
+    // same company.
+    m_dbxConnection->setSessionReplay([code](Connection& c) { runSetEmpresa(c, code); });
 }
 
 void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)

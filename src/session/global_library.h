@@ -57,6 +57,9 @@ public:
 
 private:
     void installEmbeddedHost(r14::db::Connection& connection);
+    void installSessionSetup();
+    // Role, language settings and the company of DEFAULT COMPANY, on a new session.
+    static void setUpSession(r14::db::Connection& connection, const QString& rolePassword);
 
     r14::db::Connection* m_dbxConnection;
     r14::db::Connection* m_sqlConectionThreads;

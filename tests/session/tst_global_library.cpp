@@ -57,6 +57,31 @@ TEST(GlobalLibrary, SetEmpresaChangesTheSessionUntilTheNextConnect)
     EXPECT_EQ(s.currentCompany(), 1) << "a new session starts from DEFAULT COMPANY again";
 }
 
+// A second session of the main connection (the report's legend reads on one) starts as the
+// main one is now: role, language settings and the company SetEmpresa chose, until the main
+// connection starts a new session of its own.
+TEST(GlobalLibrary, ASecondSessionWorksForTheCompanyTheMainOneIsOn)
+{
+    EmbeddedSession s;
+    s.connect("1");
+    auto companyOfASecondSession = [&] {
+        Connection second(s.connection().sessionSettings());
+        second.open();
+        r14::db::Query q(second);
+        // The line table is readable only with the role enabled.
+        q.setText("SELECT QORVA.PKG_QORVA.GET_EMPRESA AS E, "
+                  "(SELECT COUNT(*) FROM QORVA_PCP.LINHA_PRODUCAO) AS LINHAS FROM DUAL");
+        q.open();
+        return q.value(0).toDouble();
+    };
+    EXPECT_EQ(companyOfASecondSession(), 1);
+    Global_Library->SetEmpresa(2);
+    EXPECT_EQ(companyOfASecondSession(), 2);
+    s.connection().close();
+    s.connection().open();
+    EXPECT_EQ(companyOfASecondSession(), 1);
+}
+
 TEST(GlobalLibrary, SetEmpresaRefusesWhatNoCompanyCodeCanBeAndKeepsTheCompany)
 {
     const double inf = std::numeric_limits<double>::infinity();

@@ -199,6 +199,8 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         const EmbeddedSession session(o.database, user, password, o.company);
         ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
         run.open();
+        // The rows alone leave the legend unread.
+        run.data().setReadLegendAhead(format != ReportFormat::Csv);
 
         r14::db::MemDataset& lines = run.data().cds_LinhaProducao();
         if (lines.recordCount() == 0) {

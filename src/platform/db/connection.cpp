@@ -49,6 +49,40 @@ Connection::Connection(QObject* parent)
     m_name = QStringLiteral("r14_db_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
+Connection::Connection(const ConnectionSettings& settings, QObject* parent)
+    : Connection(parent)
+{
+    m_driverId = settings.driverId;
+    m_traceLabel = settings.traceLabel;
+    m_params = settings.params;
+    m_beforeConnect = settings.beforeConnect;
+    m_afterConnect = settings.afterConnect;
+    m_sqliteInitializers = settings.sqliteInitializers;
+    m_mapRules = settings.mapRules;
+    m_fetchSize = settings.fetchSize;
+    m_busyTimeout = settings.busyTimeout;
+}
+
+ConnectionSettings Connection::sessionSettings() const
+{
+    ConnectionSettings s;
+    s.driverId = m_driverId;
+    s.traceLabel = traceLabel() + QStringLiteral(" (second session)");
+    s.params = m_params;
+    s.beforeConnect = m_beforeConnect;
+    s.afterConnect = [after = m_afterConnect, replay = m_sessionReplay](Connection& c) {
+        if (after)
+            after(c);
+        if (replay)
+            replay(c);
+    };
+    s.sqliteInitializers = m_sqliteInitializers;
+    s.mapRules = m_mapRules;
+    s.fetchSize = m_fetchSize;
+    s.busyTimeout = m_busyTimeout;
+    return s;
+}
+
 Connection::~Connection()
 {
     close();
@@ -133,6 +167,7 @@ void Connection::open()
                 init(handle, *this);
         }
         logon.finish();
+        m_sessionReplay = nullptr;
         if (m_afterConnect)
             m_afterConnect(*this);
     } catch (const std::exception& e) {
@@ -168,6 +203,7 @@ void Connection::openSqlite()
         fail(QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(path));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         fail(QStringLiteral("Cannot open the database: the Qt SQLite driver (QSQLITE) is not installed"));
+    prepareSqliteLibrary();
     QSqlDatabase db = QSqlDatabase::contains(m_name)
         ? QSqlDatabase::database(m_name, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);

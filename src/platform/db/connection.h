@@ -38,17 +38,46 @@ struct sqlite3;
 namespace r14::db {
 
 class Query;
+class Connection;
+
+// Everything a connection is set up with, as values: a second session of the same database
+// is opened from it, on the thread that is to use it (Qt's connections belong to the thread
+// that made them).
+struct ConnectionSettings
+{
+    using Hook = std::function<void(Connection&)>;
+    using SqliteInitializer = std::function<void(sqlite3*, Connection&)>;
+
+    QString driverId;
+    QString traceLabel;
+    ConnectionParams params;
+    Hook beforeConnect;
+    Hook afterConnect;
+    QList<SqliteInitializer> sqliteInitializers;
+    QList<MapRule> mapRules;
+    int fetchSize = 50;
+    int busyTimeout = 5000;
+};
 
 class Connection : public QObject
 {
     Q_OBJECT
 
 public:
-    using Hook = std::function<void(Connection&)>;
-    using SqliteInitializer = std::function<void(sqlite3*, Connection&)>;
+    using Hook = ConnectionSettings::Hook;
+    using SqliteInitializer = ConnectionSettings::SqliteInitializer;
 
     explicit Connection(QObject* parent = nullptr);
+    // A closed connection with these settings (automatic reconnection off).
+    explicit Connection(const ConnectionSettings& settings, QObject* parent = nullptr);
     ~Connection() override;
+
+    // The settings of a second session like this one: the after-connect hook, then the
+    // session replay (see setSessionReplay), so that it starts in the state this one is in now.
+    ConnectionSettings sessionSettings() const;
+    // What was set on this session since it connected that a second session must repeat (the
+    // current company, say). Cleared whenever this connection opens a new session.
+    void setSessionReplay(Hook replay) { m_sessionReplay = std::move(replay); }
 
     void setDriverId(const QString& driverId);
     QString driverId() const { return m_driverId; }
@@ -118,6 +147,7 @@ private:
     ConnectionParams m_params;
     Hook m_beforeConnect;
     Hook m_afterConnect;
+    Hook m_sessionReplay;
     QList<SqliteInitializer> m_sqliteInitializers;
     QList<MapRule> m_mapRules;
     QSet<Query*> m_openQueries;

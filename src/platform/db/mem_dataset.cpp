@@ -161,6 +161,31 @@ void MemDataset::resolveUnknownTypes()
     }
 }
 
+void MemDataset::takeRows(MemDataset& from)
+{
+    close();
+    from.m_editing = false;
+    from.m_editBuffer.clear();
+    emit aboutToReset();
+    m_fields = std::move(from.m_fields);
+    m_columns = std::move(from.m_columns);
+    m_rowIds = std::move(from.m_rowIds);
+    for (auto& f : m_fields)
+        f->m_dataset = this;
+    m_open = from.m_open;
+    from.m_fields.clear();
+    from.m_columns.clear();
+    from.m_rowIds.clear();
+    from.m_open = false;
+    from.m_current = 0;
+    from.m_eof = from.m_bof = true;
+    m_current = 0;
+    m_bof = true;
+    m_eof = isEmpty();
+    emit reset();
+    emit currentRowChanged(recNo());
+}
+
 void MemDataset::close()
 {
     if (!m_open && m_fields.empty())

@@ -91,6 +91,10 @@ public:
 
     // Runs the query when it is not open, loads every row and closes the query.
     void open(Query& query);
+    // Opens with the rows another dataset loaded (on any thread), which is left closed. The
+    // declared field types are this dataset's own: load `from` with the same ones.
+    void takeRows(MemDataset& from);
+    QHash<QString, FieldType> declaredTypes() const { return m_declaredTypes; }
     void close();
     bool isOpen() const { return m_open; }
     bool isEmpty() const { return recordCount() == 0; }

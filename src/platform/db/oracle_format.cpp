@@ -223,7 +223,8 @@ QDateTime localDateTime(const QDate& date, const QTime& time)
     // microseconds); a dataset holds hundreds of thousands of them. The offset is the same
     // for every moment of one hour, so it is looked up once per hour and the value is built
     // with that fixed offset: the same instant, wall time and text as a local-time value.
-    static QHash<qint64, int> offsets;
+    // Each thread keeps its own table: a second session may load rows beside the first.
+    thread_local QHash<qint64, int> offsets;
     const qint64 hourKey = date.toJulianDay() * 24 + time.hour();
     auto it = offsets.constFind(hourKey);
     if (it == offsets.constEnd()) {

@@ -134,6 +134,24 @@ void Query::setTextWithSecret(const QString& before, const QString& secret, cons
     m_tracedText = before + QStringLiteral("<secret>") + after;
 }
 
+Query::Statement Query::statement() const
+{
+    Statement s{m_lines, {}, m_tracedText};
+    for (const auto& p : m_params)
+        s.params.push_back(*p);
+    return s;
+}
+
+void Query::setStatement(const Statement& statement)
+{
+    setLines(statement.lines);
+    m_tracedText = statement.tracedText;
+    for (const Param& from : statement.params) {
+        if (Param* p = findParam(from.name()))
+            *p = from;
+    }
+}
+
 // An error may quote the statement it was given; for a text holding a secret only the
 // server's code is traced.
 QString Query::traceError(const QString& message) const

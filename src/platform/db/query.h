@@ -122,6 +122,18 @@ public:
     // Unbinds every parameter (the list itself follows the text).
     void clearParams();
 
+    // --- Copies -----------------------------------------------------------------------------
+    // The text and the parameters' values, as values another thread can take.
+    struct Statement
+    {
+        QStringList lines;
+        std::vector<Param> params;
+        QString tracedText;
+    };
+    Statement statement() const;
+    // Takes a statement's text and values (closes the query first).
+    void setStatement(const Statement& statement);
+
     // --- Running ----------------------------------------------------------------------------
     void open();
     void execute();

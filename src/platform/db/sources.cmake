@@ -18,6 +18,7 @@ set(R14_DB_SOURCES
   mem_column.h mem_column.cpp
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
+  background_query.h background_query.cpp
 )
 list(TRANSFORM R14_DB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

@@ -133,6 +133,7 @@ void ShippingQuartersData::resetQueries()
         query->clearParams();
         query->setText(*text);
     }
+    m_legendAhead.reset();
     m_cdsRelatorio.close();
     m_cdsLegenda.close();
 }
@@ -187,6 +188,7 @@ void ShippingQuartersData::applyPackingListFilter(const ShippingQuartersFilter& 
 
 void ShippingQuartersData::prepareLegend(const ShippingQuartersFilter& filter)
 {
+    m_legendWanted = filter.showLegend;
     db::Query& q = m_qLegenda;
     q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
     q.param(QStringLiteral("REFERENCIA_RASTREABILIDADE")).setAsInteger(referencia_rastreabilidade);
@@ -215,8 +217,22 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     m_qLegenda.close();
     m_cdsRelatorio.close();
     m_cdsLegenda.close();
-    m_cdsRelatorio.open(m_qRelatorio);
-    return m_cdsRelatorio.isEmpty() ? OpenResult::NoData : OpenResult::Opened;
+    m_legendAhead.reset();
+    // A second SQLite session is a file handle; on Oracle it would be a second logon, which
+    // the library does not make on its own.
+    if (m_legendWanted && m_readLegendAhead && m_connection.isSqlite())
+        m_legendAhead = std::make_unique<db::BackgroundQuery>(m_connection, m_qLegenda, m_cdsLegenda);
+    try {
+        m_cdsRelatorio.open(m_qRelatorio);
+    } catch (...) {
+        m_legendAhead.reset();
+        throw;
+    }
+    if (m_cdsRelatorio.isEmpty()) {
+        m_legendAhead.reset();
+        return OpenResult::NoData;
+    }
+    return OpenResult::Opened;
 }
 
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)
@@ -253,7 +269,11 @@ bool ShippingQuartersData::openLegend(const ShippingQuartersFilter& filter)
     // legend in both. Within one run (the run command closes the legend) it is read once, so
     // that both passes lay out the same rows and the large query does not run twice.
     db::Param& line = m_qLegenda.param(QStringLiteral("ID_LINHA_PRODUCAO"));
-    if (m_cdsLegenda.isOpen() && line.isBound() && line.value() == QVariant(filter.productionLine))
+    const bool sameLine = line.isBound() && line.value() == QVariant(filter.productionLine);
+    if (m_cdsLegenda.isOpen() && sameLine)
+        return !m_cdsLegenda.isEmpty();
+    if (const std::unique_ptr<db::BackgroundQuery> ahead = std::move(m_legendAhead);
+        ahead && sameLine && ahead->takeRows(m_cdsLegenda))
         return !m_cdsLegenda.isEmpty();
     m_cdsLegenda.close();
     line.setAsFloat(filter.productionLine);

@@ -14,16 +14,26 @@
 //                              read the emission-date flag; NoData when no row qualifies
 //   openLegend(f)              legend rows, run while the report prints (legend box ticked)
 //
+// On the embedded database the legend's statement starts on a second session of its own when
+// the report rows start to load, and openLegend() takes its rows: the two large statements
+// run side by side instead of one after the other. When that session cannot be had, or its
+// run fails, openLegend() runs the statement on the main session as it always did, so a fault
+// shows there in its usual words. setReadLegendAhead(false) turns this off for callers that
+// never print the legend (the CSV export).
+//
 // Not supported: editing rows; the datasets are read-only results. Nothing here shows a
 // message: "no data" is an outcome (noDataMessage() holds the text the caller shows) and
 // bad filter values raise ShippingQuartersError; database errors arrive as db::DbError.
 
+#include "platform/db/background_query.h"
 #include "platform/db/connection.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/db/query.h"
 #include "reports/shipping_quarters/shipping_quarters_filter.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace r14::shipping {
 
@@ -71,6 +81,8 @@ public:
     // whether the legend has rows. With the legend box unticked it runs nothing and
     // returns false.
     bool openLegend(const ShippingQuartersFilter& filter);
+    // Whether openReport() starts the legend's statement on a second session (default on).
+    void setReadLegendAhead(bool on) { m_readLegendAhead = on; }
 
     db::Query& Q_LinhaProducao() { return m_qLinhaProducao; }
     db::Query& Q_Familia() { return m_qFamilia; }
@@ -99,6 +111,10 @@ private:
     db::MemDataset m_cdsFamilia;
     db::MemDataset m_cdsRelatorio;
     db::MemDataset m_cdsLegenda;
+    bool m_readLegendAhead = true;
+    bool m_legendWanted = false;
+    // Declared last: destroyed first, so its thread ends before anything it was copied from.
+    std::unique_ptr<db::BackgroundQuery> m_legendAhead;
 };
 
 } // namespace r14::shipping

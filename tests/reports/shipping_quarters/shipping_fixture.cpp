@@ -47,6 +47,9 @@ ShippingFixture::ShippingFixture()
         throw std::runtime_error("cannot create the test database");
     // The file lives for one test: durability only slows the inserts down.
     exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    // The fixture writes as another program would, waiting for the report's readers (the
+    // legend may still be reading on its second session when a test changes the data).
+    sqlite3_busy_timeout(m_db, 10000);
     hostdb::createHostSchema(m_db);
 
     exec(QStringLiteral("INSERT INTO \"QORVA.USUARIO\" VALUES ('DEMO', %1)")

@@ -84,6 +84,8 @@ public:
 
     // The session module's main connection, opened for company 1 as user DEMO.
     r14::db::Connection& connection();
+    // The database file; sessions opened already go on reading it when it is moved away.
+    QString path() const { return m_path; }
 
 private:
     void ensureOrder(int order, int packingList, const QDate& billingDate);

@@ -5,10 +5,16 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/mem_dataset.h"
+#include "platform/db/sql_trace.h"
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_error.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
+
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -491,6 +497,60 @@ TEST_F(ShippingDataTest, LegendRunsOnlyWithTheLegendBox)
     f.showLegend = false;
     EXPECT_FALSE(data->openLegend(f));
     EXPECT_FALSE(data->cdsLegenda().isOpen());
+}
+
+// The legend's statement runs on a second session while the rows load; without one (or when
+// the caller turns it off) on the main session while the report prints. The rows are the same.
+TEST_F(ShippingDataTest, LegendIsReadOnASecondSessionOrElseOnTheMainOne)
+{
+    fixture.addPiece({.family = FamTraseiro, .sequence = 1, .loadedWeight = 100});
+    fixture.addPiece({.family = FamDianteiro, .sequence = 2, .loadedWeight = 70});
+    const ShippingQuartersFilter f = allFiltersOff();
+    struct Case
+    {
+        const char* name;
+        bool ahead;
+        bool moveTheFile;
+        const char* session;
+    };
+    const Case cases[] = {
+        {"second session", true, false, "main (second session)"},
+        {"no second session to be had", true, true, "main"},
+        {"turned off", false, false, "main"},
+    };
+    TempDir dir;
+    const QString trace = dir.file(QStringLiteral("trace.sql"));
+    const QString away = fixture.path() + QStringLiteral(".away");
+    static const QRegularExpression header(QStringLiteral(R"(-- \S+ \S+ (.+) \d+ ms \d+ rows?\n)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(trace);
+        r14::db::SqlTrace::configure(trace, false);
+        prepared().setReadLegendAhead(c.ahead);
+        if (c.moveTheFile) {
+            ASSERT_TRUE(QFile::rename(fixture.path(), away));
+        }
+        ASSERT_TRUE(run(f));
+        ASSERT_TRUE(data->openLegend(f));
+        if (c.moveTheFile) {
+            ASSERT_TRUE(QFile::rename(away, fixture.path()));
+        }
+        r14::db::SqlTrace::configure(QString(), false);
+
+        MemDataset& legend = data->cdsLegenda();
+        ASSERT_EQ(legend.recordCount(), 1);
+        EXPECT_EQ(legend.value(0, legend.fieldIndex("QUANTIDADE_TRASEIRO")).toInt(), 1);
+        EXPECT_EQ(legend.value(0, legend.fieldIndex("PESO_DIANTEIRO")).toDouble(), 70);
+        QFile file(trace);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const qsizetype legendAt = text.indexOf(QStringLiteral("QUANTIDADE_TRASEIRO"));
+        ASSERT_GE(legendAt, 0);
+        QString session;
+        for (auto it = header.globalMatch(text.left(legendAt)); it.hasNext();)
+            session = it.next().captured(1);
+        EXPECT_EQ(session.toStdString(), c.session);
+    }
 }
 
 TEST_F(ShippingDataTest, NoRowForTheFiltersIsTheNoDataOutcome)

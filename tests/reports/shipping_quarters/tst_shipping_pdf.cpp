@@ -546,33 +546,45 @@ TEST_F(ShippingPdfTest, LegendThatDoesNotFitTheLastPageStartsANewPageWhole)
 
 TEST_F(ShippingPdfTest, LegendLeftOutWhenUntickedOrEmptyWhileTheGrandTotalPrints)
 {
-    addWeek();
     struct Case
     {
         const char* name;
         bool ticked;
         bool piecesGoneBeforePrinting;
+        bool secondSession; // the legend read beside the rows
+        bool shown;
     };
-    // The legend is read while the report prints: pieces unloaded after the rows were read
-    // leave it without rows.
+    // Without a second session the legend is read while the report prints, and pieces
+    // unloaded after the rows were read leave it without rows. (On a second session it is
+    // read at some moment between the rows and the printing.)
     const Case cases[] = {
-        {"ticked", true, false},
-        {"unticked", false, false},
-        {"ticked but no legend rows", true, true},
+        {"ticked", true, false, true, true},
+        {"unticked", false, false, true, false},
+        {"ticked, no second session, pieces unloaded: no legend rows", true, true, false, false},
     };
+    const QString away = fixture.path() + QStringLiteral(".away");
+    addWeek();
+    fixture.exec(QStringLiteral("CREATE TABLE LOADED AS SELECT * FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\""));
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
+        fixture.exec(QStringLiteral("DELETE FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\"; "
+                                    "INSERT INTO \"QORVA_VEN.ITEM_PEDIDO_LOTE\" SELECT * FROM LOADED"));
         window().CkB_ExibirLegenda()->setChecked(test.ticked);
+        if (!test.secondSession) {
+            ASSERT_TRUE(QFile::rename(fixture.path(), away));
+        }
         const PdfPages pdf(print(QStringLiteral("%1.pdf").arg(&test - cases), [&] {
             if (test.piecesGoneBeforePrinting)
                 fixture.exec(QStringLiteral("DELETE FROM \"QORVA_VEN.ITEM_PEDIDO_LOTE\""));
         }));
+        if (!test.secondSession) {
+            ASSERT_TRUE(QFile::rename(away, fixture.path()));
+        }
         ASSERT_EQ(pdf.count(), 4);
         const QStringList& last = pdf.pages.last();
         EXPECT_TRUE(last.contains(QStringLiteral("Total Geral 9 Peças 1.902,125 kg")));
-        const bool shown = test.ticked && !test.piecesGoneBeforePrinting;
-        EXPECT_EQ(last.contains(QStringLiteral("Legenda")), shown);
-        EXPECT_EQ(last.join(QLatin1Char('\n')).contains(QStringLiteral("Pesos (kg)")), shown);
+        EXPECT_EQ(last.contains(QStringLiteral("Legenda")), test.shown);
+        EXPECT_EQ(last.join(QLatin1Char('\n')).contains(QStringLiteral("Pesos (kg)")), test.shown);
     }
 }
 

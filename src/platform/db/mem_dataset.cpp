@@ -1,5 +1,6 @@
 #include "platform/db/mem_dataset.h"
 
+#include "platform/db/column_appender.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/value_convert.h"
@@ -95,14 +96,13 @@ void MemDataset::open(Query& query)
     // Equal texts of a column share one buffer (reports repeat the same codes and names), and
     // a repeated text or date is converted once.
     RowMemo memo(declared);
-    std::vector<QVariant> row(count);
     try {
+        ColumnAppender appender(m_columns);
         for (; !query.eof(); query.next()) {
-            query.readRow(memo, row.data());
-            for (int i = 0; i < count; ++i)
-                m_columns[i].append(row[i]);
+            query.readRow(memo, appender.nextRow());
             m_rowIds.push_back(int(m_rowIds.size()));
         }
+        appender.finish();
     } catch (...) {
         query.close();
         m_fields.clear();

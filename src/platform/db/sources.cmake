@@ -16,6 +16,7 @@ set(R14_DB_SOURCES
   sqlite_glue.h sqlite_glue.cpp
   sqlite_rows.h sqlite_rows.cpp
   mem_column.h mem_column.cpp
+  column_appender.h column_appender.cpp
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
   background_query.h background_query.cpp

@@ -3,6 +3,7 @@
 
 #include "db_fixture.h"
 
+#include "platform/db/column_appender.h"
 #include "platform/db/db_error.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/db/mem_dataset_model.h"
@@ -206,6 +207,47 @@ TEST_F(DatasetTest, ModelShowsFieldsAndWritesEditableOnes)
 // double, a date-time's spec; equal values shared across rows must not blur any of that.
 // Equal texts are found by the block they share; a text freed while loading must not lend its
 // block's address to the next text (the allocator hands the same block out again at once).
+// Large results are stored a batch of rows at a time on a second thread while the next rows
+// are read: every row arrives, in order, at the sizes around a batch's edge.
+TEST_F(DatasetTest, RowsAroundTheBatchEdgesArriveWholeAndInOrder)
+{
+    const int batch = ColumnAppender::kBatchRows;
+    for (const int rows : {0, 1, batch - 1, batch, batch + 1, 2 * batch, 3 * batch + 7}) {
+        SCOPED_TRACE(rows);
+        Query q(*conn);
+        q.setText(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL WHERE :LINHAS > 0 "
+                                 "UNION ALL SELECT I + 1 FROM N WHERE I < :LINHAS) "
+                                 "SELECT I, 'T' || MOD(I, 7) TEXTO, CASE WHEN MOD(I, 5) = 0 THEN NULL "
+                                 "ELSE I / 4.0 END METADE FROM N ORDER BY I"));
+        q.param(QStringLiteral("LINHAS")).setAsInteger(rows);
+        MemDataset ds;
+        ds.open(q);
+        ASSERT_EQ(ds.recordCount(), rows);
+        int wrong = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int i = r + 1;
+            const QVariant half = ds.value(r, 2);
+            wrong += ds.value(r, 0).toInt() != i
+                || ds.value(r, 1).toString() != QStringLiteral("T%1").arg(i % 7)
+                || (i % 5 == 0 ? !half.isNull() : half.toDouble() != i / 4.0);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(DatasetTest, AStatementFailingAfterSomeBatchesLeavesTheDatasetClosed)
+{
+    Query q(*conn);
+    q.setText(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N "
+                             "WHERE I < 5000) SELECT I, CASE WHEN I = 3000 THEN TO_NUMBER('x') "
+                             "ELSE 'T' || I END TEXTO FROM N"));
+    MemDataset ds;
+    EXPECT_THROW(ds.open(q), DbError);
+    EXPECT_FALSE(ds.isOpen());
+    EXPECT_EQ(ds.recordCount(), 0);
+    EXPECT_EQ(ds.fieldCount(), 0);
+}
+
 TEST(MemColumnTest, TextsMadeAndFreedOneByOneKeepTheirValues)
 {
     MemColumn column;

@@ -1,0 +1,105 @@
+#include "platform/db/column_appender.h"
+
+namespace r14::db {
+
+ColumnAppender::ColumnAppender(std::vector<MemColumn>& columns)
+    : m_columns(columns)
+    , m_width(columns.size())
+{
+}
+
+ColumnAppender::~ColumnAppender()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+QVariant* ColumnAppender::nextRow()
+{
+    Batch& batch = m_batches[m_filling];
+    if (batch.rows == kBatchRows) {
+        handOver();
+        return nextRow();
+    }
+    if (batch.values.empty())
+        batch.values.resize(size_t(kBatchRows) * m_width);
+    QVariant* row = batch.values.data() + size_t(batch.rows++) * m_width;
+    for (size_t i = 0; i < m_width; ++i)
+        row[i] = QVariant();
+    return row;
+}
+
+void ColumnAppender::handOver()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread(&ColumnAppender::run, this);
+    waitForThread();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pending = &m_batches[m_filling];
+    }
+    m_wake.notify_all();
+    m_filling = 1 - m_filling;
+    m_batches[m_filling].rows = 0;
+}
+
+void ColumnAppender::waitForThread()
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_pending == nullptr; });
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+void ColumnAppender::finish()
+{
+    Batch& last = m_batches[m_filling];
+    if (!m_thread.joinable()) {
+        appendRows(last);
+        last.rows = 0;
+        return;
+    }
+    if (last.rows > 0)
+        handOver();
+    waitForThread();
+}
+
+void ColumnAppender::appendRows(Batch& batch)
+{
+    // Column by column: each column's table of values stays in the cache for the whole batch.
+    for (size_t c = 0; c < m_width; ++c) {
+        MemColumn& column = m_columns[c];
+        for (int r = 0; r < batch.rows; ++r)
+            column.append(batch.values[size_t(r) * m_width + c]);
+    }
+}
+
+void ColumnAppender::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || m_pending != nullptr; });
+        if (m_stop)
+            return;
+        Batch* batch = m_pending;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            appendRows(*batch);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        m_error = error;
+        m_pending = nullptr;
+        m_wake.notify_all();
+    }
+}
+
+} // namespace r14::db

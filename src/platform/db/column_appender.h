@@ -1,0 +1,68 @@
+#pragma once
+// Appends rows to a dataset's columns on a thread of its own, a batch of rows at a time, while
+// the caller reads the next rows from the database: storing a value (finding an equal one in
+// the column's table) took about two fifths of loading a large result, and the machine's
+// second core sat idle meanwhile.
+//
+// The caller fills each row in place (nextRow() gives room for one), then calls finish(): when
+// it returns, every row is in the columns, in order. A result of less than one batch is
+// appended on the caller's thread and starts no thread. The columns must not be touched
+// between the first nextRow() and finish(); after an exception from either the columns hold
+// an unknown part of the rows, and the caller drops them.
+//
+//   ColumnAppender appender(columns);
+//   while (more) read(appender.nextRow());
+//   appender.finish();
+
+#include "platform/db/mem_column.h"
+
+#include <QVariant>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace r14::db {
+
+class ColumnAppender
+{
+public:
+    explicit ColumnAppender(std::vector<MemColumn>& columns);
+    // Stops the thread; rows not yet appended are dropped.
+    ~ColumnAppender();
+    ColumnAppender(const ColumnAppender&) = delete;
+    ColumnAppender& operator=(const ColumnAppender&) = delete;
+
+    // Room for the next row's values, one a column, all null; valid until the next call.
+    QVariant* nextRow();
+    void finish();
+
+    static constexpr int kBatchRows = 1024;
+
+private:
+    struct Batch
+    {
+        std::vector<QVariant> values;
+        int rows = 0;
+    };
+
+    void handOver(); // the filling batch goes to the thread; the caller fills the other one
+    void waitForThread();
+    void appendRows(Batch& batch);
+    void run();
+
+    std::vector<MemColumn>& m_columns;
+    const size_t m_width;
+    Batch m_batches[2];
+    int m_filling = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Batch* m_pending = nullptr; // handed over, not yet appended
+    bool m_stop = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+} // namespace r14::db

@@ -394,7 +394,7 @@ void PdfWriter::addPage(const PageDisplayList& page, int pageCount)
             if (face != faceNow || size != sizeNow) {
                 faceNow = face;
                 sizeNow = size;
-                w.bytes("/F" + QByteArray::number(face) + ' ').num(size).op("Tf\n");
+                w.op("/F").num(face).num(size).op("Tf\n"); // "/F3 8 Tf"
             }
             if (!colorSet || rgb != colorNow) {
                 colorNow = rgb;

@@ -58,8 +58,14 @@ void BackgroundQuery::run(const ConnectionSettings& settings, const Query::State
     try {
         Connection connection(settings);
         connection.open();
-        if (sqlite3* handle = connection.sqliteHandle())
+        if (sqlite3* handle = connection.sqliteHandle()) {
             sqlite3_progress_handler(handle, 1000, stopWhenCancelled, &m_cancelled);
+            // The memory of the two sessions adds up, and the second one's statement runs
+            // beside the first one's anyway: SQLite's default 2 MB of cache (and of sorting
+            // room) instead of a report's 16 MB. Measured on the report's legend at 100,000
+            // quarters: 0.63 s and 20 MB against 0.67 s and 36 MB.
+            sqlite3_exec(handle, "PRAGMA cache_size = -2048", nullptr, nullptr, nullptr);
+        }
         Query query(connection);
         query.setStatement(statement);
         auto rows = std::make_unique<MemDataset>();

@@ -63,11 +63,27 @@ void ColumnAppender::finish()
     if (!m_thread.joinable()) {
         appendRows(last);
         last.rows = 0;
+        finishColumns();
         return;
     }
     if (last.rows > 0)
         handOver();
     waitForThread();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_finishing = true;
+    }
+    m_wake.notify_all();
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_finishing; });
+    if (m_error)
+        std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+void ColumnAppender::finishColumns()
+{
+    for (MemColumn& column : m_columns)
+        column.finishLoading();
 }
 
 void ColumnAppender::appendRows(Batch& batch)
@@ -84,20 +100,26 @@ void ColumnAppender::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || m_pending != nullptr; });
+        m_wake.wait(lock, [this] { return m_stop || m_pending != nullptr || m_finishing; });
         if (m_stop)
             return;
         Batch* batch = m_pending;
         lock.unlock();
         std::exception_ptr error;
         try {
-            appendRows(*batch);
+            if (batch)
+                appendRows(*batch);
+            else
+                finishColumns();
         } catch (...) {
             error = std::current_exception();
         }
         lock.lock();
         m_error = error;
-        m_pending = nullptr;
+        if (batch)
+            m_pending = nullptr;
+        else
+            m_finishing = false;
         m_wake.notify_all();
     }
 }

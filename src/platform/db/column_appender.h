@@ -5,8 +5,12 @@
 // second core sat idle meanwhile.
 //
 // The caller fills each row in place (nextRow() gives room for one), then calls finish(): when
-// it returns, every row is in the columns, in order. A result of less than one batch is
-// appended on the caller's thread and starts no thread. The columns must not be touched
+// it returns, every row is in the columns, in order, and their loading is finished
+// (MemColumn::finishLoading) on the thread that appended them, whose memory their tables came
+// from: done on the caller's thread, the columns' final copies came from another heap while
+// the first still held the growth room, and a 300,000-quarter report peaked 14 MB (CSV) and
+// 57 MB (PDF) higher.
+// A result of less than one batch is appended on the caller's thread and starts no thread. The columns must not be touched
 // between the first nextRow() and finish(); after an exception from either the columns hold
 // an unknown part of the rows, and the caller drops them.
 //
@@ -51,6 +55,7 @@ private:
     void handOver(); // the filling batch goes to the thread; the caller fills the other one
     void waitForThread();
     void appendRows(Batch& batch);
+    void finishColumns();
     void run();
 
     std::vector<MemColumn>& m_columns;
@@ -60,6 +65,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Batch* m_pending = nullptr; // handed over, not yet appended
+    bool m_finishing = false;   // finishColumns() asked of the thread, not yet done
     bool m_stop = false;
     std::exception_ptr m_error;
     std::thread m_thread;

@@ -113,8 +113,6 @@ void MemDataset::open(Query& query)
     }
     query.close();
     resolveUnknownTypes();
-    for (MemColumn& column : m_columns)
-        column.finishLoading();
     m_open = true;
     m_current = 0;
     m_bof = true;
@@ -156,6 +154,7 @@ void MemDataset::resolveUnknownTypes()
                                    ? (v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(valueText(v)))
                                    : deliverValue(v, f->m_type));
             }
+            brought.finishLoading();
             column = std::move(brought);
         }
     }

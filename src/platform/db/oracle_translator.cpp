@@ -186,6 +186,12 @@ private:
     void take(qsizetype i)
     {
         const SqlToken& tok = m_t[i];
+        // "name." goes on with a name or "*"; Oracle refuses anything else, and what followed
+        // the dot would become an operand here, its call written after the dangling "name.".
+        if (const std::vector<Item>& items = m_levels.back().items; items.size() >= 2
+            && items.back().kind == Item::Other && m_t[items.back().first].isPunct(u'.')
+            && items[items.size() - 2].kind == Item::Name && !isName(tok) && !tok.isPunct(u'*'))
+            missingExpression();
         const bool closesParen = tok.isPunct(u')');
         const bool closesCase = tok.isWord(QLatin1String("END"));
         const size_t level = closesParen ? m_levels.back().innermostParen

@@ -89,7 +89,8 @@ TEST(DialectTranslation, DeeplyNestedConcatenations)
 TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
 {
     for (const char* sql : {"SELECT || a FROM t", "SELECT a || FROM t", "SELECT a || || b FROM t",
-                            "SELECT (a ||) FROM t", "SELECT a || f( FROM t"}) {
+                            "SELECT (a ||) FROM t", "SELECT a || f( FROM t",
+                            "SELECT '-' || s.(d, 'DD') || 'x' FROM t", "SELECT s.:p || 'x' FROM t"}) {
         try {
             translateOracleToSqlite(QString::fromLatin1(sql), {});
             ADD_FAILURE() << sql << " translated";

@@ -31,6 +31,8 @@ void Band::adopt(std::unique_ptr<Element> e)
     if (auto* sub = dynamic_cast<SubReport*>(e.get()))
         sub->report().setParentReport(m_report);
     m_elements.push_back(std::move(e));
+    if (m_report)
+        m_report->elementsChanged();
 }
 
 Group::Group(Report* report, const QString& name, const QString& breakField)

@@ -84,19 +84,41 @@ Band* Report::findBand(const QString& name) const
 
 Element* Report::findElement(const QString& name) const
 {
-    for (Band* b : bands()) {
-        if (Element* e = b->findElement(name))
-            return e;
+    return elementIndex().value(name, nullptr);
+}
+
+const QHash<QString, Element*>& Report::elementIndex() const
+{
+    if (m_elementIndexed)
+        return m_elementIndex;
+    m_elementIndex.clear();
+    auto take = [this](const QString& name, Element* e) {
+        if (!m_elementIndex.contains(name)) // the first of a name wins, as in a linear search
+            m_elementIndex.insert(name, e);
+    };
+    // This report's own bands first, then its sub-reports in print order.
+    const std::vector<Band*> all = bands();
+    for (Band* b : all) {
+        for (const auto& e : b->elements())
+            take(e->name(), e.get());
     }
-    for (Band* b : bands()) {
+    for (Band* b : all) {
         for (const auto& e : b->elements()) {
             if (auto* sub = dynamic_cast<SubReport*>(e.get())) {
-                if (Element* found = sub->report().findElement(name))
-                    return found;
+                const QHash<QString, Element*>& inner = sub->report().elementIndex();
+                for (auto it = inner.cbegin(); it != inner.cend(); ++it)
+                    take(it.key(), it.value());
             }
         }
     }
-    return nullptr;
+    m_elementIndexed = true;
+    return m_elementIndex;
+}
+
+void Report::elementsChanged()
+{
+    for (Report* r = this; r; r = r->m_parent)
+        r->m_elementIndexed = false;
 }
 
 bool Report::usesPageCount() const

@@ -14,6 +14,7 @@
 #include "platform/report/data_pipeline.h"
 
 #include <QMarginsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPageLayout>
 
@@ -75,8 +76,12 @@ public:
     std::vector<Band*> bands() const;
     Band* findBand(const QString& name) const;
 
-    // Looks in this report and in its sub-reports.
+    // Looks in this report and in its sub-reports. Handlers look elements up by name for every
+    // band they print, so the names are kept in an index, rebuilt after an element is added
+    // here or in a sub-report; like the rest of a report, not for use from two threads at once.
     Element* findElement(const QString& name) const;
+    // Called by a band that adopted an element (the index of every enclosing report is stale).
+    void elementsChanged();
     template <class T>
     T* element(const QString& name) const
     {
@@ -122,6 +127,9 @@ private:
     Band m_summary;
     std::vector<std::unique_ptr<Group>> m_groups;
     std::function<void()> m_beforePrint;
+    const QHash<QString, Element*>& elementIndex() const;
+    mutable QHash<QString, Element*> m_elementIndex;
+    mutable bool m_elementIndexed = false;
 };
 
 } // namespace r14::report

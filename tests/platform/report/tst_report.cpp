@@ -242,6 +242,26 @@ TEST_F(ReportLayout, SubReportThatDoesNotFitTheRestOfThePageStartsANewPageWhole)
     EXPECT_EQ(report.element<Label>("legendTitle")->name(), "legendTitle") << "found through the parent";
 }
 
+// Lookups by name are answered from an index: it must follow elements added after a lookup,
+// in the report, in a group added later and in a sub-report.
+TEST_F(ReportLayout, ElementsAreFoundByNameHoweverLateTheyWereAdded)
+{
+    EXPECT_EQ(report.findElement("late"), nullptr);
+    auto* late = addLabel(report.summary(), "late", "x", 0, 0);
+    EXPECT_EQ(report.findElement("late"), late);
+
+    Group& g = report.addGroup("gLater", "G1");
+    auto* inGroup = addLabel(g.header(), "inGroup", "x", 0, 0);
+    EXPECT_EQ(report.findElement("inGroup"), inGroup);
+
+    auto* sub = report.summary().add<SubReport>("legend");
+    EXPECT_EQ(report.findElement("legendTitle"), nullptr);
+    auto* title = addLabel(sub->report().title(), "legendTitle", "Legenda", 0, 0);
+    EXPECT_EQ(report.findElement("legendTitle"), title) << "added to the sub-report after its adoption";
+    EXPECT_EQ(sub->report().findElement("legendTitle"), title);
+    EXPECT_THROW(addLabel(report.title(), "legendTitle", "x", 0, 0), std::invalid_argument);
+}
+
 TEST_F(ReportLayout, PageNumberWithPageCountIsRightOnEveryPage)
 {
     auto* pageNo = report.pageFooter().add<SystemVariable>("pageNo");

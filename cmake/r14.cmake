@@ -84,7 +84,10 @@ function(r14_add_test name)
   target_link_libraries(${name} PRIVATE r14_testsupport ${ARG_DEPS} GTest::gtest Qt6::Test)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;R14_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # One variable a property: gtest_discover_tests splits a property's value at every ";", so
+    # of a list of variables in ENVIRONMENT only the first would reach the tests.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
                TIMEOUT ${ARG_TIMEOUT}
                LABELS ${name})
 endfunction()

@@ -1,9 +1,11 @@
 // Report data of the shipping-quarters report on demo databases of 10,000 and 100,000
 // quarters: the time to prepare and open the report rows and the legend, against the floor of
 // reading the same rows and columns from one pre-joined table through the same layer in the
-// same run. Targets: report data at most 4x the floor; report and legend under 3 s at 100,000.
-// CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
-// measures the other processes, and the ratio is taken on CPU time.
+// same run. Targets: report data at most 2.5x the floor on CPU; report and legend under 3 s at
+// 100,000. CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
+// measures the other processes, and the ratio is taken on CPU time. The legend is read after
+// the rows here, not on a second session beside them, so that the process's CPU time of each
+// statement is its own.
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/sqlite_util.h"
@@ -126,6 +128,7 @@ int main(int argc, char** argv)
             shipping::ShippingQuartersRun run(connection);
             run.open();
             ShippingQuartersData& data = run.data();
+            data.setReadLegendAhead(false);
             shipping::ShippingQuartersFilter filter;
             filter.productionLine = data.cds_LinhaProducao().value(0, 0).toDouble();
             filter.slaughterDateFilter = false;

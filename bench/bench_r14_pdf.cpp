@@ -1,8 +1,9 @@
 // `r14 pdf`, `r14 csv` and `r14 xlsx` end to end on demo databases of 10,000 to 300,000 shipped
 // quarters: wall time, peak memory and pages of the real commands (child processes, as a batch
-// user runs them; the PDF and the spreadsheet the best of three runs each, in turn), and, in this process, the share of the three phases of the same report: data (the
-// report's run up to its output: queries into memory), layout (every page into display lists)
-// and painting (the display lists into the PDF file).
+// user runs them; the PDF and the spreadsheet the best of three runs each, in turn), and, in
+// this process, the share of the three phases of the same report: data (the report's run up to
+// its output: queries into memory), layout (every page into display lists) and painting (the
+// display lists into the PDF file).
 //
 // Targets on this machine: the PDF at most 0.68 ms a page end to end at 100,000 quarters; memory
 // flat in the report's size, at 300,000 quarters at most 300 MB for `r14 pdf` and 200 MB for

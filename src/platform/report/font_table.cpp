@@ -66,11 +66,8 @@ QFont FontTable::makeFont(const FontSpec& spec)
 
 int FontTable::indexOf(const FontSpec& spec)
 {
-    // Asked for every element of every band laid out: the numbers are compared before the
-    // family's text, which a report shares among all its fonts.
     for (size_t i = 0; i < m_fonts.size(); ++i) {
-        const FontSpec& known = m_fonts[i]->spec;
-        if (known.size == spec.size && known.bold == spec.bold && known.italic == spec.italic && known == spec)
+        if (m_fonts[i]->spec == spec)
             return int(i);
     }
     m_fonts.push_back(std::make_unique<Entry>(spec));

@@ -159,6 +159,17 @@ void MemColumn::append(const QVariant& value)
 
 void MemColumn::finishLoading()
 {
+    // Loading gave every different value its own place, so two places of texts that have
+    // characters hold different texts: group breaks tell them apart without building them. A
+    // NULL or empty text is left out, as QVariant finds the two equal.
+    if (m_index) {
+        m_distinctTexts.assign(m_shared.size(), false);
+        for (size_t i = 0; i < m_shared.size(); ++i) {
+            const QVariant& v = m_shared[i];
+            m_distinctTexts[i] = v.typeId() == QMetaType::QString && !v.isNull()
+                && !static_cast<const QString*>(v.constData())->isEmpty();
+        }
+    }
     m_index.reset();
     m_kinds.shrink_to_fit();
     m_bits.shrink_to_fit();
@@ -180,15 +191,23 @@ QVariant MemColumn::at(qsizetype row) const
 bool MemColumn::sameAs(qsizetype rowA, qsizetype rowB) const
 {
     const size_t a = size_t(rowA), b = size_t(rowB);
-    if (m_kinds[a] == m_kinds[b] && m_bits[a] == m_bits[b]) {
-        // The same place or the same number; NaN alone is not equal to itself.
-        if (m_kinds[a] != Double)
-            return true;
-        const double d = valueOf<double>(m_bits[a]);
-        if (d == d)
-            return true;
+    if (m_kinds[a] == m_kinds[b]) {
+        switch (m_kinds[a]) {
+        case Double: // as QVariant compares them: exactly, NaN unequal to itself, 0.0 equal to -0.0
+            return valueOf<double>(m_bits[a]) == valueOf<double>(m_bits[b]);
+        case LongLong:
+        case Int:
+            return m_bits[a] == m_bits[b];
+        case Shared:
+            if (m_bits[a] == m_bits[b])
+                return true;
+            if (isDistinctText(m_bits[a]) && isDistinctText(m_bits[b]))
+                return false;
+            break;
+        }
     }
-    // An edited value is not shared with an equal one, and 0.0 equals -0.0: ask QVariant.
+    // An int beside a double, an edited value (not shared with an equal one), a NULL beside an
+    // empty text, dates: ask QVariant.
     return at(rowA) == at(rowB);
 }
 

@@ -54,11 +54,17 @@ private:
     static Cell numberCell(const QVariant& value, bool& isNumber);
     std::uint64_t sharedIndex(const QVariant& value);
 
+    bool isDistinctText(std::uint64_t place) const
+    {
+        return place < m_distinctTexts.size() && m_distinctTexts[size_t(place)];
+    }
+
     struct Index; // equal values while loading
     std::vector<Kind> m_kinds;
     std::vector<std::uint64_t> m_bits;
     std::vector<QVariant> m_shared;
     std::unique_ptr<Index> m_index;
+    std::vector<bool> m_distinctTexts; // by place: a text with characters, found once at loading
 };
 
 } // namespace r14::db

@@ -30,6 +30,10 @@ void Band::adopt(std::unique_ptr<Element> e)
     e->m_band = this;
     if (auto* sub = dynamic_cast<SubReport*>(e.get()))
         sub->report().setParentReport(m_report);
+    if (e->kind() == ElementKind::SubReport)
+        m_subReports.push_back(static_cast<const SubReport*>(e.get()));
+    else if (e->kind() == ElementKind::DbMemo)
+        m_memos.push_back(static_cast<const DbMemo*>(e.get()));
     m_elements.push_back(std::move(e));
     if (m_report)
         m_report->elementsChanged();

@@ -59,6 +59,10 @@ public:
     }
     const std::vector<std::unique_ptr<Element>>& elements() const { return m_elements; }
     Element* findElement(const QString& name) const;
+    // The elements that may make the band grow, in the order they were added: the layout asks
+    // for them on every record, so they are kept apart rather than picked out of elements().
+    const std::vector<const DbMemo*>& memos() const { return m_memos; }
+    const std::vector<const SubReport*>& subReports() const { return m_subReports; }
 
     void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
     void fireBeforePrint() const
@@ -78,6 +82,8 @@ private:
     bool m_stretch = false;
     bool m_visible = true;
     std::vector<std::unique_ptr<Element>> m_elements;
+    std::vector<const DbMemo*> m_memos;
+    std::vector<const SubReport*> m_subReports;
     std::function<void()> m_beforePrint;
 };
 

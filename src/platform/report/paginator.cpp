@@ -190,9 +190,9 @@ void Paginator::placeBand(Flow& flow, const Band& band, int row, int reprint)
     band.fireBeforePrint();
     if (!band.isVisible())
         return;
-    for (const auto& e : band.elements()) {
-        if (e->kind() == ElementKind::SubReport && e->isShown()) {
-            placeBandWithSubReport(flow, band, static_cast<const SubReport&>(*e), row, reprint);
+    for (const SubReport* sub : band.subReports()) {
+        if (sub->isShown()) {
+            placeBandWithSubReport(flow, band, *sub, row, reprint);
             return;
         }
     }
@@ -297,7 +297,7 @@ QVariant Paginator::fieldValue(Flow& flow, const Element& e, const QString& fiel
 double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos)
 {
     double h = pt(band.height());
-    for (const DbMemo* memoElement : memosOf(flow, band)) {
+    for (const DbMemo* memoElement : band.memos()) {
         if (!memoElement->isShown())
             continue;
         const DbMemo& memo = *memoElement;
@@ -323,30 +323,24 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
     return h;
 }
 
-const std::vector<const DbMemo*>& Paginator::memosOf(Flow& flow, const Band& band)
-{
-    auto it = flow.bandMemos.find(&band);
-    if (it == flow.bandMemos.end()) {
-        std::vector<const DbMemo*> memos;
-        for (const auto& e : band.elements()) {
-            if (e->kind() == ElementKind::DbMemo)
-                memos.push_back(static_cast<const DbMemo*>(e.get()));
-        }
-        it = flow.bandMemos.emplace(&band, std::move(memos)).first;
-    }
-    return it->second;
-}
-
 int Paginator::memoLineCount(int font, const QString& text, double width)
 {
     constexpr size_t kMaxTexts = 4096; // a memo of texts all different keeps memory flat
+    RecentMemo& recent = m_recentMemos[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % kRecentMemos];
+    if (recent.text.constData() == text.constData() && recent.text.size() == text.size() && recent.font == font
+        && recent.width == width)
+        return recent.lines;
     MemoLinesKey key{font, width, text};
-    if (const auto it = m_memoLines.find(key); it != m_memoLines.end())
-        return it->second;
-    if (m_memoLines.size() >= kMaxTexts)
-        m_memoLines.clear();
-    const int lines = m_fonts.wrappedLineCount(font, text, width);
-    m_memoLines.emplace(std::move(key), lines);
+    int lines = 0;
+    if (const auto it = m_memoLines.find(key); it != m_memoLines.end()) {
+        lines = it->second;
+    } else {
+        if (m_memoLines.size() >= kMaxTexts)
+            m_memoLines.clear();
+        lines = m_fonts.wrappedLineCount(font, text, width);
+        m_memoLines.emplace(std::move(key), lines);
+    }
+    recent = {text, font, width, lines};
     return lines;
 }
 

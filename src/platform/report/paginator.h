@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -55,8 +56,6 @@ private:
         CalcSet calcs;
         std::vector<int> groupColumns;
         QHash<const Element*, int> columns;
-        // The memos of each band laid out, found once (node-based: references stay valid).
-        std::unordered_map<const Band*, std::vector<const DbMemo*>> bandMemos;
     };
     struct MemoText
     {
@@ -93,7 +92,6 @@ private:
     void finishPage();
     void newPage(int reprint);
     QVariant fieldValue(Flow& flow, const Element& e, const QString& field, int row);
-    const std::vector<const DbMemo*>& memosOf(Flow& flow, const Band& band);
     // Lines of a memo's text, measured once per text: a memo column repeats a few texts.
     int memoLineCount(int font, const QString& text, double width);
     int fontIndex(const FontSpec& spec);
@@ -118,6 +116,18 @@ private:
         size_t operator()(const MemoLinesKey& k) const { return qHashMulti(0, k.font, k.width, k.text); }
     };
     std::unordered_map<MemoLinesKey, int, MemoLinesHash> m_memoLines;
+    // The texts measured last, by their storage: a memo's text is mostly its column's own
+    // shared string, so it is found without hashing its characters. Holding the text keeps
+    // its storage from being reused for another one.
+    struct RecentMemo
+    {
+        QString text;
+        int font = -1;
+        double width = 0;
+        int lines = 0;
+    };
+    static constexpr size_t kRecentMemos = 64;
+    std::array<RecentMemo, kRecentMemos> m_recentMemos;
 
     double m_pageW = 0, m_pageH = 0, m_left = 0, m_top = 0, m_bottom = 0, m_bandWidth = 0;
     double m_y = 0;

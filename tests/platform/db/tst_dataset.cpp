@@ -315,6 +315,11 @@ TEST(MemColumnTest, GivesBackEveryValueExactly)
                  {nullDouble, nullDouble + n, true}};
     for (const auto& p : pairs)
         EXPECT_EQ(column.sameAs(p.a, p.b), p.same) << p.a << " and " << p.b;
+    // Every pair, shared or not: a NULL text, a null and an empty one are all equal, as are
+    // 0.0 and -0.0, while NaN is equal to nothing.
+    for (qsizetype a = 0; a < 2 * n; ++a)
+        for (qsizetype b = 0; b < 2 * n; ++b)
+            EXPECT_EQ(column.sameAs(a, b), values[a % n] == values[b % n]) << a << " and " << b;
     for (qsizetype row = 0; row < n; ++row) {
         bool isNull = false;
         const double got = column.number(row, &isNull);

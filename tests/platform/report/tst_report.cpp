@@ -193,6 +193,35 @@ TEST_F(ReportLayout, LongMemoWrapsAtAnyCharacterAndStretchesEveryFrameOfItsLine)
         << "the short line keeps the designed height";
 }
 
+TEST_F(ReportLayout, PagesCountedAheadAreThePagesLaidOutWhenMemosShareTheirTexts)
+{
+    // One text read by a wide memo, then by a narrow one that wraps it; texts repeat from row to
+    // row, the same text both as one shared string and as equal copies. The count of pages
+    // measures memos apart from the layout, so any text measured for the wrong memo shows as a
+    // count that differs from the pages laid out.
+    report.detail().setStretch(true);
+    auto* wide = report.detail().add<DbMemo>("dWide");
+    wide->setField("MEMO");
+    wide->setGeometryMm(40, 0, 150, 4);
+    auto* narrow = report.detail().add<DbMemo>("dNarrow");
+    narrow->setField("MEMO");
+    narrow->setGeometryMm(20, 0, 18, 4);
+    report.pageFooter().add<SystemVariable>("pageNo")->setVariable(SystemVariableKind::PageNofM);
+    const QString shared = QString("EUA,UE,CHINA,").repeated(2);
+    for (int i = 0; i < 3 * rowsPerPage(); ++i) {
+        const QString text = i % 3 == 0 ? shared : i % 3 == 1 ? QString("EUA,UE,CHINA,").repeated(2) : QString("UE");
+        data.addRow({"A", "", 1.0, text});
+    }
+
+    ReportDocument doc(report);
+    doc.start();
+    ASSERT_TRUE(doc.pageCountKnown());
+    const int counted = doc.pageCount();
+    doc.layoutAll();
+    EXPECT_EQ(doc.pagesLaidOut(), counted);
+    EXPECT_GT(counted, 4) << "the narrow memo's wrapped lines stretch its rows";
+}
+
 TEST_F(ReportLayout, HiddenRegionHidesItsChildren)
 {
     auto* region = report.summary().add<Region>("region");

@@ -31,6 +31,7 @@ struct TextRun
     quint16 font = 0;   // index into the document's FontTable
 
     QPointF baseline() const { return {x, y}; }
+    bool operator==(const TextRun&) const = default;
 };
 
 // A filled rectangle; single-precision geometry keeps it at 20 bytes (a dense page holds
@@ -47,6 +48,7 @@ struct BoxItem
     QRgb fill = 0;
 
     QRectF rect() const { return {x, y, w, h}; }
+    bool operator==(const BoxItem&) const = default;
 };
 
 struct LineItem
@@ -55,12 +57,14 @@ struct LineItem
     QPointF to;
     float width = 0.75f;
     QRgb color = 0xff000000;
+    bool operator==(const LineItem&) const = default;
 };
 
 struct ImageItem
 {
     QRectF rect;
     QImage image;
+    bool operator==(const ImageItem&) const = default;
 };
 
 // A page number or page count, whose text is known only when the page is painted.
@@ -72,6 +76,7 @@ struct PageVariableItem
     quint8 align = 0;   // TextAlign
     Kind kind = PageNofM;
     QRgb color = 0xff000000;
+    bool operator==(const PageVariableItem&) const = default;
 };
 
 // The lists that a long report holds by the hundred thousand live in pageMemory(); a copy of
@@ -104,6 +109,8 @@ struct PageDisplayList
     }
 
     size_t approximateBytes() const;
+    // The same drawing: every item equal, in the same order.
+    bool operator==(const PageDisplayList&) const = default;
 };
 
 // "Página N de M" and friends, in the engine's wording.

@@ -24,9 +24,35 @@ QPainterPath& pathFor(std::vector<PenPath>& paths, QRgb color, float width)
     return paths.back().path;
 }
 
-} // namespace
+// Sets a text's font and colour on the painter when they change.
+class TextPen
+{
+public:
+    explicit TextPen(QPainter& painter) : m_painter(painter) {}
 
-void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const FontTable& fonts, int pageCount)
+    template <class FontOf>
+    void operator()(int f, QRgb c, FontOf fontOf)
+    {
+        if (f != m_font) {
+            m_font = f;
+            m_painter.setFont(fontOf(f));
+        }
+        if (c != m_color || m_painter.pen().style() == Qt::NoPen || m_painter.pen().widthF() != 0) {
+            m_color = c;
+            m_painter.setPen(QPen(QColor::fromRgba(c), 0));
+        }
+    }
+
+private:
+    QPainter& m_painter;
+    int m_font = -1;
+    QRgb m_color = 0;
+};
+
+// Texts are drawn with whatever font source the caller has: the document's table on the
+// thread that lays out, or fonts made for another thread.
+template <class FontOf>
+void paintBodyWith(QPainter& painter, const PageDisplayList& page, FontOf fontOf)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -62,22 +88,40 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
     }
 
     // Texts.
-    int font = -1;
-    QRgb color = 0;
-    auto use = [&](int f, QRgb c) {
-        if (f != font) {
-            font = f;
-            painter.setFont(fonts.font(f));
-        }
-        if (c != color || painter.pen().style() == Qt::NoPen || painter.pen().widthF() != 0) {
-            color = c;
-            painter.setPen(QPen(QColor::fromRgba(c), 0));
-        }
-    };
+    TextPen use(painter);
     for (const TextRun& t : page.texts) {
-        use(t.font, t.color);
+        use(t.font, t.color, fontOf);
         painter.drawText(t.baseline(), page.textRef(t));
     }
+    painter.restore();
+}
+
+} // namespace
+
+void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const FontTable& fonts, int pageCount)
+{
+    paintBody(painter, page, fonts);
+    paintPageVariables(painter, page, fonts, pageCount);
+}
+
+void PagePainter::paintBody(QPainter& painter, const PageDisplayList& page, const FontTable& fonts)
+{
+    paintBodyWith(painter, page, [&](int f) -> const QFont& { return fonts.font(f); });
+}
+
+void PagePainter::paintBody(QPainter& painter, const PageDisplayList& page, const std::vector<QFont>& fonts)
+{
+    paintBodyWith(painter, page, [&](int f) -> const QFont& { return fonts.at(size_t(f)); });
+}
+
+void PagePainter::paintPageVariables(QPainter& painter, const PageDisplayList& page, const FontTable& fonts,
+                                     int pageCount)
+{
+    if (page.pageVariables.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    TextPen use(painter);
     for (const PageVariableItem& v : page.pageVariables) {
         const QString text = pageVariableText(v.kind, page.pageNumber, pageCount);
         const double tw = fonts.textWidth(v.font, text);
@@ -86,7 +130,7 @@ void PagePainter::paint(QPainter& painter, const PageDisplayList& page, const Fo
             x = v.box.right() - tw;
         else if (v.align == quint8(TextAlign::Center))
             x = v.box.left() + (v.box.width() - tw) / 2;
-        use(v.font, v.color);
+        use(v.font, v.color, [&](int f) -> const QFont& { return fonts.font(f); });
         painter.drawText(QPointF(x, v.box.top() + fonts.ascent(v.font)), text);
     }
     painter.restore();

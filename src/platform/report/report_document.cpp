@@ -9,7 +9,7 @@ ReportDocument::ReportDocument(Report& report)
 
 ReportDocument::~ReportDocument() = default;
 
-void ReportDocument::start(const ProgressCallback& progress)
+void ReportDocument::start(const ProgressCallback& progress, const FirstPageCallback& firstPageAhead)
 {
     m_paginator.reset();
     m_pages.clear();
@@ -17,6 +17,14 @@ void ReportDocument::start(const ProgressCallback& progress)
     m_printTime = QDateTime::currentDateTime();
     m_report.fireBeforePrint();
     if (m_report.usesPageCount()) {
+        if (firstPageAhead) {
+            Paginator first(m_report, m_fonts, true, m_printTime);
+            while (first.pagesCompleted() == 0 && first.step()) {
+            }
+            auto pages = first.takePages();
+            if (!pages.empty())
+                firstPageAhead(std::move(pages.front()));
+        }
         Paginator counter(m_report, m_fonts, false, m_printTime);
         int steps = 0;
         while (counter.step()) {

@@ -34,7 +34,12 @@ public:
     const FontTable& fonts() const { return m_fonts; }
 
     // Starts (or restarts) a production; drops every page laid out before.
-    void start(const ProgressCallback& progress = {});
+    // `firstPageAhead`, when given and the pages are to be counted, receives page 1 laid out
+    // before the count, for a viewer to paint on another thread while the count runs here. It
+    // is laid out again after the count, when handlers may have left the report otherwise:
+    // only a page(0) equal to it may stand for it.
+    using FirstPageCallback = std::function<void(std::unique_ptr<PageDisplayList>)>;
+    void start(const ProgressCallback& progress = {}, const FirstPageCallback& firstPageAhead = {});
     bool isStarted() const { return m_paginator != nullptr; }
 
     // Lays out until page `index` (0-based) exists or the report ends; whether it exists.

@@ -11,12 +11,32 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <future>
+#include <system_error>
+
 namespace r14::report {
 
 namespace {
 
 constexpr int kSpace = 30;       // pixels of background around the page
 constexpr int kSliceMs = 25;     // layout time per event-loop turn while generating
+
+// A page as the view shows it: white paper at `scale` pixels a point (times the screen's
+// ratio), painted at 72 dpi so text measures as laid out. Its ratio stays 1 until it is done.
+QImage blankPage(const PageDisplayList& page, double scale, qreal dpr)
+{
+    QImage image((page.size * scale * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(Qt::white);
+    return image;
+}
+
+void preparePainter(QPainter& painter, double scale, qreal dpr)
+{
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale * dpr, scale * dpr);
+}
 
 } // namespace
 
@@ -37,6 +57,43 @@ public:
         update();
     }
 
+    // Paints page 1 without its page numbers on another thread, while this one counts the
+    // pages; the first paint takes the image if the page it shows is the same drawing.
+    void paintAhead(std::unique_ptr<PageDisplayList> page, const FontTable& fonts)
+    {
+        dropAhead();
+        std::vector<QFont> threadFonts;
+        threadFonts.reserve(size_t(fonts.count()));
+        for (int i = 0; i < fonts.count(); ++i)
+            threadFonts.push_back(FontTable::makeFont(fonts.spec(i)));
+        const double scale = m_viewer->pixelsPerPoint();
+        const qreal dpr = devicePixelRatioF();
+        const PageDisplayList* drawn = page.get();
+        try {
+            m_ahead.image = std::async(std::launch::async, [drawn, scale, dpr, threadFonts = std::move(threadFonts)] {
+                QImage image = blankPage(*drawn, scale, dpr);
+                QPainter painter(&image);
+                preparePainter(painter, scale, dpr);
+                PagePainter::paintBody(painter, *drawn, threadFonts);
+                painter.end();
+                return image;
+            });
+        } catch (const std::system_error&) {
+            return; // no thread to be had: the page is painted when shown, as any other
+        }
+        m_ahead.page = std::move(page);
+        m_ahead.scale = scale;
+        m_ahead.dpr = dpr;
+    }
+
+    // Also when the document changes: the fonts it was painted with are that document's.
+    void dropAhead()
+    {
+        if (m_ahead.image.valid())
+            m_ahead.image.wait();
+        m_ahead = {};
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -49,16 +106,15 @@ protected:
         const double scale = m_viewer->pixelsPerPoint();
         if (m_image.isNull()) {
             const qreal dpr = devicePixelRatioF();
-            const QSize size = (page.size * scale * dpr).toSize();
-            m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            // 72 dpi, so text measures as laid out; the painter scales to the real pixels.
-            m_image.setDotsPerMeterX(2835);
-            m_image.setDotsPerMeterY(2835);
-            m_image.fill(Qt::white);
+            m_image = takeAhead(page, scale, dpr);
+            const bool bodyPainted = !m_image.isNull();
+            if (!bodyPainted)
+                m_image = blankPage(page, scale, dpr);
             QPainter ip(&m_image);
-            ip.setRenderHint(QPainter::TextAntialiasing);
-            ip.scale(scale * dpr, scale * dpr);
-            PagePainter::paint(ip, page, doc->fonts(), doc->pageCount());
+            preparePainter(ip, scale, dpr);
+            if (!bodyPainted)
+                PagePainter::paintBody(ip, page, doc->fonts());
+            PagePainter::paintPageVariables(ip, page, doc->fonts(), doc->pageCount());
             ip.end();
             m_image.setDevicePixelRatio(dpr);
         }
@@ -77,8 +133,33 @@ protected:
     }
 
 private:
+    // The image painted ahead when it shows `page` at this scale, else a null image; either
+    // way it is used up.
+    QImage takeAhead(const PageDisplayList& page, double scale, qreal dpr)
+    {
+        if (!m_ahead.page)
+            return {};
+        QImage image;
+        try {
+            image = m_ahead.image.get();
+        } catch (...) {
+            // Painted again here instead: a paint event lets nothing through.
+        }
+        const bool same = m_ahead.scale == scale && m_ahead.dpr == dpr && *m_ahead.page == page;
+        m_ahead = {};
+        return same ? image : QImage();
+    }
+
     ReportViewer* m_viewer;
     QImage m_image;
+    struct Ahead
+    {
+        // Declared before the image, so the painting thread is waited for before its page goes.
+        std::unique_ptr<PageDisplayList> page;
+        std::future<QImage> image;
+        double scale = 0;
+        qreal dpr = 1;
+    } m_ahead;
 };
 
 ReportViewer::ReportViewer(QWidget* parent)
@@ -108,6 +189,7 @@ void ReportViewer::setReport(Report* report)
 {
     endGeneration();
     m_report = report;
+    m_view->dropAhead();
     m_document.reset();
     m_matches.clear();
     m_match = -1;
@@ -124,6 +206,7 @@ void ReportViewer::generate()
     m_matches.clear();
     m_match = -1;
     m_page = 0;
+    m_view->dropAhead();
     m_document = std::make_unique<ReportDocument>(*m_report);
     m_generating = true;
     if (!m_busyCursor) {
@@ -132,9 +215,12 @@ void ReportViewer::generate()
     }
     setStatus(QStringLiteral("Gerando o relatório..."));
     try {
-        m_document->start();
+        m_document->start({}, [this](std::unique_ptr<PageDisplayList> first) {
+            m_view->paintAhead(std::move(first), m_document->fonts());
+        });
         m_document->ensurePage(0);
     } catch (...) {
+        m_view->dropAhead();
         endGeneration();
         m_document.reset();
         setStatus(QString());

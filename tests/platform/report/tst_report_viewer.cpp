@@ -227,4 +227,28 @@ TEST_F(Viewer, AnErrorWhileLayingOutInTheBackgroundIsReportedAndKeepsTheFirstPag
     EXPECT_EQ(viewer.absolutePageNo(), 2) << "pages laid out before the error stay viewable";
 }
 
+TEST_F(Viewer, PageOneShowsWhatItShowsWhenPaintedAgain)
+{
+    // Page 1 is painted while the pages are counted, from a layout made before the count; a
+    // header whose handler changes it at every print makes that layout differ from page 1's.
+    auto* printed = addLabel(report.pageHeader(), "printed", QString(), 0, 0, 60);
+    int prints = 0;
+    for (const bool changing : {false, true}) {
+        printed->setCaption("Impresso");
+        report.pageHeader().setBeforePrint([&, changing] {
+            if (changing)
+                printed->setCaption(QString("Impresso %1 vezes").arg(++prints));
+        });
+        viewer.setReport(&report);
+        viewer.generate();
+        const QImage first = viewer.grab().toImage();
+        viewer.setZoomPercentage(100);
+        viewer.setZoomMode(ReportViewer::ZoomMode::PageWidth);
+        const QImage again = viewer.grab().toImage();
+        EXPECT_EQ(first, again) << (changing ? "a header that changes at every print" : "a header that stays");
+        viewer.finishGeneration();
+    }
+    EXPECT_GT(prints, 5);
+}
+
 } // namespace

@@ -31,9 +31,22 @@ constexpr int kContentLevel = 6;
 constexpr size_t kNumChars = 24;
 constexpr double kPlainNumbers = 1e15;
 
+// std::llround, inline: half-way cases away from zero. The truncation and the fraction left
+// are exact below 2^63 (past 2^52 every double is whole); numbers written here stay under 1e17.
+long long roundToWhole(double x)
+{
+    long long whole = static_cast<long long>(x);
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
+}
+
 char* numInto(char* out, double v)
 {
-    const long long hundredths = std::llround(v * 100);
+    const long long hundredths = roundToWhole(v * 100);
     unsigned long long rest = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
     char buf[kNumChars];
     char* p = buf + sizeof buf;

@@ -102,12 +102,23 @@ public:
     TextAlign alignment() const { return m_align; }
     void setAlignment(TextAlign a) { m_align = a; }
     QColor color() const { return m_color; }
-    void setColor(const QColor& c) { m_color = c; }
+    void setColor(const QColor& c)
+    {
+        m_color = c;
+        m_colorRgba = c.rgba();
+    }
     // An opaque text element paints its box in backgroundColor() first.
     bool isTransparent() const { return m_transparent; }
     void setTransparent(bool t) { m_transparent = t; }
     QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor& c) { m_background = c; }
+    void setBackgroundColor(const QColor& c)
+    {
+        m_background = c;
+        m_backgroundRgba = c.rgba();
+    }
+    // color().rgba() and backgroundColor().rgba(), kept: the layout asks for them on every text.
+    QRgb colorRgba() const { return m_colorRgba; }
+    QRgb backgroundRgba() const { return m_backgroundRgba; }
     // Grows to fit the text instead of clipping it; right-aligned text grows leftwards.
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool a) { m_autoSize = a; }
@@ -121,6 +132,8 @@ private:
     TextAlign m_align = TextAlign::Left;
     QColor m_color = Qt::black;
     QColor m_background = Qt::white;
+    QRgb m_colorRgba = qRgb(0, 0, 0);
+    QRgb m_backgroundRgba = qRgb(255, 255, 255);
     bool m_transparent = true;
     bool m_autoSize = false;
     bool m_blankWhenZero = false;

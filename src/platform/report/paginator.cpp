@@ -439,7 +439,7 @@ void Paginator::emitText(const TextElement& e, QStringView text, double x, doubl
     run.y = float(y + m_fonts.ascent(font)); // a smaller number keeps its line's baseline
     run.width = float(tw);
     run.font = quint16(runFont);
-    run.color = e.color().rgba();
+    run.color = e.colorRgba();
     m_page->addText(run, shown);
 }
 
@@ -472,7 +472,7 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
         case ElementKind::SystemVariable: {
             const auto& te = static_cast<const TextElement&>(e);
             if (!te.isTransparent())
-                addFill(QRectF(x, top, w, h), te.backgroundColor().rgba());
+                addFill(QRectF(x, top, w, h), te.backgroundRgba());
             QString text;
             TextFit fit = TextFit::Elide;
             if (e.kind() == ElementKind::Label) {
@@ -502,7 +502,7 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                     item.kind = v.variable() == SystemVariableKind::PageNumber ? PageVariableItem::PageNumber
                         : v.variable() == SystemVariableKind::PageCount        ? PageVariableItem::PageCount
                                                                                : PageVariableItem::PageNofM;
-                    item.color = v.color().rgba();
+                    item.color = v.colorRgba();
                     m_page->pageVariables.push_back(item);
                     break;
                 }

@@ -326,10 +326,16 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
 int Paginator::memoLineCount(int font, const QString& text, double width)
 {
     constexpr size_t kMaxTexts = 4096; // a memo of texts all different keeps memory flat
-    RecentMemo& recent = m_recentMemos[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % kRecentMemos];
-    if (recent.text.constData() == text.constData() && recent.text.size() == text.size() && recent.font == font
-        && recent.width == width)
-        return recent.lines;
+    // Only a text that owns its block is found by it: characters it merely points at (raw
+    // data) could change under the same address.
+    const void* block = const_cast<QString&>(text).data_ptr().d_ptr();
+    RecentMemo* recent = nullptr;
+    if (block) {
+        recent = &m_recentMemos[(reinterpret_cast<std::uintptr_t>(block) >> 4) % kRecentMemos];
+        if (recent->text.constData() == text.constData() && recent->text.size() == text.size()
+            && recent->font == font && recent->width == width)
+            return recent->lines;
+    }
     MemoLinesKey key{font, width, text};
     int lines = 0;
     if (const auto it = m_memoLines.find(key); it != m_memoLines.end()) {
@@ -340,7 +346,8 @@ int Paginator::memoLineCount(int font, const QString& text, double width)
         lines = m_fonts.wrappedLineCount(font, text, width);
         m_memoLines.emplace(std::move(key), lines);
     }
-    recent = {text, font, width, lines};
+    if (recent)
+        *recent = {text, font, width, lines};
     return lines;
 }
 

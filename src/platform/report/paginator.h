@@ -118,7 +118,7 @@ private:
     std::unordered_map<MemoLinesKey, int, MemoLinesHash> m_memoLines;
     // The texts measured last, by their storage: a memo's text is mostly its column's own
     // shared string, so it is found without hashing its characters. Holding the text keeps
-    // its storage from being reused for another one.
+    // its block from being freed and used for another one while it is here.
     struct RecentMemo
     {
         QString text;

@@ -222,6 +222,50 @@ TEST_F(ReportLayout, PagesCountedAheadAreThePagesLaidOutWhenMemosShareTheirTexts
     EXPECT_GT(counted, 4) << "the narrow memo's wrapped lines stretch its rows";
 }
 
+// Hands every text over as characters in one buffer of its own, rewritten at each call: the
+// same address holds another text from one call to the next.
+class RawTextPipeline : public DataPipeline
+{
+public:
+    explicit RawTextPipeline(QStringList texts) : m_texts(std::move(texts)) {}
+    int rowCount() const override { return int(m_texts.size()); }
+    int columnIndex(const QString& name) const override { return name == "MEMO" ? 0 : -1; }
+    QVariant value(int row, int column) const override
+    {
+        if (column != 0)
+            return {};
+        const QString& text = m_texts.at(row);
+        std::copy(text.begin(), text.end(), m_buffer);
+        return QString::fromRawData(m_buffer, text.size());
+    }
+
+private:
+    QStringList m_texts;
+    mutable QChar m_buffer[64];
+};
+
+TEST_F(ReportLayout, PagesCountedAheadFollowTextsThatShareAnAddress)
+{
+    QStringList texts;
+    for (int i = 0; i < 3 * rowsPerPage(); ++i)
+        texts << (i % 2 ? QString(24, 'i') : QString(24, 'W')); // one length, not one width
+    RawTextPipeline raw(texts);
+    report.setPipeline(&raw);
+    report.detail().setStretch(true);
+    auto* memo = report.detail().add<DbMemo>("dMemo");
+    memo->setField("MEMO");
+    memo->setGeometryMm(20, 0, 18, 4);
+    report.pageFooter().add<SystemVariable>("pageNo")->setVariable(SystemVariableKind::PageNofM);
+
+    ReportDocument doc(report);
+    doc.start();
+    ASSERT_TRUE(doc.pageCountKnown());
+    const int counted = doc.pageCount();
+    doc.layoutAll();
+    EXPECT_EQ(doc.pagesLaidOut(), counted);
+    EXPECT_GT(counted, 3) << "the wide letters wrap";
+}
+
 TEST_F(ReportLayout, HiddenRegionHidesItsChildren)
 {
     auto* region = report.summary().add<Region>("region");

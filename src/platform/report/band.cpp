@@ -28,12 +28,13 @@ void Band::adopt(std::unique_ptr<Element> e)
     if (m_report && m_report->rootReport()->findElement(e->name()))
         throw std::invalid_argument("duplicate report element name: " + e->name().toStdString());
     e->m_band = this;
-    if (auto* sub = dynamic_cast<SubReport*>(e.get()))
+    if (e->kind() == ElementKind::SubReport) {
+        auto* sub = static_cast<SubReport*>(e.get());
         sub->report().setParentReport(m_report);
-    if (e->kind() == ElementKind::SubReport)
-        m_subReports.push_back(static_cast<const SubReport*>(e.get()));
-    else if (e->kind() == ElementKind::DbMemo)
+        m_subReports.push_back(sub);
+    } else if (e->kind() == ElementKind::DbMemo) {
         m_memos.push_back(static_cast<const DbMemo*>(e.get()));
+    }
     m_elements.push_back(std::move(e));
     if (m_report)
         m_report->elementsChanged();

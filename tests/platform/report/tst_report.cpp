@@ -50,6 +50,30 @@ protected:
         return int(body / 5);
     }
 
+    // A memo on the MEMO field that stretches its detail line.
+    DbMemo* addMemo(const QString& name, double leftMm, double widthMm)
+    {
+        report.detail().setStretch(true);
+        auto* memo = report.detail().add<DbMemo>(name);
+        memo->setField("MEMO");
+        memo->setGeometryMm(leftMm, 0, widthMm, 4);
+        return memo;
+    }
+
+    // Prints "Página N de M", so the pages are counted before they are laid out; checks that
+    // the count is the pages laid out, and gives it.
+    int countedPagesLaidOut()
+    {
+        report.pageFooter().add<SystemVariable>("pageNo")->setVariable(SystemVariableKind::PageNofM);
+        ReportDocument doc(report);
+        doc.start();
+        EXPECT_TRUE(doc.pageCountKnown());
+        const int counted = doc.pageCount();
+        doc.layoutAll();
+        EXPECT_EQ(doc.pagesLaidOut(), counted);
+        return counted;
+    }
+
     MemoryPipeline data{{"G1", "G2", "V", "MEMO"}};
     Report report;
 };
@@ -199,27 +223,15 @@ TEST_F(ReportLayout, PagesCountedAheadAreThePagesLaidOutWhenMemosShareTheirTexts
     // row, the same text both as one shared string and as equal copies. The count of pages
     // measures memos apart from the layout, so any text measured for the wrong memo shows as a
     // count that differs from the pages laid out.
-    report.detail().setStretch(true);
-    auto* wide = report.detail().add<DbMemo>("dWide");
-    wide->setField("MEMO");
-    wide->setGeometryMm(40, 0, 150, 4);
-    auto* narrow = report.detail().add<DbMemo>("dNarrow");
-    narrow->setField("MEMO");
-    narrow->setGeometryMm(20, 0, 18, 4);
-    report.pageFooter().add<SystemVariable>("pageNo")->setVariable(SystemVariableKind::PageNofM);
+    addMemo("dWide", 40, 150);
+    addMemo("dNarrow", 20, 18);
     const QString shared = QString("EUA,UE,CHINA,").repeated(2);
     for (int i = 0; i < 3 * rowsPerPage(); ++i) {
         const QString text = i % 3 == 0 ? shared : i % 3 == 1 ? QString("EUA,UE,CHINA,").repeated(2) : QString("UE");
         data.addRow({"A", "", 1.0, text});
     }
 
-    ReportDocument doc(report);
-    doc.start();
-    ASSERT_TRUE(doc.pageCountKnown());
-    const int counted = doc.pageCount();
-    doc.layoutAll();
-    EXPECT_EQ(doc.pagesLaidOut(), counted);
-    EXPECT_GT(counted, 4) << "the narrow memo's wrapped lines stretch its rows";
+    EXPECT_GT(countedPagesLaidOut(), 4) << "the narrow memo's wrapped lines stretch its rows";
 }
 
 // Hands every text over as characters in one buffer of its own, rewritten at each call: the
@@ -251,19 +263,8 @@ TEST_F(ReportLayout, PagesCountedAheadFollowTextsThatShareAnAddress)
         texts << (i % 2 ? QString(24, 'i') : QString(24, 'W')); // one length, not one width
     RawTextPipeline raw(texts);
     report.setPipeline(&raw);
-    report.detail().setStretch(true);
-    auto* memo = report.detail().add<DbMemo>("dMemo");
-    memo->setField("MEMO");
-    memo->setGeometryMm(20, 0, 18, 4);
-    report.pageFooter().add<SystemVariable>("pageNo")->setVariable(SystemVariableKind::PageNofM);
-
-    ReportDocument doc(report);
-    doc.start();
-    ASSERT_TRUE(doc.pageCountKnown());
-    const int counted = doc.pageCount();
-    doc.layoutAll();
-    EXPECT_EQ(doc.pagesLaidOut(), counted);
-    EXPECT_GT(counted, 3) << "the wide letters wrap";
+    addMemo("dMemo", 20, 18);
+    EXPECT_GT(countedPagesLaidOut(), 3) << "the wide letters wrap";
 }
 
 TEST_F(ReportLayout, HiddenRegionHidesItsChildren)

@@ -322,6 +322,25 @@ private:
     int m_receptionDay = -1, m_receivedItemId = 0;
 };
 
+// ANALYZE's figures, with two that mislead the planner on the received-quarters branch of the
+// report's rows and of its legend set by hand (SQLite's own way of pinning plans). The entries
+// per receipt item count every entry without one as a single key: 24 on the demo where a
+// receipt item has one entry. And with the receipt items counted, a scan of every stock entry
+// looks cheaper than starting from the line's receptions. Both mended, that branch takes half
+// its time, and the legend a fifth less, at 100,000 quarters; the plans of the other branches
+// stay as they were.
+void analyze(sqlite3* db)
+{
+    execSql(db, R"(ANALYZE;
+        UPDATE sqlite_stat1 SET stat = (
+            SELECT COUNT(*) || ' ' || CASE COUNT(DISTINCT ID_ITEM_RECEPCAO_PRODUTO) WHEN 0 THEN 1
+                ELSE (COUNT(ID_ITEM_RECEPCAO_PRODUTO) + COUNT(DISTINCT ID_ITEM_RECEPCAO_PRODUTO) - 1)
+                     / COUNT(DISTINCT ID_ITEM_RECEPCAO_PRODUTO) END
+            FROM "QORVA_PCP.LOTE_ENTRADA")
+         WHERE idx = 'IX_LOTE_ENTRADA_RECEPCAO';
+        DELETE FROM sqlite_stat1 WHERE tbl = 'QORVA_VEN.ITEM_RECEPCAO_PRODUTO')");
+}
+
 } // namespace
 
 void generateDemoData(sqlite3* db, const DemoOptions& options)
@@ -351,7 +370,7 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
             execSql(db.handle(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
             createHostSchema(db.handle());
             generateDemoData(db.handle(), options);
-            execSql(db.handle(), "ANALYZE");
+            analyze(db.handle());
             summary = summarizeHostDatabase(db.handle());
         }
         file.commit();

@@ -7,6 +7,8 @@
 #include "hostdb/host_session.h"
 #include "hostdb/host_schema.h"
 #include "hostdb/sqlite_util.h"
+#include "platform/db/oracle_translator.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
 
 #include <QFile>
 
@@ -183,6 +185,23 @@ TEST_F(DemoCoverage, DemoCredentialsOpenAReadySession)
                                                                      " AND QORVA.PERMISSAO_EMPRESA(l.codigo_empresa) = 1"))
                   .toInt(),
               3);
+}
+
+// The demo's statistics lead the planner to plans the report can live with: no branch of the
+// report's rows or of its legend reads every stock entry (the received quarters' branch did with
+// ANALYZE's figures as they come, which count the entries of no receipt as one receipt's).
+TEST_F(DemoCoverage, NoStatementOfTheReportScansEveryStockEntry)
+{
+    auto connection = openHostConnection(s_tmp->file(QStringLiteral("demo.db")));
+    r14::shipping::ShippingQuartersData data(*connection);
+    for (r14::db::Query* query : {&data.Q_Relatorio(), &data.Q_Legenda()}) {
+        const QString sql = r14::db::translateOracleToSqlite(query->text(), QString::fromLatin1(kDemoUser));
+        SqliteStatement plan(connection->sqliteHandle(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        int steps = 0;
+        for (; plan.step(); ++steps)
+            EXPECT_FALSE(plan.text(3).startsWith(QLatin1String("SCAN LO"))) << plan.text(3).toStdString();
+        EXPECT_GT(steps, 20);
+    }
 }
 
 } // namespace

@@ -52,11 +52,17 @@ std::optional<qint64> plainInteger(std::string_view text)
 struct Arg
 {
     sqlite3_value* v;
+    // The type the value came with (reading it as text may change what SQLite reports).
+    int initialType = sqlite3_value_type(v);
 
-    int type() const { return sqlite3_value_type(v); }
+    int type() const { return initialType; }
     std::string_view bytes() const
     {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        // A text is read where it lies: sqlite3_value_text would first copy a column's text to
+        // end it with a NUL, which nothing here needs (SQLite documents TEXT read as a BLOB as
+        // unchanged; the arguments arrive in UTF-8, the encoding these functions ask for).
+        const auto* data = reinterpret_cast<const char*>(
+            type() == SQLITE_TEXT ? sqlite3_value_blob(v) : sqlite3_value_text(v));
         return data ? std::string_view(data, size_t(sqlite3_value_bytes(v))) : std::string_view();
     }
     QString text() const
@@ -219,18 +225,18 @@ struct ToCharFormat
 
     // The number as text, remembering the last one: a statement formats the same few codes
     // on row after row, and a format costs a couple of thousand instructions.
-    const QString& numberText(double value)
+    std::string_view numberText(double value)
     {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         if (!lastNumber || *lastNumber != bits) {
-            lastText = number->format(value);
+            lastText = number->format(value).toStdString();
             lastNumber = bits;
         }
         return lastText;
     }
     std::optional<std::uint64_t> lastNumber;
-    QString lastText;
+    std::string lastText; // UTF-8, as the result goes to SQLite
 };
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -387,8 +393,12 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // A date met by text: its text in the session's date format. Any other value as text.
 void appendTextAsOracle(const Arg& value, std::string& out)
 {
-    if (value.type() == SQLITE_TEXT && appendSessionDateText(value.bytes(), out))
+    if (value.type() == SQLITE_TEXT) {
+        const std::string_view text = value.bytes();
+        if (!appendSessionDateText(text, out))
+            out.append(text);
         return;
+    }
     value.appendText(out);
 }
 
@@ -401,8 +411,10 @@ QString textAsOracle(const Arg& value)
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    std::string text;
-    text.reserve(64);
+    // A report concatenates on every row: the text is built in the thread's own buffer, which
+    // SQLite copies, rather than in a new allocation each time.
+    thread_local std::string text;
+    text.clear();
     for (int k = 0; k < argc; ++k)
         appendTextAsOracle(Arg{argv[k]}, text);
     resultText(ctx, text);

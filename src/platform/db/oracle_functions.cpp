@@ -411,10 +411,8 @@ QString textAsOracle(const Arg& value)
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    // A report concatenates on every row: the text is built in the thread's own buffer, which
-    // SQLite copies, rather than in a new allocation each time.
-    thread_local std::string text;
-    text.clear();
+    std::string text;
+    text.reserve(64);
     for (int k = 0; k < argc; ++k)
         appendTextAsOracle(Arg{argv[k]}, text);
     resultText(ctx, text);

@@ -322,13 +322,14 @@ private:
     int m_receptionDay = -1, m_receivedItemId = 0;
 };
 
-// ANALYZE's figures, with two that mislead the planner on the received-quarters branch of the
-// report's rows and of its legend set by hand (SQLite's own way of pinning plans). The entries
-// per receipt item count every entry without one as a single key: 24 on the demo where a
-// receipt item has one entry. And with the receipt items counted, a scan of every stock entry
-// looks cheaper than starting from the line's receptions. Both mended, that branch takes half
-// its time, and the legend a fifth less, at 100,000 quarters; the plans of the other branches
-// stay as they were.
+// ANALYZE, then two of its figures set by hand (SQLite's own way of pinning plans), both of
+// which misled the planner on the received-quarters branch of the report's rows and legend:
+// - the stock entries per receipt item: ANALYZE counts the entries without one as a single
+//   key (24 on the demo, where a receipt item has one entry); here only entries with one count;
+// - the receipt items' own figures: with them, scanning every stock entry looked cheaper than
+//   starting from the line's receptions; without them the planner starts there.
+// That branch then takes half its time, the legend a fifth less, at 100,000 quarters; the
+// other branches keep their plans.
 void analyze(sqlite3* db)
 {
     execSql(db, R"(ANALYZE;

@@ -8,7 +8,12 @@
 #include "hostdb/host_schema.h"
 #include "hostdb/sqlite_util.h"
 #include "platform/db/oracle_translator.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/db/query.h"
+#include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/shipping_quarters_run.h"
+#include "session/global_library.h"
 
 #include <QFile>
 
@@ -201,6 +206,60 @@ TEST_F(DemoCoverage, NoStatementOfTheReportScansEveryStockEntry)
         for (; plan.step(); ++steps)
             EXPECT_FALSE(plan.text(3).startsWith(QLatin1String("SCAN LO"))) << plan.text(3).toStdString();
         EXPECT_GT(steps, 20);
+    }
+}
+
+// The report's rows are sorted in memory, not by its statement: they must come out exactly as
+// the statement followed by the report's ORDER BY gives them, ties included, on the demo's
+// every kind of row (three branches; rows without chamber, lot or invoice; both orders inside
+// a lot).
+TEST_F(DemoCoverage, ReportRowsComeInTheOrderOfTheDatabasesSort)
+{
+    using namespace r14::shipping;
+    // The run reads the configuration through the library's session module.
+    r14::session::TGlobal_Library::setEmbeddedHostInstaller(&installHostObjects);
+    r14::session::TGlobal_Library library;
+    r14::session::Global_Library = &library;
+    library.applyDeploymentSettings(QStringLiteral("SQLite"), QString::fromLatin1(kDemoRolePassword));
+    r14::db::Connection* connection = &library.DBXConnection();
+    connection->params().setValue(QStringLiteral("Database"), s_tmp->file(QStringLiteral("demo.db")));
+    connection->params().setValue(QStringLiteral("User_Name"), QString::fromLatin1(kDemoUser));
+    connection->params().setValue(QStringLiteral("Password"), QString::fromLatin1(kDemoPassword));
+    connection->params().setValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
+    connection->open();
+    ShippingQuartersRun run(*connection);
+    run.open();
+    for (const ShippingQuartersOrdering ordering :
+         {ShippingQuartersOrdering::SlaughterSequence, ShippingQuartersOrdering::LoadingTime}) {
+        ShippingQuartersFilter filter;
+        filter.productionLine = run.data().cds_LinhaProducao().value(0, 0).toDouble();
+        filter.slaughterDateFilter = false;
+        filter.loadingDateFilter = false;
+        filter.ordering = ordering;
+        ASSERT_EQ(run.execute(filter), RunOutcome::Opened);
+        const r14::db::MemDataset& rows = run.data().cds_Relatorio();
+
+        r14::db::Query::Statement statement = run.data().Q_Relatorio().statement();
+        statement.lines << QStringLiteral(
+            "ORDER BY GRUPO NULLS LAST, DATA_SAIDA NULLS LAST, NUMERO_PEDIDO NULLS LAST,"
+            " NOTA_SAIDA NULLS LAST, CODIGO_CAMARA NULLS LAST, CODIGO_PRODUTO NULLS LAST,"
+            " LOTE NULLS LAST, ORDEM NULLS LAST, BANDA NULLS LAST");
+        r14::db::Query sortedByTheDatabase(*connection);
+        sortedByTheDatabase.setStatement(statement);
+        r14::db::MemDataset expected;
+        for (const ShippingQuartersColumn& column : reportColumns())
+            expected.setFieldType(QString(column.name), column.type);
+        expected.open(sortedByTheDatabase);
+
+        ASSERT_EQ(rows.recordCount(), expected.recordCount());
+        EXPECT_GT(rows.recordCount(), 300);
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            for (int col = 0; col < rows.fieldCount(); ++col) {
+                ASSERT_EQ(rows.value(row, col), expected.value(row, col))
+                    << "row " << row << ", " << qPrintable(rows.field(col).name()) << ", ordering "
+                    << int(ordering);
+            }
+        }
     }
 }
 

@@ -1,9 +1,14 @@
 #include "platform/db/mem_column.h"
 
+#include "platform/db/value_order.h"
+
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <numeric>
 #include <unordered_map>
 
 namespace r14::db {
@@ -236,18 +241,148 @@ void MemColumn::set(qsizetype row, const QVariant& value)
     m_bits[size_t(row)] = cell.bits;
 }
 
-void MemColumn::permute(const std::vector<int>& order)
+int MemColumn::compareNumberCells(size_t a, size_t b) const
 {
-    std::vector<Kind> kinds;
-    std::vector<std::uint64_t> bits;
-    kinds.reserve(order.size());
-    bits.reserve(order.size());
-    for (int row : order) {
-        kinds.push_back(m_kinds[size_t(row)]);
-        bits.push_back(m_bits[size_t(row)]);
+    const bool floatA = m_kinds[a] == Double, floatB = m_kinds[b] == Double;
+    if (floatA && floatB)
+        return compareDoubles(valueOf<double>(m_bits[a]), valueOf<double>(m_bits[b]));
+    if (floatB)
+        return compareIntegerToDouble(valueOf<qint64>(m_bits[a]), valueOf<double>(m_bits[b]));
+    if (floatA)
+        return -compareIntegerToDouble(valueOf<qint64>(m_bits[b]), valueOf<double>(m_bits[a]));
+    const qint64 x = valueOf<qint64>(m_bits[a]), y = valueOf<qint64>(m_bits[b]);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::uint64_t kSignBit = std::uint64_t(1) << 63;
+
+// Keys whose unsigned order is the numbers' order (compareDoubles: NaN first, -0.0 equal to
+// 0.0; integers as themselves).
+std::uint64_t orderedKey(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    const std::uint64_t bits = bitsOf(number == 0.0 ? 0.0 : number);
+    return (bits & kSignBit) ? ~bits : bits | kSignBit;
+}
+
+std::uint64_t orderedKey(qint64 number)
+{
+    return std::uint64_t(number) ^ kSignBit;
+}
+
+// Sorts by key, eleven bits at a time from the lowest (a digit all keys share is skipped): a
+// comparison sort of a report's distinct sequence numbers or times mostly waited on branches
+// it could not predict.
+void radixSort(std::vector<std::pair<std::uint64_t, std::uint32_t>>& items)
+{
+    constexpr int kDigitBits = 11;
+    constexpr size_t kDigits = size_t(1) << kDigitBits;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(items.size());
+    std::vector<size_t> start(kDigits + 1);
+    for (int shift = 0; shift < 64; shift += kDigitBits) {
+        const auto digit = [shift](std::uint64_t key) {
+            return size_t(key >> shift) & (kDigits - 1);
+        };
+        std::fill(start.begin(), start.end(), 0);
+        for (const auto& item : items)
+            ++start[digit(item.first) + 1];
+        if (std::any_of(start.begin(), start.end(), [&](size_t n) { return n == items.size(); }))
+            continue;
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const auto& item : items)
+            sorted[start[digit(item.first)]++] = item;
+        items.swap(sorted);
     }
-    m_kinds = std::move(kinds);
-    m_bits = std::move(bits);
+}
+
+} // namespace
+
+std::vector<std::uint32_t> MemColumn::ranks() const
+{
+    const size_t places = m_shared.size(), rows = m_kinds.size();
+    std::vector<std::uint32_t> rowRanks(rows, 0);
+    const bool sharedValues =
+        std::any_of(m_shared.begin(), m_shared.end(), [](const QVariant& v) { return !v.isNull(); });
+    const size_t doubles = size_t(std::count(m_kinds.begin(), m_kinds.end(), Double));
+    const size_t integers = rows - doubles - size_t(std::count(m_kinds.begin(), m_kinds.end(), Shared));
+
+    // The usual numeric column: numbers of one kind beside NULLs. Sorted as keys with their
+    // rows beside them, the sort reads memory in order, not each row's cell.
+    if (!sharedValues && (doubles == 0 || integers == 0)) {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> numbers;
+        numbers.reserve(doubles + integers);
+        for (size_t row = 0; row < rows; ++row) {
+            if (m_kinds[row] == Double)
+                numbers.emplace_back(orderedKey(valueOf<double>(m_bits[row])), std::uint32_t(row));
+            else if (m_kinds[row] != Shared)
+                numbers.emplace_back(orderedKey(valueOf<qint64>(m_bits[row])), std::uint32_t(row));
+        }
+        radixSort(numbers);
+        std::uint32_t rank = 0;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (i == 0 || numbers[i - 1].first != numbers[i].first)
+                ++rank;
+            rowRanks[numbers[i].second] = rank;
+        }
+        return rowRanks;
+    }
+
+    // Anything else: each value of the table that is not NULL (a text or date is there once
+    // however many rows hold it) and each number, held in its row. An entry below `places` is
+    // a place of the table, one above is places + a row.
+    std::vector<std::uint32_t> entries;
+    for (size_t place = 0; place < places; ++place) {
+        if (!m_shared[place].isNull())
+            entries.push_back(std::uint32_t(place));
+    }
+    for (size_t row = 0; row < rows; ++row) {
+        if (m_kinds[row] != Shared)
+            entries.push_back(std::uint32_t(places + row));
+    }
+    const auto compare = [&](std::uint32_t a, std::uint32_t b) {
+        const bool rowA = a >= places, rowB = b >= places;
+        if (rowA && rowB)
+            return compareNumberCells(a - places, b - places);
+        return compareValues(rowA ? at(qsizetype(a - places)) : m_shared[a],
+                             rowB ? at(qsizetype(b - places)) : m_shared[b]);
+    };
+    std::sort(entries.begin(), entries.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
+
+    std::vector<std::uint32_t> placeRanks(places, 0);
+    std::uint32_t rank = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i == 0 || compare(entries[i - 1], entries[i]) != 0)
+            ++rank;
+        const std::uint32_t e = entries[i];
+        (e < places ? placeRanks[e] : rowRanks[e - places]) = rank;
+    }
+    for (size_t row = 0; row < rows; ++row) {
+        if (m_kinds[row] == Shared)
+            rowRanks[row] = placeRanks[size_t(m_bits[row])];
+    }
+    return rowRanks;
+}
+
+void MemColumn::permute(const std::vector<int>& order, Spare& spare)
+{
+    // A column of one value throughout (the run's user, line, a constant) stays as it is.
+    const bool uniform =
+        std::all_of(m_kinds.begin(), m_kinds.end(), [&](Kind k) { return k == m_kinds[0]; })
+        && std::all_of(m_bits.begin(), m_bits.end(), [&](std::uint64_t b) { return b == m_bits[0]; });
+    if (uniform)
+        return;
+    spare.kinds.resize(order.size());
+    spare.bits.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        spare.kinds[i] = m_kinds[size_t(order[i])];
+        spare.bits[i] = m_bits[size_t(order[i])];
+    }
+    m_kinds.swap(spare.kinds);
+    m_bits.swap(spare.bits);
 }
 
 } // namespace r14::db

@@ -41,17 +41,36 @@ public:
     // Replaces one value (an edit); the old one stays in the table until the column is dropped.
     void set(qsizetype row, const QVariant& value);
 
+    // Each row's place in the order of compareValues (value_order.h): 0 for NULL, then 1, 2...
+    // from the smallest value up, equal values sharing one rank.
+    std::vector<std::uint32_t> ranks() const;
+
+    // Room for permute() that the columns of one dataset pass on to each other: the rows of
+    // each go into the room the previous one left, not into memory taken fresh for every
+    // column (a large report's sort took as long again in the allocator and its page faults).
+    class Spare;
     // Reorders the rows: row i becomes the former row order[i].
-    void permute(const std::vector<int>& order);
+    void permute(const std::vector<int>& order, Spare& spare);
 
 private:
     enum Kind : std::uint8_t { Shared, Double, LongLong, Int };
+
+public:
+    class Spare
+    {
+        friend class MemColumn;
+        std::vector<Kind> kinds;
+        std::vector<std::uint64_t> bits;
+    };
+
+private:
     struct Cell
     {
         Kind kind;
         std::uint64_t bits;
     };
     static Cell numberCell(const QVariant& value, bool& isNumber);
+    int compareNumberCells(size_t rowA, size_t rowB) const; // both numbers
     std::uint64_t sharedIndex(const QVariant& value);
 
     bool isDistinctText(std::uint64_t place) const

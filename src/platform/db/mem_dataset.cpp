@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/value_convert.h"
+#include "platform/db/value_order.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,34 +15,6 @@
 
 namespace r14::db {
 
-namespace {
-
-// Order of two values of one column: NULL first, then by the value's own kind.
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull());
-    switch (a.typeId()) {
-    case QMetaType::QString: return a.toString().compare(b.toString());
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (b.typeId() == QMetaType::LongLong || b.typeId() == QMetaType::Int) {
-            const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return x < y ? -1 : x > y ? 1 : 0;
-        }
-        [[fallthrough]];
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    default: {
-        const QPartialOrdering order = QVariant::compare(a, b);
-        return order == QPartialOrdering::Less ? -1 : order == QPartialOrdering::Greater ? 1 : 0;
-    }
-    }
-}
-
-} // namespace
 
 // --- MemField ---------------------------------------------------------------------------------
 
@@ -466,23 +439,46 @@ void MemDataset::cancel()
 
 void MemDataset::sort(int col, Qt::SortOrder order)
 {
-    if (col < 0 || col >= fieldCount())
-        throw DbError(QStringLiteral("Field index %1 out of range").arg(col));
+    const SortKey key{col, order, order == Qt::DescendingOrder};
+    sort(std::span(&key, 1));
+}
+
+void MemDataset::sort(std::span<const SortKey> keys)
+{
+    for (const SortKey& key : keys) {
+        if (key.col < 0 || key.col >= fieldCount())
+            throw DbError(QStringLiteral("Field index %1 out of range").arg(key.col));
+    }
     requireBrowse();
     const Bookmark current = bookmark();
-    std::vector<QVariant> key;
-    key.reserve(m_rowIds.size());
-    for (int row = 0; row < recordCount(); ++row)
-        key.push_back(m_columns[size_t(col)].at(row));
+    // By the last key first, then by each one before it, each pass stable: the rows end up in
+    // the order of the first key, ties in the order of the next, and so on. Each pass sorts
+    // the column's ranks by counting, so that a report's hundred thousand rows and nine keys
+    // take milliseconds, not a comparison of values for every pair the sort meets.
     std::vector<int> perm(m_rowIds.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
-        const int c = compareValues(key[a], key[b]);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    std::vector<int> sorted(perm.size());
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        std::vector<std::uint32_t> rank = m_columns[size_t(key->col)].ranks();
+        const std::uint32_t top = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end());
+        for (std::uint32_t& r : rank) {
+            if (r == 0)
+                r = key->nullsLast ? top + 1 : 0;
+            else if (key->order == Qt::DescendingOrder)
+                r = top + 1 - r;
+        }
+        std::vector<int> start(size_t(top) + 3, 0);
+        for (int row : perm)
+            ++start[rank[size_t(row)] + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (int row : perm)
+            sorted[size_t(start[rank[size_t(row)]]++)] = row;
+        perm.swap(sorted);
+    }
     emit aboutToReset();
+    MemColumn::Spare spare;
     for (MemColumn& column : m_columns)
-        column.permute(perm);
+        column.permute(perm, spare);
     std::vector<int> ids;
     ids.reserve(perm.size());
     for (int row : perm)

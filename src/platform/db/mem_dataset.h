@@ -5,8 +5,9 @@
 // overrides applied at load (a text column that holds dates read as DateTime); a current row
 // with first/next/prior/last and eof/bof; bookmarks and locate; editing one row at a time
 // (edit, setValue, post or cancel; moving to another row posts); per-field provider flags and
-// required flag; stable in-memory sort by one column; the text of a value as the library shows
-// it. Not supported: inserting or deleting rows, filters, writing changes back to the database.
+// required flag; stable in-memory sort by one or more columns; the text of a value as the
+// library shows it. Not supported: inserting or deleting rows, filters, writing changes back
+// to the database.
 //
 // Storage is by column (MemColumn): 9 bytes a cell, numbers held as themselves and every other
 // value once per column, so repeated codes, descriptions and dates cost one copy and a large
@@ -29,6 +30,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace r14::db {
@@ -44,6 +46,15 @@ enum ProviderFlag {
 };
 Q_DECLARE_FLAGS(ProviderFlags, ProviderFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ProviderFlags)
+
+// One column of a sort: its direction, and whether NULLs come first or last whatever the
+// direction.
+struct SortKey
+{
+    int col = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool nullsLast = false;
+};
 
 class MemField
 {
@@ -146,8 +157,11 @@ public:
     void post();
     void cancel();
 
-    // Stable sort of the rows by one column (NULL first when ascending); the current record
-    // stays current.
+    // Stable sort of the rows by the first key, rows equal in it by the second, and so on; rows
+    // equal in every key keep their order. Values compare as value_order.h says (the embedded
+    // database's order). The current record stays current.
+    void sort(std::span<const SortKey> keys);
+    // By one column, NULL first when ascending and last when descending.
     void sort(int col, Qt::SortOrder order = Qt::AscendingOrder);
 
 signals:

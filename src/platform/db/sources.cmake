@@ -8,6 +8,7 @@ set(R14_DB_SOURCES
   role.h role.cpp
   sql_trace.h sql_trace.cpp
   value_convert.h value_convert.cpp
+  value_order.h value_order.cpp
   sql_lexer.h sql_lexer.cpp
   oracle_translator.h oracle_translator.cpp
   oracle_format.h oracle_format.cpp

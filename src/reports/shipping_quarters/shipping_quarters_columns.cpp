@@ -42,6 +42,11 @@ constexpr ShippingQuartersColumn kReport[] = {
     {"ORDEM"_L1, FieldType::Float},
 };
 
+constexpr QLatin1StringView kReportOrder[] = {
+    "GRUPO"_L1, "DATA_SAIDA"_L1, "NUMERO_PEDIDO"_L1, "NOTA_SAIDA"_L1, "CODIGO_CAMARA"_L1,
+    "CODIGO_PRODUTO"_L1, "LOTE"_L1, "ORDEM"_L1, "BANDA"_L1,
+};
+
 constexpr ShippingQuartersColumn kLegend[] = {
     {"QUANTIDADE_TRASEIRO"_L1, FieldType::Integer},
     {"QUANTIDADE_DIANTEIRO"_L1, FieldType::Integer},
@@ -61,6 +66,11 @@ constexpr ShippingQuartersColumn kLegend[] = {
 std::span<const ShippingQuartersColumn> reportColumns()
 {
     return kReport;
+}
+
+std::span<const QLatin1StringView> reportOrder()
+{
+    return kReportOrder;
 }
 
 std::span<const ShippingQuartersColumn> legendColumns()

@@ -18,6 +18,8 @@ struct ShippingQuartersColumn
 };
 
 std::span<const ShippingQuartersColumn> reportColumns();
+// The order of the report rows, key by key: each ascending, empty values last.
+std::span<const QLatin1StringView> reportOrder();
 std::span<const ShippingQuartersColumn> legendColumns();
 
 } // namespace r14::shipping

@@ -46,6 +46,17 @@ void declareTypes(db::MemDataset& dataset, std::span<const ShippingQuartersColum
         dataset.setFieldType(QString(column.name), column.type);
 }
 
+// Sorted here, not by the statement: see q_relatorio.sql. The same order as the database's
+// ORDER BY ... NULLS LAST (value_order.h), and stable, as the database's sort is, so that rows
+// equal in every key keep the order in which the statement gave them.
+void sortReportRows(db::MemDataset& rows)
+{
+    std::vector<db::SortKey> keys;
+    for (QLatin1StringView name : reportOrder())
+        keys.push_back({rows.fieldByName(QString(name)).index(), Qt::AscendingOrder, true});
+    rows.sort(keys);
+}
+
 } // namespace
 
 QString ShippingQuartersData::noDataMessage()
@@ -232,6 +243,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
         m_legendAhead.reset();
         return OpenResult::NoData;
     }
+    sortReportRows(m_cdsRelatorio);
     return OpenResult::Opened;
 }
 

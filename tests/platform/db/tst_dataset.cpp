@@ -38,10 +38,12 @@ protected:
         EXPECT_FALSE(q.isOpen()) << "the query is released once the rows are loaded";
     }
 
-    static QList<int> codes(const MemDataset& ds)
+    static QList<int> codes(const MemDataset& ds) { return codesOf(ds, QStringLiteral("CODIGO")); }
+
+    static QList<int> codesOf(const MemDataset& ds, const QString& field)
     {
         QList<int> out;
-        const int col = ds.fieldIndex(QStringLiteral("CODIGO"));
+        const int col = ds.fieldIndex(field);
         for (int row = 0; row < ds.recordCount(); ++row)
             out.append(ds.value(row, col).toInt());
         return out;
@@ -132,6 +134,56 @@ TEST_F(DatasetTest, SortIsStableAndBookmarksFollowTheRecord)
     EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), 99));
     EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("abc")));
     EXPECT_TRUE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("40")));
+}
+
+// Sorting by several keys in memory puts the rows where the database's ORDER BY puts them:
+// numbers before texts, an integer beside a real compared exactly, texts by code point (a
+// character beyond U+FFFF after U+FF21, where UTF-16 units would put it before), an empty text
+// before every other text, reals across signs and magnitudes (-0.0 equal to 0.0), integers to
+// both ends of their range, NULLs first or last as the key says, whatever the direction; and
+// rows equal in every key keep their loaded order (N, the final key of the reference).
+TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
+{
+    execSqlite(file, QStringLiteral(
+        "CREATE TABLE MIX (N INTEGER, K1, K2 NUMBER, K3 REAL, K4 INTEGER);"
+        "INSERT INTO MIX VALUES (1, 'b', 1, -1.5, -5), (2, 10, NULL, 0.0, 3),"
+        " (3, NULL, 2, 2.25, 9223372036854775807), (4, '', 1, 1e300, -9223372036854775808),"
+        " (5, 9.5, 1, -1e300, 0), (6, 'a', 2.5, NULL, NULL), (7, 9007199254740993, 1, -0.0, 3),"
+        " (8, 9007199254740992.0, 2, -1.5, -5), (9, char(65313), 1, 0.5, 7),"
+        " (10, char(119070), 1, 2.25, -1), (11, 'b', 1, NULL, 0), (12, NULL, NULL, 0.0, NULL),"
+        " (13, char(233), 2, -0.25, 3), (14, 9, 2, 1e-300, -5), (15, 'b', 2.5, -1e-300, 7),"
+        " (16, -0.5, 1, 1e300, 3), (17, 0, 2.5, 0.5, 9223372036854775807)"));
+    struct Case
+    {
+        const char* orderBy;
+        std::vector<SortKey> keys; // columns: 0 N, 1 K1, 2 K2, 3 K3 (reals), 4 K4 (integers)
+    };
+    const Case cases[] = {
+        {"K1 NULLS LAST", {{1, Qt::AscendingOrder, true}}},
+        {"K1 DESC NULLS FIRST", {{1, Qt::DescendingOrder, false}}},
+        {"K2 NULLS FIRST, K1 DESC NULLS LAST", {{2, Qt::AscendingOrder, false}, {1, Qt::DescendingOrder, true}}},
+        {"K2 DESC NULLS LAST, K1 NULLS FIRST", {{2, Qt::DescendingOrder, true}, {1, Qt::AscendingOrder, false}}},
+        {"K3 NULLS LAST, K4 DESC NULLS FIRST", {{3, Qt::AscendingOrder, true}, {4, Qt::DescendingOrder, false}}},
+        {"K4 NULLS LAST, K3 DESC NULLS LAST", {{4, Qt::AscendingOrder, true}, {3, Qt::DescendingOrder, true}}},
+    };
+    for (const Case& c : cases) {
+        MemDataset sorted;
+        Query loaded(*conn);
+        loaded.setText(QStringLiteral("SELECT N, K1, K2, K3, K4 FROM MIX ORDER BY N"));
+        sorted.open(loaded);
+        ASSERT_TRUE(sorted.locate(QStringLiteral("N"), 5));
+        sorted.sort(c.keys);
+        EXPECT_EQ(sorted.value(QStringLiteral("N")).toInt(), 5) << "the current record stays current";
+
+        MemDataset expected;
+        Query reference(*conn);
+        reference.setText(QStringLiteral("SELECT N FROM MIX ORDER BY %1, N").arg(QLatin1String(c.orderBy)));
+        expected.open(reference);
+        QList<int> want;
+        for (int row = 0; row < expected.recordCount(); ++row)
+            want << expected.value(row, 0).toInt();
+        EXPECT_EQ(codesOf(sorted, QStringLiteral("N")), want) << c.orderBy;
+    }
 }
 
 TEST_F(DatasetTest, EditsOneRowAtATime)
@@ -335,7 +387,8 @@ TEST(MemColumnTest, GivesBackEveryValueExactly)
     std::vector<int> reversed(size_t(2 * n));
     for (qsizetype i = 0; i < 2 * n; ++i)
         reversed[size_t(i)] = int(2 * n - 1 - i);
-    column.permute(reversed);
+    MemColumn::Spare spare;
+    column.permute(reversed, spare);
     EXPECT_EQ(column.at(2 * n - 2), QVariant(QStringLiteral("Dianteiro")));
     EXPECT_EQ(column.at(2 * n - 3), QVariant(2.5));
     EXPECT_TRUE(same(column.at(2 * n - 1), values[0]));

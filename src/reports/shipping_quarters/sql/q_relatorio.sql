@@ -1,7 +1,10 @@
 -- Report rows: one line per loaded quarter, in three branches (own slaughter side A,
 -- own slaughter side B, received quarters). Outer joins are ANSI so that the same text
--- runs on Oracle and on the embedded database. Empty sort keys go last, as Oracle
--- sorts them by default; the embedded database needs it spelled out.
+-- runs on Oracle and on the embedded database. The rows are put in the report's order
+-- after reading (reportOrder() in shipping_quarters_columns.cpp: quarter group, shipping
+-- date, order, invoice, chamber, product, lot, sequence or loading time, side; ascending,
+-- empty values last, as Oracle sorts by default): an ORDER BY here had the database write
+-- every wide row to temporary files and read it back, a fifth of the statement's time.
 SELECT *
   FROM (
 -- own slaughter, side A
@@ -238,6 +241,3 @@ SELECT DISTINCT
    AND P.SEQUENCIAL_PEDIDO = DECODE(:SEQUENCIAL_PEDIDO,0,P.SEQUENCIAL_PEDIDO,:SEQUENCIAL_PEDIDO)
    and IRP.SIF = decode(:codigo_sif,0,IRP.SIF,:codigo_sif)
 )
- ORDER BY GRUPO NULLS LAST, DATA_SAIDA NULLS LAST, NUMERO_PEDIDO NULLS LAST, NOTA_SAIDA NULLS LAST,
-          CODIGO_CAMARA NULLS LAST, CODIGO_PRODUTO NULLS LAST, LOTE NULLS LAST, ORDEM NULLS LAST,
-          BANDA NULLS LAST

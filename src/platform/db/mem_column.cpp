@@ -1,5 +1,6 @@
 #include "platform/db/mem_column.h"
 
+#include "platform/db/counting_sort.h"
 #include "platform/db/value_order.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <unordered_map>
 
 namespace r14::db {
@@ -241,19 +241,6 @@ void MemColumn::set(qsizetype row, const QVariant& value)
     m_bits[size_t(row)] = cell.bits;
 }
 
-int MemColumn::compareNumberCells(size_t a, size_t b) const
-{
-    const bool floatA = m_kinds[a] == Double, floatB = m_kinds[b] == Double;
-    if (floatA && floatB)
-        return compareDoubles(valueOf<double>(m_bits[a]), valueOf<double>(m_bits[b]));
-    if (floatB)
-        return compareIntegerToDouble(valueOf<qint64>(m_bits[a]), valueOf<double>(m_bits[b]));
-    if (floatA)
-        return -compareIntegerToDouble(valueOf<qint64>(m_bits[b]), valueOf<double>(m_bits[a]));
-    const qint64 x = valueOf<qint64>(m_bits[a]), y = valueOf<qint64>(m_bits[b]);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 namespace {
 
 constexpr std::uint64_t kSignBit = std::uint64_t(1) << 63;
@@ -273,28 +260,18 @@ std::uint64_t orderedKey(qint64 number)
     return std::uint64_t(number) ^ kSignBit;
 }
 
-// Sorts by key, eleven bits at a time from the lowest (a digit all keys share is skipped): a
-// comparison sort of a report's distinct sequence numbers or times mostly waited on branches
+// Sorts by key, eleven bits at a time from the lowest (a digit all keys share moves nothing):
+// a comparison sort of a report's distinct sequence numbers or times mostly waited on branches
 // it could not predict.
 void radixSort(std::vector<std::pair<std::uint64_t, std::uint32_t>>& items)
 {
     constexpr int kDigitBits = 11;
     constexpr size_t kDigits = size_t(1) << kDigitBits;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(items.size());
-    std::vector<size_t> start(kDigits + 1);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> scratch;
     for (int shift = 0; shift < 64; shift += kDigitBits) {
-        const auto digit = [shift](std::uint64_t key) {
-            return size_t(key >> shift) & (kDigits - 1);
-        };
-        std::fill(start.begin(), start.end(), 0);
-        for (const auto& item : items)
-            ++start[digit(item.first) + 1];
-        if (std::any_of(start.begin(), start.end(), [&](size_t n) { return n == items.size(); }))
-            continue;
-        std::partial_sum(start.begin(), start.end(), start.begin());
-        for (const auto& item : items)
-            sorted[start[digit(item.first)]++] = item;
-        items.swap(sorted);
+        countingSort(items, scratch, kDigits, [shift](const auto& item) {
+            return size_t(item.first >> shift) & (kDigits - 1);
+        });
     }
 }
 
@@ -343,11 +320,8 @@ std::vector<std::uint32_t> MemColumn::ranks() const
             entries.push_back(std::uint32_t(places + row));
     }
     const auto compare = [&](std::uint32_t a, std::uint32_t b) {
-        const bool rowA = a >= places, rowB = b >= places;
-        if (rowA && rowB)
-            return compareNumberCells(a - places, b - places);
-        return compareValues(rowA ? at(qsizetype(a - places)) : m_shared[a],
-                             rowB ? at(qsizetype(b - places)) : m_shared[b]);
+        return compareValues(a < places ? m_shared[a] : at(qsizetype(a - places)),
+                             b < places ? m_shared[b] : at(qsizetype(b - places)));
     };
     std::sort(entries.begin(), entries.end(),
               [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });

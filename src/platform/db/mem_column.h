@@ -70,7 +70,6 @@ private:
         std::uint64_t bits;
     };
     static Cell numberCell(const QVariant& value, bool& isNumber);
-    int compareNumberCells(size_t rowA, size_t rowB) const; // both numbers
     std::uint64_t sharedIndex(const QVariant& value);
 
     bool isDistinctText(std::uint64_t place) const

@@ -1,6 +1,7 @@
 #include "platform/db/mem_dataset.h"
 
 #include "platform/db/column_appender.h"
+#include "platform/db/counting_sort.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/value_convert.h"
@@ -14,7 +15,6 @@
 #include <numeric>
 
 namespace r14::db {
-
 
 // --- MemField ---------------------------------------------------------------------------------
 
@@ -457,7 +457,7 @@ void MemDataset::sort(std::span<const SortKey> keys)
     // take milliseconds, not a comparison of values for every pair the sort meets.
     std::vector<int> perm(m_rowIds.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::vector<int> sorted(perm.size());
+    std::vector<int> sorted;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         std::vector<std::uint32_t> rank = m_columns[size_t(key->col)].ranks();
         const std::uint32_t top = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end());
@@ -467,13 +467,7 @@ void MemDataset::sort(std::span<const SortKey> keys)
             else if (key->order == Qt::DescendingOrder)
                 r = top + 1 - r;
         }
-        std::vector<int> start(size_t(top) + 3, 0);
-        for (int row : perm)
-            ++start[rank[size_t(row)] + 1];
-        std::partial_sum(start.begin(), start.end(), start.begin());
-        for (int row : perm)
-            sorted[size_t(start[rank[size_t(row)]]++)] = row;
-        perm.swap(sorted);
+        countingSort(perm, sorted, size_t(top) + 2, [&](int row) { return rank[size_t(row)]; });
     }
     emit aboutToReset();
     MemColumn::Spare spare;

@@ -16,6 +16,7 @@ set(R14_DB_SOURCES
   oracle_functions.h oracle_functions.cpp
   sqlite_glue.h sqlite_glue.cpp
   sqlite_rows.h sqlite_rows.cpp
+  counting_sort.h
   mem_column.h mem_column.cpp
   column_appender.h column_appender.cpp
   mem_dataset.h mem_dataset.cpp

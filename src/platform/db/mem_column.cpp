@@ -95,6 +95,14 @@ const void* sharedStorage(const QVariant& value)
     return const_cast<QString*>(static_cast<const QString*>(value.constData()))->data_ptr().d_ptr();
 }
 
+// A text that QVariant finds unequal to every other text: not NULL and not empty (QVariant
+// finds a NULL text and an empty one equal).
+bool isTextWithCharacters(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString && !value.isNull()
+        && !static_cast<const QString*>(value.constData())->isEmpty();
+}
+
 // Whether two texts are one view of one block (then they are equal without reading them).
 bool sameView(const QVariant& a, const QVariant& b)
 {
@@ -169,16 +177,42 @@ void MemColumn::finishLoading()
     // NULL or empty text is left out, as QVariant finds the two equal.
     if (m_index) {
         m_distinctTexts.assign(m_shared.size(), false);
-        for (size_t i = 0; i < m_shared.size(); ++i) {
-            const QVariant& v = m_shared[i];
-            m_distinctTexts[i] = v.typeId() == QMetaType::QString && !v.isNull()
-                && !static_cast<const QString*>(v.constData())->isEmpty();
-        }
+        for (size_t i = 0; i < m_shared.size(); ++i)
+            m_distinctTexts[i] = isTextWithCharacters(m_shared[i]);
     }
     m_index.reset();
     m_kinds.shrink_to_fit();
     m_bits.shrink_to_fit();
     m_shared.shrink_to_fit();
+}
+
+void MemColumn::append(const MemColumn& other)
+{
+    // Loading left one place to each distinct value (set() may have added more): the other
+    // column's values are found among this one's by value, and a value new here takes a new
+    // place, so a text with characters stays distinct from every other place.
+    Q_ASSERT(!m_index);
+    std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> places;
+    places.reserve(m_shared.size() + other.m_shared.size());
+    for (size_t place = 0; place < m_shared.size(); ++place)
+        places.try_emplace(m_shared[place], place);
+    m_distinctTexts.resize(m_shared.size(), false);
+    std::vector<std::uint64_t> moved(other.m_shared.size());
+    for (size_t place = 0; place < other.m_shared.size(); ++place) {
+        const QVariant& value = other.m_shared[place];
+        const auto [it, added] = places.try_emplace(value, m_shared.size());
+        if (added) {
+            m_shared.push_back(value);
+            m_distinctTexts.push_back(isTextWithCharacters(value));
+        }
+        moved[place] = it->second;
+    }
+    m_kinds.insert(m_kinds.end(), other.m_kinds.begin(), other.m_kinds.end());
+    m_bits.reserve(m_bits.size() + other.m_bits.size());
+    for (size_t row = 0; row < other.m_bits.size(); ++row) {
+        const std::uint64_t bits = other.m_bits[row];
+        m_bits.push_back(other.m_kinds[row] == Shared ? moved[size_t(bits)] : bits);
+    }
 }
 
 QVariant MemColumn::at(qsizetype row) const

@@ -186,6 +186,57 @@ TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
     }
 }
 
+// A result read in parts and put together holds what one read of the whole holds: every value
+// with its type, and equal values found equal across the parts (a group break compares the
+// places of texts: two places for one text would break a group that is not broken).
+TEST_F(DatasetTest, RowsAppendedFromAnotherReadAreTheRowsOfOneRead)
+{
+    const QString part = QStringLiteral("SELECT CODIGO, DESCRICAO, GRUPO, PESO, DIA FROM QORVA_PCP.FAMILIA"
+                                        " WHERE CODIGO %1");
+    const auto load = [&](MemDataset& ds, const QString& text) {
+        ds.setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
+        Query q(*conn);
+        q.setText(text);
+        ds.open(q);
+        // An edited value takes a place of its own beside the loaded ones.
+        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), 20));
+        ds.edit();
+        ds.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Traseiro B"));
+        ds.post();
+    };
+    MemDataset whole, first, second, other;
+    // The parts share a row (30): its texts are found in both.
+    load(whole, part.arg(QLatin1String("<= 30")) + QStringLiteral(" UNION ALL ") + part.arg(QLatin1String("> 20")));
+    load(first, part.arg(QLatin1String("<= 30")));
+    second.setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
+    Query secondPart(*conn);
+    secondPart.setText(part.arg(QLatin1String("> 20")));
+    second.open(secondPart);
+
+    first.appendRows(second);
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(first.value(QStringLiteral("CODIGO")).toInt(), 20) << "the current record stays current";
+    ASSERT_EQ(first.recordCount(), whole.recordCount());
+    for (int row = 0; row < whole.recordCount(); ++row) {
+        for (int col = 0; col < whole.fieldCount(); ++col) {
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(whole.field(col).name()).toStdString());
+            EXPECT_EQ(first.value(row, col), whole.value(row, col));
+            EXPECT_EQ(first.value(row, col).metaType(), whole.value(row, col).metaType());
+            for (int other = 0; other < whole.recordCount(); ++other)
+                EXPECT_EQ(first.sameValue(row, other, col), whole.sameValue(row, other, col)) << other;
+        }
+    }
+    first.sort(first.fieldIndex(QStringLiteral("DESCRICAO")));
+    EXPECT_EQ(codes(first), (QList<int>{30, 30, 10, 20, 40}));
+
+    Query fewer(*conn);
+    fewer.setText(QStringLiteral("SELECT CODIGO, DESCRICAO FROM QORVA_PCP.FAMILIA"));
+    other.open(fewer);
+    EXPECT_THROW(first.appendRows(other), DbError);
+    EXPECT_EQ(first.recordCount(), 5) << "nothing appended";
+    EXPECT_TRUE(other.isOpen());
+}
+
 TEST_F(DatasetTest, EditsOneRowAtATime)
 {
     MemDataset ds;

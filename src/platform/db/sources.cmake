@@ -21,6 +21,8 @@ set(R14_DB_SOURCES
   column_appender.h column_appender.cpp
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
+  sql_union.h sql_union.cpp
+  read_hold.h read_hold.cpp
   background_query.h background_query.cpp
 )
 list(TRANSFORM R14_DB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

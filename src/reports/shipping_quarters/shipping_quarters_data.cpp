@@ -2,9 +2,13 @@
 
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_error.h"
+#include "platform/db/read_hold.h"
+#include "platform/db/sql_union.h"
 #include "session/shared_routines.h"
 
 #include <QFile>
+
+#include <optional>
 
 // Resources of a static library are registered only when something refers to them.
 static void initShippingQuartersSqlResources()
@@ -144,7 +148,7 @@ void ShippingQuartersData::resetQueries()
         query->clearParams();
         query->setText(*text);
     }
-    m_legendAhead.reset();
+    m_secondSession.reset();
     m_cdsRelatorio.close();
     m_cdsLegenda.close();
 }
@@ -228,23 +232,88 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     m_qLegenda.close();
     m_cdsRelatorio.close();
     m_cdsLegenda.close();
-    m_legendAhead.reset();
+    m_secondSession.reset();
+    m_legendJob = -1;
     // A second SQLite session is a file handle; on Oracle it would be a second logon, which
     // the library does not make on its own.
-    if (m_legendWanted && m_readLegendAhead && m_connection.isSqlite())
-        m_legendAhead = std::make_unique<db::BackgroundQuery>(m_connection, m_qLegenda, m_cdsLegenda);
+    const bool secondSession = m_connection.isSqlite();
+    // The rows' statement reads its three branches whole; the second branch is read on the
+    // second session while this one reads the others. Begun before the second session starts,
+    // the hold makes both read one state of the file, as the one statement did.
+    std::optional<db::ReadHold> hold;
+    QStringList parts;
+    if (secondSession && m_readRowsOnTwoSessions && m_qRelatorio.statement().tracedText.isEmpty()) {
+        hold.emplace(m_connection);
+        if (hold->coversOtherSessions())
+            parts = db::unionAllParts(m_qRelatorio.text());
+        else
+            hold.reset();
+    }
+    std::vector<db::BackgroundQuery::Job> jobs;
+    for (qsizetype part = 1; part < parts.size(); part += 2)
+        jobs.push_back({partStatement(parts[part]), m_cdsRelatorio.declaredTypes()});
+    if (m_legendWanted && m_readLegendAhead && secondSession) {
+        m_legendJob = int(jobs.size());
+        jobs.push_back(db::BackgroundQuery::job(m_qLegenda, m_cdsLegenda));
+    }
+    if (!jobs.empty())
+        m_secondSession = std::make_unique<db::BackgroundQuery>(m_connection, std::move(jobs));
     try {
-        m_cdsRelatorio.open(m_qRelatorio);
+        if (parts.isEmpty())
+            m_cdsRelatorio.open(m_qRelatorio);
+        else
+            readRowsInParts(parts);
     } catch (...) {
-        m_legendAhead.reset();
+        m_secondSession.reset();
         throw;
     }
+    hold.reset();
+    if (m_legendJob < 0)
+        m_secondSession.reset();
     if (m_cdsRelatorio.isEmpty()) {
-        m_legendAhead.reset();
+        m_secondSession.reset();
         return OpenResult::NoData;
     }
     sortReportRows(m_cdsRelatorio);
     return OpenResult::Opened;
+}
+
+db::Query::Statement ShippingQuartersData::partStatement(const QString& part) const
+{
+    db::Query::Statement statement = m_qRelatorio.statement();
+    statement.lines = part.split(u'\n');
+    return statement;
+}
+
+// The parts' rows are put together in the order of the parts, the order in which the whole
+// statement gave them: the report's sort is stable, so rows equal in every key keep it.
+void ShippingQuartersData::readRowsInParts(const QStringList& parts)
+{
+    const auto readHere = [&](qsizetype part, db::MemDataset& rows) {
+        db::Query query(m_connection);
+        query.setStatement(partStatement(parts[part]));
+        rows.open(query);
+    };
+    readHere(0, m_cdsRelatorio);
+    std::vector<std::unique_ptr<db::MemDataset>> readAhead(size_t(parts.size()));
+    for (qsizetype part = 2; part < parts.size(); part += 2) {
+        readAhead[size_t(part)] = std::make_unique<db::MemDataset>();
+        declareTypes(*readAhead[size_t(part)], reportColumns());
+        readHere(part, *readAhead[size_t(part)]);
+    }
+    for (qsizetype part = 1; part < parts.size(); ++part) {
+        if (part % 2 == 0) {
+            m_cdsRelatorio.appendRows(*readAhead[size_t(part)]);
+            continue;
+        }
+        db::MemDataset rows;
+        declareTypes(rows, reportColumns());
+        // A part the second session could not read is read here, where a fault shows as the
+        // whole statement's would.
+        if (!m_secondSession->takeRows(size_t(part / 2), rows))
+            readHere(part, rows);
+        m_cdsRelatorio.appendRows(rows);
+    }
 }
 
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)
@@ -284,8 +353,8 @@ bool ShippingQuartersData::openLegend(const ShippingQuartersFilter& filter)
     const bool sameLine = line.isBound() && line.value() == QVariant(filter.productionLine);
     if (m_cdsLegenda.isOpen() && sameLine)
         return !m_cdsLegenda.isEmpty();
-    if (const std::unique_ptr<db::BackgroundQuery> ahead = std::move(m_legendAhead);
-        ahead && sameLine && ahead->takeRows(m_cdsLegenda))
+    if (const std::unique_ptr<db::BackgroundQuery> ahead = std::move(m_secondSession);
+        ahead && m_legendJob >= 0 && sameLine && ahead->takeRows(size_t(m_legendJob), m_cdsLegenda))
         return !m_cdsLegenda.isEmpty();
     m_cdsLegenda.close();
     line.setAsFloat(filter.productionLine);

@@ -14,12 +14,15 @@
 //                              read the emission-date flag; NoData when no row qualifies
 //   openLegend(f)              legend rows, run while the report prints (legend box ticked)
 //
-// On the embedded database the legend's statement starts on a second session of its own when
-// the report rows start to load, and openLegend() takes its rows: the two large statements
-// run side by side instead of one after the other. When that session cannot be had, or its
-// run fails, openLegend() runs the statement on the main session as it always did, so a fault
-// shows there in its usual words. setReadLegendAhead(false) turns this off for callers that
-// never print the legend (the CSV export).
+// On the embedded database a second session reads beside the main one: the rows' statement
+// is read in its parts (db::unionAllParts), the second on that session while the main one
+// reads the others, all of one state of the file (db::ReadHold), and the parts are put together
+// in order before the rows are sorted; then the legend's statement runs there while the report
+// is laid out, and openLegend() takes its rows. When that session cannot be had, or a run there
+// fails, the statement runs on the main session as it always did, so a fault shows there in its
+// usual words. A file with a write-ahead log is read on one session (each session would read
+// the state of its own start). setReadLegendAhead(false) leaves the legend to openLegend() (the
+// CSV export never prints it); setReadRowsOnTwoSessions(false) reads the rows whole.
 //
 // Not supported: editing rows; the datasets are read-only results. Nothing here shows a
 // message: "no data" is an outcome (noDataMessage() holds the text the caller shows) and
@@ -32,6 +35,7 @@
 #include "reports/shipping_quarters/shipping_quarters_filter.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -83,6 +87,8 @@ public:
     bool openLegend(const ShippingQuartersFilter& filter);
     // Whether openReport() starts the legend's statement on a second session (default on).
     void setReadLegendAhead(bool on) { m_readLegendAhead = on; }
+    // Whether openReport() reads part of the rows on a second session (default on).
+    void setReadRowsOnTwoSessions(bool on) { m_readRowsOnTwoSessions = on; }
 
     db::Query& Q_LinhaProducao() { return m_qLinhaProducao; }
     db::Query& Q_Familia() { return m_qFamilia; }
@@ -111,10 +117,15 @@ private:
     db::MemDataset m_cdsFamilia;
     db::MemDataset m_cdsRelatorio;
     db::MemDataset m_cdsLegenda;
+    db::Query::Statement partStatement(const QString& part) const;
+    void readRowsInParts(const QStringList& parts);
+
     bool m_readLegendAhead = true;
+    bool m_readRowsOnTwoSessions = true;
     bool m_legendWanted = false;
+    int m_legendJob = -1; // the legend's place among the second session's queries
     // Declared last: destroyed first, so its thread ends before anything it was copied from.
-    std::unique_ptr<db::BackgroundQuery> m_legendAhead;
+    std::unique_ptr<db::BackgroundQuery> m_secondSession;
 };
 
 } // namespace r14::shipping

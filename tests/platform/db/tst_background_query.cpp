@@ -1,6 +1,7 @@
-// A query run on a second session, on a thread of its own: the session starts as the first one
-// is now (hooks and replay), the rows and their declared types arrive whole, and a run that
-// fails or is cancelled hands nothing over and leaves the caller's dataset alone.
+// Queries run on a second session, on a thread of their own: the session starts as the first
+// one is now (hooks and replay), the rows and their declared types arrive whole, each query's
+// as soon as it is done, and a run that fails or is cancelled hands nothing over and leaves the
+// caller's dataset alone.
 
 #include "db_fixture.h"
 
@@ -68,8 +69,8 @@ TEST_F(BackgroundQueryTest, LoadsOnASecondSessionThatStartsAsTheFirstIsNow)
     MemDataset target;
     target.setFieldType(QStringLiteral("SEQUENCIAL_PEDIDO"), FieldType::Float);
 
-    BackgroundQuery background(*conn, query, target);
-    ASSERT_TRUE(background.takeRows(target)) << qPrintable(background.error());
+    BackgroundQuery background(*conn, {BackgroundQuery::job(query, target)});
+    ASSERT_TRUE(background.takeRows(0, target)) << qPrintable(background.error(0));
     EXPECT_EQ(sessions.load(), 2);
     EXPECT_TRUE(target.isOpen());
     EXPECT_EQ(target.recNo(), 0);
@@ -112,9 +113,9 @@ TEST_F(BackgroundQueryTest, AFailedRunHandsNothingOverAndSaysWhy)
         }
         Query query(*conn);
         query.setText(c.sql);
-        BackgroundQuery background(*conn, query, target);
-        EXPECT_FALSE(background.takeRows(target));
-        EXPECT_TRUE(background.error().contains(QLatin1String(c.reason))) << qPrintable(background.error());
+        BackgroundQuery background(*conn, {BackgroundQuery::job(query, target)});
+        EXPECT_FALSE(background.takeRows(0, target));
+        EXPECT_TRUE(background.error(0).contains(QLatin1String(c.reason))) << qPrintable(background.error(0));
         EXPECT_EQ(rowsOf(target), "antes");
         if (c.moveTheFile) {
             ASSERT_TRUE(QFile::rename(away, file));
@@ -122,19 +123,32 @@ TEST_F(BackgroundQueryTest, AFailedRunHandsNothingOverAndSaysWhy)
     }
 }
 
-TEST_F(BackgroundQueryTest, CancellingStopsAStatementThatWouldRunForHours)
+// The queries share one second session and arrive one by one: the first one's rows are there
+// while the next one still runs, and cancelling stops that one and those not started.
+TEST_F(BackgroundQueryTest, EachQueryArrivesWhenDoneAndCancellingStopsTheRest)
 {
-    Query query(*conn);
-    query.setText(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
-                                 "WHERE I < 100000000000) SELECT COUNT(*) FROM N"));
-    MemDataset target;
-    BackgroundQuery background(*conn, query, target);
-    QThread::msleep(50); // well into the statement, mostly
+    Query quick(*conn);
+    quick.setText(QStringLiteral("SELECT NOTA FROM SESSAO ORDER BY NOTA"));
+    Query endless(*conn);
+    endless.setText(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                                   "WHERE I < 100000000000) SELECT COUNT(*) FROM N"));
+    MemDataset first, second, third;
+    BackgroundQuery background(*conn, {BackgroundQuery::job(quick, first), BackgroundQuery::job(endless, second),
+                                       BackgroundQuery::job(quick, third)});
+    ASSERT_TRUE(background.takeRows(0, first)) << qPrintable(background.error(0));
+    EXPECT_EQ(rowsOf(first), "conectada\nrepetida");
+    EXPECT_FALSE(background.takeRows(0, first)) << "taken once";
+    QThread::msleep(50); // well into the endless statement, mostly
+    EXPECT_TRUE(background.error(1).isEmpty()) << "still running";
     background.cancel();
-    EXPECT_FALSE(background.takeRows(target));
-    EXPECT_FALSE(target.isOpen());
+    EXPECT_FALSE(background.takeRows(1, second));
+    EXPECT_FALSE(background.takeRows(2, third));
+    EXPECT_EQ(background.error(2), QStringLiteral("cancelled"));
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_FALSE(third.isOpen());
+    EXPECT_EQ(sessions.load(), 2) << "one second session for all the queries";
     // A cancelled run that is simply dropped ends as well.
-    { BackgroundQuery dropped(*conn, query, target); }
+    { BackgroundQuery dropped(*conn, {BackgroundQuery::job(endless, second)}); }
 }
 
 } // namespace r14::db::test

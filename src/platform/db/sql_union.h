@@ -1,0 +1,19 @@
+#pragma once
+// The parts of a statement that reads a UNION ALL whole, so that they can be read apart (on two
+// sessions side by side) and put together again.
+//
+// Only the plain form is split: SELECT * FROM ( q1 UNION ALL q2 ... ), nothing after the closing
+// parenthesis but comments. Each part is SELECT * FROM ( qi ), the rest of the text (comments,
+// line breaks) kept as it was, so that the parts' rows, read in order one after the other, are
+// the statement's rows in the order the embedded database gives them: it reads a compound
+// without ORDER BY one branch after the other. A WITH, an ORDER BY or LIMIT of the compound,
+// UNION, INTERSECT or EXCEPT anywhere at its level: no parts (they would change the rows).
+
+#include <QStringList>
+
+namespace r14::db {
+
+// The parts, in order; empty when the text is not of the plain form or has one branch.
+QStringList unionAllParts(const QString& text);
+
+} // namespace r14::db

@@ -83,6 +83,19 @@ protected:
         return ds.value(row, ds.fieldIndex(name));
     }
 
+    // Every value of every row, a line a row: readable when a comparison fails.
+    static std::string rowsText(const MemDataset& ds)
+    {
+        QStringList rows;
+        for (int row = 0; row < ds.recordCount(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < ds.fieldCount(); ++col)
+                cells << ds.displayText(row, col);
+            rows << cells.join(u'|');
+        }
+        return rows.join(u'\n').toStdString();
+    }
+
     // ID_LOTE_ENTRADA of every report row, in report order.
     QList<int> pieces()
     {
@@ -499,34 +512,53 @@ TEST_F(ShippingDataTest, LegendRunsOnlyWithTheLegendBox)
     EXPECT_FALSE(data->cdsLegenda().isOpen());
 }
 
-// The legend's statement runs on a second session while the rows load; without one (or when
-// the caller turns it off) on the main session while the report prints. The rows are the same.
-TEST_F(ShippingDataTest, LegendIsReadOnASecondSessionOrElseOnTheMainOne)
+// On a second session the rows' second part (side B) is read while the main session reads the
+// others, and the legend's statement runs after it; without that session (or when the caller
+// turns it off) everything is read on the main one, and a file with a write-ahead log has its
+// rows read whole there. The rows and the legend are the same every way.
+TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
 {
     fixture.addPiece({.family = FamTraseiro, .sequence = 1, .loadedWeight = 100});
-    fixture.addPiece({.family = FamDianteiro, .sequence = 2, .loadedWeight = 70});
+    fixture.addPiece({.family = FamDianteiro, .side = 2, .sequence = 2, .loadedWeight = 70});
+    fixture.addPiece({.family = FamTraseiro, .received = true, .receivedSif = 77, .sequence = 3});
     const ShippingQuartersFilter f = allFiltersOff();
     struct Case
     {
         const char* name;
         bool ahead;
         bool moveTheFile;
-        const char* session;
+        bool writeAheadLog;
+        const char* rowsSession; // where side B is read; empty: in the whole statement
+        const char* legendSession;
     };
     const Case cases[] = {
-        {"second session", true, false, "main (second session)"},
-        {"no second session to be had", true, true, "main"},
-        {"turned off", false, false, "main"},
+        {"turned off", false, false, false, "", "main"},
+        {"second session", true, false, false, "main (second session)", "main (second session)"},
+        {"no second session to be had", true, true, false, "main", "main"},
+        {"write-ahead log", true, false, true, "", "main (second session)"},
     };
     TempDir dir;
     const QString trace = dir.file(QStringLiteral("trace.sql"));
     const QString away = fixture.path() + QStringLiteral(".away");
     static const QRegularExpression header(QStringLiteral(R"(-- \S+ \S+ (.+) \d+ ms \d+ rows?\n)"));
+    // The session that ran the traced statement holding `marker`, and where that statement starts.
+    const auto tracedAt = [&](const QString& text, const QString& marker) {
+        std::pair<std::string, qsizetype> found;
+        for (auto it = header.globalMatch(text.left(text.indexOf(marker))); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found = {m.captured(1).toStdString(), m.capturedStart()};
+        }
+        return found;
+    };
+    std::string referenceRows;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.writeAheadLog)
+            fixture.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         QFile::remove(trace);
         r14::db::SqlTrace::configure(trace, false);
         prepared().setReadLegendAhead(c.ahead);
+        prepared().setReadRowsOnTwoSessions(c.ahead);
         if (c.moveTheFile) {
             ASSERT_TRUE(QFile::rename(fixture.path(), away));
         }
@@ -537,19 +569,33 @@ TEST_F(ShippingDataTest, LegendIsReadOnASecondSessionOrElseOnTheMainOne)
         }
         r14::db::SqlTrace::configure(QString(), false);
 
+        const std::string rows = rowsText(data->cds_Relatorio());
+        if (referenceRows.empty())
+            referenceRows = rows;
+        EXPECT_EQ(data->cds_Relatorio().recordCount(), 3);
+        EXPECT_EQ(rows, referenceRows);
         MemDataset& legend = data->cdsLegenda();
         ASSERT_EQ(legend.recordCount(), 1);
-        EXPECT_EQ(legend.value(0, legend.fieldIndex("QUANTIDADE_TRASEIRO")).toInt(), 1);
+        EXPECT_EQ(legend.value(0, legend.fieldIndex("QUANTIDADE_TRASEIRO")).toInt(), 2);
         EXPECT_EQ(legend.value(0, legend.fieldIndex("PESO_DIANTEIRO")).toDouble(), 70);
+
         QFile file(trace);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        const qsizetype legendAt = text.indexOf(QStringLiteral("QUANTIDADE_TRASEIRO"));
-        ASSERT_GE(legendAt, 0);
-        QString session;
-        for (auto it = header.globalMatch(text.left(legendAt)); it.hasNext();)
-            session = it.next().captured(1);
-        EXPECT_EQ(session.toStdString(), c.session);
+        ASSERT_TRUE(text.contains(QStringLiteral("QUANTIDADE_TRASEIRO")));
+        EXPECT_EQ(tracedAt(text, QStringLiteral("QUANTIDADE_TRASEIRO")).first, c.legendSession);
+        const auto sideA = tracedAt(text, QStringLiteral("-- own slaughter, side A"));
+        const auto sideB = tracedAt(text, QStringLiteral("-- own slaughter, side B"));
+        const auto received = tracedAt(text, QStringLiteral("-- received quarters"));
+        EXPECT_EQ(sideA.first, "main");
+        EXPECT_EQ(received.first, "main");
+        if (*c.rowsSession) {
+            EXPECT_EQ(sideB.first, c.rowsSession);
+            EXPECT_NE(sideA.second, received.second) << "each part a statement of its own";
+        } else {
+            EXPECT_EQ(sideB, sideA) << "the whole statement";
+            EXPECT_EQ(received, sideA);
+        }
     }
 }
 

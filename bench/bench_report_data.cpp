@@ -3,9 +3,9 @@
 // reading the same rows and columns from one pre-joined table through the same layer in the
 // same run. Targets: report data at most 2.5x the floor on CPU; report and legend under 3 s at
 // 100,000. CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
-// measures the other processes, and the ratio is taken on CPU time. The legend is read after
-// the rows here, not on a second session beside them, so that the process's CPU time of each
-// statement is its own.
+// measures the other processes, and the ratio is taken on CPU time. The rows are read whole and
+// the legend after them here, not in parts on a second session beside them, so that the
+// process's CPU time of each statement is its own.
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/sqlite_util.h"
@@ -129,6 +129,7 @@ int main(int argc, char** argv)
             run.open();
             ShippingQuartersData& data = run.data();
             data.setReadLegendAhead(false);
+            data.setReadRowsOnTwoSessions(false);
             shipping::ShippingQuartersFilter filter;
             filter.productionLine = data.cds_LinhaProducao().value(0, 0).toDouble();
             filter.slaughterDateFilter = false;

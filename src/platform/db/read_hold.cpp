@@ -36,7 +36,8 @@ ReadHold::ReadHold(Connection& connection)
         m_statement = nullptr;
         return;
     }
-    m_coversOthers = !writesAheadLog(db);
+    // Inside a transaction of its own the session may read writes that no other one sees yet.
+    m_coversOthers = sqlite3_get_autocommit(db) && !writesAheadLog(db);
 }
 
 ReadHold::~ReadHold()

@@ -7,7 +7,8 @@
 // so the hold is a statement left at its first row. Another session started meanwhile sees the
 // same state when the file keeps a rollback journal: no writer can commit while a session reads.
 // With a write-ahead log each session reads the state of its own start, which may be newer:
-// coversOtherSessions() says which, and a result read in parts on two sessions is then read
+// coversOtherSessions() says which (and says no inside a transaction of the session, whose
+// own writes the others do not see), and a result read in parts on two sessions is then read
 // on one.
 //
 // Writers wait (or fail as busy) while the hold lasts: hold only for the time of one read.

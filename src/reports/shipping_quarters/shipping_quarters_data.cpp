@@ -246,7 +246,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
         hold.emplace(m_connection);
         if (hold->coversOtherSessions())
             parts = db::unionAllParts(m_qRelatorio.text());
-        else
+        if (parts.isEmpty())
             hold.reset();
     }
     std::vector<db::BackgroundQuery::Job> jobs;

@@ -1,6 +1,7 @@
 // A read held on one session: with a rollback journal no other session can commit while it
 // lasts, so every session that reads meanwhile reads one state; with a write-ahead log a
-// writer commits and the hold says that it does not cover other sessions.
+// writer commits and the hold says that it does not cover other sessions, nor inside a
+// transaction of the session.
 
 #include "db_fixture.h"
 
@@ -29,6 +30,12 @@ TEST_F(DbFixture, AReadHoldKeepsWritersOffUnlessTheFileHasAWriteAheadLog)
                 << "the session reads what it read when the hold began";
         }
         EXPECT_EQ(write(), SQLITE_OK) << "the hold has ended";
+        {
+            sqlite3_exec(conn->sqliteHandle(), "BEGIN; INSERT INTO T VALUES (2)", nullptr, nullptr, nullptr);
+            ReadHold hold(*conn);
+            EXPECT_FALSE(hold.coversOtherSessions()) << "others do not see this session's own writes";
+        }
+        sqlite3_exec(conn->sqliteHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(writer);
         conn->close();
         execSqlite(file, QStringLiteral("DELETE FROM T"));

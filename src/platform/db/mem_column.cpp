@@ -4,6 +4,8 @@
 #include "platform/db/value_order.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -186,32 +188,73 @@ void MemColumn::finishLoading()
     m_shared.shrink_to_fit();
 }
 
-void MemColumn::append(const MemColumn& other)
+namespace {
+
+// A column's places by value, for putting columns together: texts (most of a report's places)
+// by their characters, without going through QVariant; anything else as the table compares it.
+class PlaceFinder
+{
+public:
+    explicit PlaceFinder(size_t expected) { m_texts.reserve(qsizetype(expected)); }
+
+    // The place that holds `value`, or `place` when none does yet (then `added`).
+    std::uint64_t find(const QVariant& value, std::uint64_t place, bool& added)
+    {
+        if (value.typeId() == QMetaType::QString && !value.isNull()) {
+            // The key views the text's characters, which the column's table keeps.
+            std::uint64_t& slot = m_texts[QStringView(*static_cast<const QString*>(value.constData()))];
+            added = slot == 0;
+            if (added)
+                slot = place + 1;
+            return slot - 1;
+        }
+        const auto [it, inserted] = m_others.try_emplace(value, place);
+        added = inserted;
+        return it->second;
+    }
+
+private:
+    QHash<QStringView, std::uint64_t> m_texts; // place + 1
+    std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> m_others;
+};
+
+} // namespace
+
+void MemColumn::append(std::span<const MemColumn* const> others)
 {
     // Loading left one place to each distinct value (set() may have added more): the other
-    // column's values are found among this one's by value, and a value new here takes a new
+    // columns' values are found among this one's by value, and a value new here takes a new
     // place, so a text with characters stays distinct from every other place.
     Q_ASSERT(!m_index);
-    std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> places;
-    places.reserve(m_shared.size() + other.m_shared.size());
-    for (size_t place = 0; place < m_shared.size(); ++place)
-        places.try_emplace(m_shared[place], place);
-    m_distinctTexts.resize(m_shared.size(), false);
-    std::vector<std::uint64_t> moved(other.m_shared.size());
-    for (size_t place = 0; place < other.m_shared.size(); ++place) {
-        const QVariant& value = other.m_shared[place];
-        const auto [it, added] = places.try_emplace(value, m_shared.size());
-        if (added) {
-            m_shared.push_back(value);
-            m_distinctTexts.push_back(isTextWithCharacters(value));
-        }
-        moved[place] = it->second;
+    size_t rows = m_kinds.size(), places = m_shared.size();
+    for (const MemColumn* other : others) {
+        rows += other->m_kinds.size();
+        places += other->m_shared.size();
     }
-    m_kinds.insert(m_kinds.end(), other.m_kinds.begin(), other.m_kinds.end());
-    m_bits.reserve(m_bits.size() + other.m_bits.size());
-    for (size_t row = 0; row < other.m_bits.size(); ++row) {
-        const std::uint64_t bits = other.m_bits[row];
-        m_bits.push_back(other.m_kinds[row] == Shared ? moved[size_t(bits)] : bits);
+    PlaceFinder finder(places);
+    m_shared.reserve(places);
+    bool added = false;
+    for (size_t place = 0; place < m_shared.size(); ++place)
+        finder.find(m_shared[place], place, added);
+    m_distinctTexts.resize(m_shared.size(), false);
+    m_kinds.reserve(rows);
+    m_bits.reserve(rows);
+    std::vector<std::uint64_t> moved;
+    for (const MemColumn* other : others) {
+        moved.resize(other->m_shared.size());
+        for (size_t place = 0; place < other->m_shared.size(); ++place) {
+            const QVariant& value = other->m_shared[place];
+            moved[place] = finder.find(value, m_shared.size(), added);
+            if (added) {
+                m_shared.push_back(value);
+                m_distinctTexts.push_back(isTextWithCharacters(value));
+            }
+        }
+        m_kinds.insert(m_kinds.end(), other->m_kinds.begin(), other->m_kinds.end());
+        for (size_t row = 0; row < other->m_bits.size(); ++row) {
+            const std::uint64_t bits = other->m_bits[row];
+            m_bits.push_back(other->m_kinds[row] == Shared ? moved[size_t(bits)] : bits);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace r14::db {
@@ -30,9 +31,9 @@ public:
     void append(const QVariant& value);
     // Ends loading: frees what finding equal values needed and the growth room.
     void finishLoading();
-    // Appends the rows of another loaded column after this one's (a result read in parts).
-    // Its values join this column's table, an equal value keeping its one place.
-    void append(const MemColumn& other);
+    // Appends the rows of other loaded columns after this one's, in order (a result read in
+    // parts). Their values join this column's table, an equal value keeping its one place.
+    void append(std::span<const MemColumn* const> others);
 
     QVariant at(qsizetype row) const;
     // Whether two rows hold equal values (QVariant's equality), mostly without building them:

@@ -158,26 +158,34 @@ void MemDataset::takeRows(MemDataset& from)
     emit currentRowChanged(recNo());
 }
 
-void MemDataset::appendRows(MemDataset& from)
+void MemDataset::appendRows(std::span<MemDataset* const> from)
 {
-    if (!m_open || !from.m_open)
-        throw DbError(QStringLiteral("Rows can only be appended from one open dataset to another"));
     const auto sameField = [](const std::unique_ptr<MemField>& a, const std::unique_ptr<MemField>& b) {
         return a->m_name.compare(b->m_name, Qt::CaseInsensitive) == 0 && a->m_type == b->m_type;
     };
-    if (!std::equal(m_fields.begin(), m_fields.end(), from.m_fields.begin(), from.m_fields.end(), sameField))
-        throw DbError(QStringLiteral("The rows to append have other fields: %1 against %2")
-                          .arg(from.fieldNames().join(QStringLiteral(", ")),
-                               fieldNames().join(QStringLiteral(", "))));
+    for (const MemDataset* part : from) {
+        if (!m_open || !part->m_open)
+            throw DbError(QStringLiteral("Rows can only be appended from open datasets to an open one"));
+        if (!std::equal(m_fields.begin(), m_fields.end(), part->m_fields.begin(), part->m_fields.end(), sameField))
+            throw DbError(QStringLiteral("The rows to append have other fields: %1 against %2")
+                              .arg(part->fieldNames().join(QStringLiteral(", ")),
+                                   fieldNames().join(QStringLiteral(", "))));
+    }
     requireBrowse();
     emit aboutToReset();
-    for (size_t col = 0; col < m_columns.size(); ++col)
-        m_columns[col].append(from.m_columns[col]);
-    const int firstId = int(m_rowIds.size());
-    for (int id = 0; id < int(from.m_rowIds.size()); ++id)
-        m_rowIds.push_back(firstId + id);
+    std::vector<const MemColumn*> parts(from.size());
+    for (size_t col = 0; col < m_columns.size(); ++col) {
+        for (size_t i = 0; i < from.size(); ++i)
+            parts[i] = &from[i]->m_columns[col];
+        m_columns[col].append(parts);
+    }
+    for (MemDataset* part : from) {
+        const int firstId = int(m_rowIds.size());
+        for (int id = 0; id < int(part->m_rowIds.size()); ++id)
+            m_rowIds.push_back(firstId + id);
+        part->close();
+    }
     m_eof = isEmpty();
-    from.close();
     emit reset();
 }
 

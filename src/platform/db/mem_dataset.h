@@ -106,11 +106,11 @@ public:
     // declared field types are this dataset's own: load `from` with the same ones.
     void takeRows(MemDataset& from);
     QHash<QString, FieldType> declaredTypes() const { return m_declaredTypes; }
-    // Appends the rows another open dataset loaded (a result read in parts, on any thread)
-    // after this one's, and closes `from`. Both must have the same fields, names and types, in
-    // the same order (declaring every field's type makes sure of it); otherwise DbError and
+    // Appends the rows other open datasets loaded (a result read in parts, on any thread) after
+    // this one's, in order, and closes them. All must have this one's fields, names and types,
+    // in the same order (declaring every field's type makes sure of it); otherwise DbError and
     // nothing changes. The current row stays current.
-    void appendRows(MemDataset& from);
+    void appendRows(std::span<MemDataset* const> from);
     void close();
     bool isOpen() const { return m_open; }
     bool isEmpty() const { return recordCount() == 0; }

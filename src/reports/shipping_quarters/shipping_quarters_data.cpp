@@ -295,25 +295,22 @@ void ShippingQuartersData::readRowsInParts(const QStringList& parts)
         rows.open(query);
     };
     readHere(0, m_cdsRelatorio);
-    std::vector<std::unique_ptr<db::MemDataset>> readAhead(size_t(parts.size()));
-    for (qsizetype part = 2; part < parts.size(); part += 2) {
-        readAhead[size_t(part)] = std::make_unique<db::MemDataset>();
-        declareTypes(*readAhead[size_t(part)], reportColumns());
-        readHere(part, *readAhead[size_t(part)]);
-    }
+    std::vector<std::unique_ptr<db::MemDataset>> owned;
+    std::vector<db::MemDataset*> rest;
     for (qsizetype part = 1; part < parts.size(); ++part) {
-        if (part % 2 == 0) {
-            m_cdsRelatorio.appendRows(*readAhead[size_t(part)]);
-            continue;
-        }
-        db::MemDataset rows;
-        declareTypes(rows, reportColumns());
-        // A part the second session could not read is read here, where a fault shows as the
-        // whole statement's would.
-        if (!m_secondSession->takeRows(size_t(part / 2), rows))
-            readHere(part, rows);
-        m_cdsRelatorio.appendRows(rows);
+        owned.push_back(std::make_unique<db::MemDataset>());
+        rest.push_back(owned.back().get());
+        declareTypes(*rest.back(), reportColumns());
     }
+    for (qsizetype part = 2; part < parts.size(); part += 2)
+        readHere(part, *rest[size_t(part - 1)]);
+    // A part the second session could not read is read here, where a fault shows as the
+    // whole statement's would.
+    for (qsizetype part = 1; part < parts.size(); part += 2) {
+        if (!m_secondSession->takeRows(size_t(part / 2), *rest[size_t(part - 1)]))
+            readHere(part, *rest[size_t(part - 1)]);
+    }
+    m_cdsRelatorio.appendRows(rest);
 }
 
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)

@@ -8,6 +8,7 @@
 #include "platform/db/mem_dataset.h"
 #include "platform/db/mem_dataset_model.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -204,17 +205,23 @@ TEST_F(DatasetTest, RowsAppendedFromAnotherReadAreTheRowsOfOneRead)
         ds.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Traseiro B"));
         ds.post();
     };
-    MemDataset whole, first, second, other;
-    // The parts share a row (30): its texts are found in both.
-    load(whole, part.arg(QLatin1String("<= 30")) + QStringLiteral(" UNION ALL ") + part.arg(QLatin1String("> 20")));
+    MemDataset whole, first, second, third, other;
+    // The parts share rows (30 in the first two, 10 in the first and the third): their texts
+    // are found in more than one.
+    const QString unionAll = QStringLiteral(" UNION ALL ");
+    load(whole, part.arg(QLatin1String("<= 30")) + unionAll + part.arg(QLatin1String("> 20")) + unionAll
+                    + part.arg(QLatin1String("= 10")));
     load(first, part.arg(QLatin1String("<= 30")));
-    second.setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
-    Query secondPart(*conn);
-    secondPart.setText(part.arg(QLatin1String("> 20")));
-    second.open(secondPart);
+    for (auto [rows, where] : {std::pair{&second, "> 20"}, std::pair{&third, "= 10"}}) {
+        rows->setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
+        Query q(*conn);
+        q.setText(part.arg(QLatin1String(where)));
+        rows->open(q);
+    }
 
-    first.appendRows(second);
+    first.appendRows(std::array{&second, &third});
     EXPECT_FALSE(second.isOpen());
+    EXPECT_FALSE(third.isOpen());
     EXPECT_EQ(first.value(QStringLiteral("CODIGO")).toInt(), 20) << "the current record stays current";
     ASSERT_EQ(first.recordCount(), whole.recordCount());
     for (int row = 0; row < whole.recordCount(); ++row) {
@@ -227,13 +234,13 @@ TEST_F(DatasetTest, RowsAppendedFromAnotherReadAreTheRowsOfOneRead)
         }
     }
     first.sort(first.fieldIndex(QStringLiteral("DESCRICAO")));
-    EXPECT_EQ(codes(first), (QList<int>{30, 30, 10, 20, 40}));
+    EXPECT_EQ(codes(first), (QList<int>{30, 30, 10, 10, 20, 40}));
 
     Query fewer(*conn);
     fewer.setText(QStringLiteral("SELECT CODIGO, DESCRICAO FROM QORVA_PCP.FAMILIA"));
     other.open(fewer);
-    EXPECT_THROW(first.appendRows(other), DbError);
-    EXPECT_EQ(first.recordCount(), 5) << "nothing appended";
+    EXPECT_THROW(first.appendRows(std::array{&other}), DbError);
+    EXPECT_EQ(first.recordCount(), 6) << "nothing appended";
     EXPECT_TRUE(other.isOpen());
 }
 

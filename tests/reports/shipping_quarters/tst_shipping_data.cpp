@@ -541,14 +541,21 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
     const QString trace = dir.file(QStringLiteral("trace.sql"));
     const QString away = fixture.path() + QStringLiteral(".away");
     static const QRegularExpression header(QStringLiteral(R"(-- \S+ \S+ (.+) \d+ ms \d+ rows?\n)"));
-    // The session that ran the traced statement holding `marker`, and where that statement starts.
-    const auto tracedAt = [&](const QString& text, const QString& marker) {
-        std::pair<std::string, qsizetype> found;
-        for (auto it = header.globalMatch(text.left(text.indexOf(marker))); it.hasNext();) {
+    // The session that ran the first traced statement holding `marker` (and not `unless`), and
+    // where that statement starts: the legend's statement holds the rows' branches too.
+    const auto tracedAt = [&](const QString& text, const QString& marker, const QString& unless) {
+        QList<std::pair<std::string, qsizetype>> statements;
+        for (auto it = header.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            found = {m.captured(1).toStdString(), m.capturedStart()};
+            statements.append({m.captured(1).toStdString(), m.capturedStart()});
         }
-        return found;
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const qsizetype end = i + 1 < statements.size() ? statements[i + 1].second : text.size();
+            const QString statement = text.mid(statements[i].second, end - statements[i].second);
+            if (statement.contains(marker) && (unless.isEmpty() || !statement.contains(unless)))
+                return statements[i];
+        }
+        return std::pair<std::string, qsizetype>{"none", -1};
     };
     std::string referenceRows;
     for (const Case& c : cases) {
@@ -583,10 +590,11 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         ASSERT_TRUE(text.contains(QStringLiteral("QUANTIDADE_TRASEIRO")));
-        EXPECT_EQ(tracedAt(text, QStringLiteral("QUANTIDADE_TRASEIRO")).first, c.legendSession);
-        const auto sideA = tracedAt(text, QStringLiteral("-- own slaughter, side A"));
-        const auto sideB = tracedAt(text, QStringLiteral("-- own slaughter, side B"));
-        const auto received = tracedAt(text, QStringLiteral("-- received quarters"));
+        const QString legendMark = QStringLiteral("QUANTIDADE_TRASEIRO");
+        EXPECT_EQ(tracedAt(text, legendMark, QString()).first, c.legendSession);
+        const auto sideA = tracedAt(text, QStringLiteral("-- own slaughter, side A"), legendMark);
+        const auto sideB = tracedAt(text, QStringLiteral("-- own slaughter, side B"), legendMark);
+        const auto received = tracedAt(text, QStringLiteral("-- received quarters"), legendMark);
         EXPECT_EQ(sideA.first, "main");
         EXPECT_EQ(received.first, "main");
         if (*c.rowsSession) {

@@ -1,5 +1,8 @@
 #include "platform/db/column_appender.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace r14::db {
 
 ColumnAppender::ColumnAppender(std::vector<MemColumn>& columns)
@@ -49,10 +52,32 @@ void ColumnAppender::handOver()
     m_batches[m_filling].rows = 0;
 }
 
+void ColumnAppender::appendLoaded(std::vector<MemColumn> loaded)
+{
+    if (loaded.size() != m_width)
+        throw std::invalid_argument("ColumnAppender::appendLoaded: another number of columns");
+    Batch& filling = m_batches[m_filling];
+    if (!m_thread.joinable()) {
+        appendRows(filling);
+        filling.rows = 0;
+        appendColumns(loaded);
+        return;
+    }
+    if (filling.rows > 0)
+        handOver();
+    waitForThread();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_pendingColumns = std::move(loaded);
+        m_columnsPending = true;
+    }
+    m_wake.notify_all();
+}
+
 void ColumnAppender::waitForThread()
 {
     std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_pending == nullptr; });
+    m_wake.wait(lock, [this] { return m_pending == nullptr && !m_columnsPending; });
     if (m_error)
         std::rethrow_exception(std::exchange(m_error, nullptr));
 }
@@ -96,19 +121,33 @@ void ColumnAppender::appendRows(Batch& batch)
     }
 }
 
+void ColumnAppender::appendColumns(std::vector<MemColumn>& loaded)
+{
+    for (size_t c = 0; c < m_width; ++c) {
+        m_columns[c].append(loaded[c]);
+        loaded[c] = MemColumn();
+    }
+}
+
 void ColumnAppender::run()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || m_pending != nullptr || m_finishing; });
+        m_wake.wait(lock, [this] {
+            return m_stop || m_pending != nullptr || m_columnsPending || m_finishing;
+        });
         if (m_stop)
             return;
         Batch* batch = m_pending;
+        const bool columns = m_columnsPending;
+        std::vector<MemColumn> loaded = std::exchange(m_pendingColumns, {});
         lock.unlock();
         std::exception_ptr error;
         try {
             if (batch)
                 appendRows(*batch);
+            else if (columns)
+                appendColumns(loaded);
             else
                 finishColumns();
         } catch (...) {
@@ -118,6 +157,8 @@ void ColumnAppender::run()
         m_error = error;
         if (batch)
             m_pending = nullptr;
+        else if (columns)
+            m_columnsPending = false;
         else
             m_finishing = false;
         m_wake.notify_all();

@@ -14,7 +14,12 @@
 // between the first nextRow() and finish(); after an exception from either the columns hold
 // an unknown part of the rows, and the caller drops them.
 //
+// Rows another thread loaded into columns of their own join the same way (appendLoaded), in
+// their place among the rows, their values found among those appended before.
+//
 //   ColumnAppender appender(columns);
+//   while (more) read(appender.nextRow());
+//   appender.appendLoaded(std::move(loadedElsewhere));
 //   while (more) read(appender.nextRow());
 //   appender.finish();
 
@@ -41,6 +46,9 @@ public:
 
     // Room for the next row's values, one a column, all null; valid until the next call.
     QVariant* nextRow();
+    // Appends the rows of loaded columns, one for each of these columns, after the rows before;
+    // the columns are freed once appended. Returns at once when the thread runs.
+    void appendLoaded(std::vector<MemColumn> loaded);
     void finish();
 
     static constexpr int kBatchRows = 1024;
@@ -55,6 +63,7 @@ private:
     void handOver(); // the filling batch goes to the thread; the caller fills the other one
     void waitForThread();
     void appendRows(Batch& batch);
+    void appendColumns(std::vector<MemColumn>& loaded);
     void finishColumns();
     void run();
 
@@ -65,6 +74,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     Batch* m_pending = nullptr; // handed over, not yet appended
+    std::vector<MemColumn> m_pendingColumns; // handed over (m_columnsPending), not yet appended
+    bool m_columnsPending = false;
     bool m_finishing = false;   // finishColumns() asked of the thread, not yet done
     bool m_stop = false;
     std::exception_ptr m_error;

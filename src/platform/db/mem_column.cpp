@@ -4,8 +4,6 @@
 #include "platform/db/value_order.h"
 
 #include <QDateTime>
-#include <QHash>
-#include <QStringView>
 
 #include <algorithm>
 #include <array>
@@ -188,73 +186,21 @@ void MemColumn::finishLoading()
     m_shared.shrink_to_fit();
 }
 
-namespace {
-
-// A column's places by value, for putting columns together: texts (most of a report's places)
-// by their characters, without going through QVariant; anything else as the table compares it.
-class PlaceFinder
+void MemColumn::append(const MemColumn& other)
 {
-public:
-    explicit PlaceFinder(size_t expected) { m_texts.reserve(qsizetype(expected)); }
-
-    // The place that holds `value`, or `place` when none does yet (then `added`).
-    std::uint64_t find(const QVariant& value, std::uint64_t place, bool& added)
-    {
-        if (value.typeId() == QMetaType::QString && !value.isNull()) {
-            // The key views the text's characters, which the column's table keeps.
-            std::uint64_t& slot = m_texts[QStringView(*static_cast<const QString*>(value.constData()))];
-            added = slot == 0;
-            if (added)
-                slot = place + 1;
-            return slot - 1;
-        }
-        const auto [it, inserted] = m_others.try_emplace(value, place);
-        added = inserted;
-        return it->second;
-    }
-
-private:
-    QHash<QStringView, std::uint64_t> m_texts; // place + 1
-    std::unordered_map<QVariant, std::uint64_t, ValueHash, ValueEqual> m_others;
-};
-
-} // namespace
-
-void MemColumn::append(std::span<const MemColumn* const> others)
-{
-    // Loading left one place to each distinct value (set() may have added more): the other
-    // columns' values are found among this one's by value, and a value new here takes a new
-    // place, so a text with characters stays distinct from every other place.
-    Q_ASSERT(!m_index);
-    size_t rows = m_kinds.size(), places = m_shared.size();
-    for (const MemColumn* other : others) {
-        rows += other->m_kinds.size();
-        places += other->m_shared.size();
-    }
-    PlaceFinder finder(places);
-    m_shared.reserve(places);
-    bool added = false;
-    for (size_t place = 0; place < m_shared.size(); ++place)
-        finder.find(m_shared[place], place, added);
-    m_distinctTexts.resize(m_shared.size(), false);
-    m_kinds.reserve(rows);
-    m_bits.reserve(rows);
-    std::vector<std::uint64_t> moved;
-    for (const MemColumn* other : others) {
-        moved.resize(other->m_shared.size());
-        for (size_t place = 0; place < other->m_shared.size(); ++place) {
-            const QVariant& value = other->m_shared[place];
-            moved[place] = finder.find(value, m_shared.size(), added);
-            if (added) {
-                m_shared.push_back(value);
-                m_distinctTexts.push_back(isTextWithCharacters(value));
-            }
-        }
-        m_kinds.insert(m_kinds.end(), other->m_kinds.begin(), other->m_kinds.end());
-        for (size_t row = 0; row < other->m_bits.size(); ++row) {
-            const std::uint64_t bits = other->m_bits[row];
-            m_bits.push_back(other->m_kinds[row] == Shared ? moved[size_t(bits)] : bits);
-        }
+    if (!m_index && m_kinds.empty())
+        m_index = std::make_unique<Index>();
+    // Each of the other column's values is looked for once, as append(value) looks for it, not
+    // once a row.
+    std::vector<std::uint64_t> moved(other.m_shared.size());
+    for (size_t place = 0; place < other.m_shared.size(); ++place)
+        moved[place] = sharedIndex(other.m_shared[place]);
+    m_kinds.insert(m_kinds.end(), other.m_kinds.begin(), other.m_kinds.end());
+    const size_t first = m_bits.size();
+    m_bits.insert(m_bits.end(), other.m_bits.begin(), other.m_bits.end());
+    for (size_t row = first; row < m_bits.size(); ++row) {
+        if (m_kinds[row] == Shared)
+            m_bits[row] = moved[size_t(m_bits[row])];
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace r14::db {
@@ -31,9 +30,9 @@ public:
     void append(const QVariant& value);
     // Ends loading: frees what finding equal values needed and the growth room.
     void finishLoading();
-    // Appends the rows of other loaded columns after this one's, in order (a result read in
-    // parts). Their values join this column's table, an equal value keeping its one place.
-    void append(std::span<const MemColumn* const> others);
+    // While loading: appends the rows of another column (loaded elsewhere, a result read in
+    // parts) as append(value) would append each of them.
+    void append(const MemColumn& other);
 
     QVariant at(qsizetype row) const;
     // Whether two rows hold equal values (QVariant's equality), mostly without building them:

@@ -49,49 +49,139 @@ void MemDataset::setFieldType(const QString& name, FieldType type)
 
 void MemDataset::open(Query& query)
 {
-    close();
-    if (!query.isOpen())
-        query.open();
-    emit aboutToReset();
-    const int count = query.fieldCount();
-    std::vector<FieldType> declared(count, FieldType::Unknown);
-    for (int i = 0; i < count; ++i) {
-        auto f = std::make_unique<MemField>();
-        f->m_dataset = this;
-        f->m_name = query.fieldName(i);
-        f->m_index = i;
-        declared[i] = m_declaredTypes.value(f->m_name.toUpper(), FieldType::Unknown);
-        f->m_type = declared[i] != FieldType::Unknown ? declared[i] : query.fieldType(i);
-        m_fields.push_back(std::move(f));
-    }
-    m_columns.clear();
-    m_columns.resize(size_t(count));
-    // Equal texts of a column share one buffer (reports repeat the same codes and names), and
-    // a repeated text or date is converted once.
-    RowMemo memo(declared);
-    try {
-        ColumnAppender appender(m_columns);
-        for (; !query.eof(); query.next()) {
-            query.readRow(memo, appender.nextRow());
-            m_rowIds.push_back(int(m_rowIds.size()));
+    Loader loader(*this);
+    loader.read(query);
+    loader.finish();
+}
+
+MemDataset::Loader::Loader(MemDataset& target)
+    : m_target(target)
+{
+    m_target.close();
+    emit m_target.aboutToReset();
+}
+
+MemDataset::Loader::~Loader()
+{
+    if (!m_ended)
+        fail();
+}
+
+void MemDataset::Loader::setFields(const std::vector<Field>& fields)
+{
+    auto& own = m_target.m_fields;
+    if (m_appender) {
+        const auto sameField = [](const std::unique_ptr<MemField>& mine, const Field& theirs) {
+            return mine->m_name.compare(theirs.name, Qt::CaseInsensitive) == 0
+                && (mine->m_type == FieldType::Unknown || mine->m_type == theirs.type);
+        };
+        if (!std::equal(own.begin(), own.end(), fields.begin(), fields.end(), sameField)) {
+            QStringList names;
+            for (const Field& f : fields)
+                names << f.name;
+            throw DbError(QStringLiteral("A part of the result has other fields: %1 against %2")
+                              .arg(names.join(QStringLiteral(", ")),
+                                   m_target.fieldNames().join(QStringLiteral(", "))));
         }
-        appender.finish();
+        return;
+    }
+    for (const Field& field : fields) {
+        auto f = std::make_unique<MemField>();
+        f->m_dataset = &m_target;
+        f->m_name = field.name;
+        f->m_index = int(own.size());
+        f->m_type = field.type;
+        own.push_back(std::move(f));
+    }
+    m_target.m_columns.clear();
+    m_target.m_columns.resize(fields.size());
+    m_appender = std::make_unique<ColumnAppender>(m_target.m_columns);
+}
+
+void MemDataset::Loader::read(Query& query)
+{
+    try {
+        if (!query.isOpen())
+            query.open();
+        const int count = query.fieldCount();
+        std::vector<FieldType> declared(size_t(count), FieldType::Unknown);
+        std::vector<Field> fields;
+        for (int i = 0; i < count; ++i) {
+            declared[size_t(i)] = m_target.m_declaredTypes.value(query.fieldName(i).toUpper(), FieldType::Unknown);
+            fields.push_back({query.fieldName(i),
+                              declared[size_t(i)] != FieldType::Unknown ? declared[size_t(i)] : query.fieldType(i)});
+        }
+        setFields(fields);
+        // Equal texts of a column share one buffer (reports repeat the same codes and names),
+        // and a repeated text or date is converted once.
+        RowMemo memo(declared);
+        auto& ids = m_target.m_rowIds;
+        for (; !query.eof(); query.next()) {
+            query.readRow(memo, m_appender->nextRow());
+            ids.push_back(int(ids.size()));
+        }
     } catch (...) {
         query.close();
-        m_fields.clear();
-        m_columns.clear();
-        m_rowIds.clear();
-        emit reset();
+        fail();
         throw;
     }
     query.close();
-    resolveUnknownTypes();
-    m_open = true;
-    m_current = 0;
-    m_bof = true;
-    m_eof = isEmpty();
-    emit reset();
-    emit currentRowChanged(recNo());
+}
+
+void MemDataset::Loader::take(MemDataset& rows)
+{
+    try {
+        if (!rows.m_open)
+            throw DbError(QStringLiteral("A part of the result is not open"));
+        std::vector<Field> fields;
+        for (const auto& f : rows.m_fields)
+            fields.push_back({f->m_name, f->m_type});
+        setFields(fields);
+        rows.requireBrowse();
+        m_appender->appendLoaded(std::move(rows.m_columns));
+        rows.m_columns.clear();
+        auto& ids = m_target.m_rowIds;
+        for (size_t row = 0; row < rows.m_rowIds.size(); ++row)
+            ids.push_back(int(ids.size()));
+    } catch (...) {
+        fail();
+        throw;
+    }
+    rows.close();
+}
+
+void MemDataset::Loader::finish()
+{
+    try {
+        if (!m_appender)
+            setFields({});
+        m_appender->finish();
+    } catch (...) {
+        fail();
+        throw;
+    }
+    m_appender.reset();
+    m_ended = true;
+    m_target.resolveUnknownTypes();
+    m_target.m_open = true;
+    m_target.m_current = 0;
+    m_target.m_bof = true;
+    m_target.m_eof = m_target.isEmpty();
+    emit m_target.reset();
+    emit m_target.currentRowChanged(m_target.recNo());
+}
+
+void MemDataset::Loader::fail()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // The appender's thread writes into the columns: it stops before they go.
+    m_appender.reset();
+    m_target.m_fields.clear();
+    m_target.m_columns.clear();
+    m_target.m_rowIds.clear();
+    emit m_target.reset();
 }
 
 // Expression columns carry each value's own kind; the field takes the widest kind found and
@@ -156,37 +246,6 @@ void MemDataset::takeRows(MemDataset& from)
     m_eof = isEmpty();
     emit reset();
     emit currentRowChanged(recNo());
-}
-
-void MemDataset::appendRows(std::span<MemDataset* const> from)
-{
-    const auto sameField = [](const std::unique_ptr<MemField>& a, const std::unique_ptr<MemField>& b) {
-        return a->m_name.compare(b->m_name, Qt::CaseInsensitive) == 0 && a->m_type == b->m_type;
-    };
-    for (const MemDataset* part : from) {
-        if (!m_open || !part->m_open)
-            throw DbError(QStringLiteral("Rows can only be appended from open datasets to an open one"));
-        if (!std::equal(m_fields.begin(), m_fields.end(), part->m_fields.begin(), part->m_fields.end(), sameField))
-            throw DbError(QStringLiteral("The rows to append have other fields: %1 against %2")
-                              .arg(part->fieldNames().join(QStringLiteral(", ")),
-                                   fieldNames().join(QStringLiteral(", "))));
-    }
-    requireBrowse();
-    emit aboutToReset();
-    std::vector<const MemColumn*> parts(from.size());
-    for (size_t col = 0; col < m_columns.size(); ++col) {
-        for (size_t i = 0; i < from.size(); ++i)
-            parts[i] = &from[i]->m_columns[col];
-        m_columns[col].append(parts);
-    }
-    for (MemDataset* part : from) {
-        const int firstId = int(m_rowIds.size());
-        for (int id = 0; id < int(part->m_rowIds.size()); ++id)
-            m_rowIds.push_back(firstId + id);
-        part->close();
-    }
-    m_eof = isEmpty();
-    emit reset();
 }
 
 void MemDataset::close()

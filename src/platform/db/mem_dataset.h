@@ -37,6 +37,7 @@ namespace r14::db {
 
 class Query;
 class MemDataset;
+class ColumnAppender;
 
 enum ProviderFlag {
     pfInUpdate = 0x1, // written by generated updates and inserts
@@ -102,15 +103,12 @@ public:
 
     // Runs the query when it is not open, loads every row and closes the query.
     void open(Query& query);
+    // Loads one result read in parts (see below).
+    class Loader;
     // Opens with the rows another dataset loaded (on any thread), which is left closed. The
     // declared field types are this dataset's own: load `from` with the same ones.
     void takeRows(MemDataset& from);
     QHash<QString, FieldType> declaredTypes() const { return m_declaredTypes; }
-    // Appends the rows other open datasets loaded (a result read in parts, on any thread) after
-    // this one's, in order, and closes them. All must have this one's fields, names and types,
-    // in the same order (declaring every field's type makes sure of it); otherwise DbError and
-    // nothing changes. The current row stays current.
-    void appendRows(std::span<MemDataset* const> from);
     void close();
     bool isOpen() const { return m_open; }
     bool isEmpty() const { return recordCount() == 0; }
@@ -191,6 +189,47 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_editing = false;
+};
+
+// Loads one result read in parts into a dataset, one part after the other: a statement read here,
+// or rows another dataset loaded (on any thread, a second session's). The rows of each part
+// follow those of the parts before, and equal values share one place across the parts, as
+// they would had one statement given them all. The fields are the first part's; a later part
+// must have the same names, and the same types where the dataset's are known (declaring
+// every field's type makes sure of it), or DbError. The dataset is closed until finish() opens
+// it, and stays closed when a part fails or the loader is dropped unfinished.
+//
+//   MemDataset::Loader loader(dataset);
+//   loader.read(firstPart);
+//   loader.take(rowsReadElsewhere);   // closes them
+//   loader.read(lastPart);
+//   loader.finish();
+class MemDataset::Loader
+{
+public:
+    explicit Loader(MemDataset& target);
+    ~Loader();
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    // Runs the query when it is not open, loads its rows and closes it.
+    void read(Query& query);
+    void take(MemDataset& rows);
+    void finish();
+
+private:
+    struct Field
+    {
+        QString name;
+        FieldType type;
+    };
+    // The first part's fields become the dataset's; a later part's must match them.
+    void setFields(const std::vector<Field>& fields);
+    void fail();
+
+    MemDataset& m_target;
+    std::unique_ptr<ColumnAppender> m_appender;
+    bool m_ended = false;
 };
 
 } // namespace r14::db

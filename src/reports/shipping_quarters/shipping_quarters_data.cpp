@@ -289,28 +289,23 @@ db::Query::Statement ShippingQuartersData::partStatement(const QString& part) co
 // statement gave them: the report's sort is stable, so rows equal in every key keep it.
 void ShippingQuartersData::readRowsInParts(const QStringList& parts)
 {
-    const auto readHere = [&](qsizetype part, db::MemDataset& rows) {
+    db::MemDataset::Loader loader(m_cdsRelatorio);
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        if (part % 2 == 1) {
+            db::MemDataset rows;
+            declareTypes(rows, reportColumns());
+            if (m_secondSession->takeRows(size_t(part / 2), rows)) {
+                loader.take(rows);
+                continue;
+            }
+            // A part the second session could not read is read here, where a fault shows as
+            // the whole statement's would.
+        }
         db::Query query(m_connection);
         query.setStatement(partStatement(parts[part]));
-        rows.open(query);
-    };
-    readHere(0, m_cdsRelatorio);
-    std::vector<std::unique_ptr<db::MemDataset>> owned;
-    std::vector<db::MemDataset*> rest;
-    for (qsizetype part = 1; part < parts.size(); ++part) {
-        owned.push_back(std::make_unique<db::MemDataset>());
-        rest.push_back(owned.back().get());
-        declareTypes(*rest.back(), reportColumns());
+        loader.read(query);
     }
-    for (qsizetype part = 2; part < parts.size(); part += 2)
-        readHere(part, *rest[size_t(part - 1)]);
-    // A part the second session could not read is read here, where a fault shows as the
-    // whole statement's would.
-    for (qsizetype part = 1; part < parts.size(); part += 2) {
-        if (!m_secondSession->takeRows(size_t(part / 2), *rest[size_t(part - 1)]))
-            readHere(part, *rest[size_t(part - 1)]);
-    }
-    m_cdsRelatorio.appendRows(rest);
+    loader.finish();
 }
 
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)

@@ -187,61 +187,108 @@ TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
     }
 }
 
-// A result read in parts and put together holds what one read of the whole holds: every value
-// with its type, and equal values found equal across the parts (a group break compares the
-// places of texts: two places for one text would break a group that is not broken).
-TEST_F(DatasetTest, RowsAppendedFromAnotherReadAreTheRowsOfOneRead)
+// A result read in parts holds what one read of the whole holds: every value with its type,
+// and equal values found equal across the parts (a group break compares the places of texts:
+// two places for one text would break a group that is not broken), whether a part is read
+// here or was loaded elsewhere (and edited there); a part with other fields is refused and
+// leaves the dataset closed.
+TEST_F(DatasetTest, AResultReadInPartsHoldsTheRowsOfOneRead)
 {
     const QString part = QStringLiteral("SELECT CODIGO, DESCRICAO, GRUPO, PESO, DIA FROM QORVA_PCP.FAMILIA"
                                         " WHERE CODIGO %1");
-    const auto load = [&](MemDataset& ds, const QString& text) {
-        ds.setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
-        Query q(*conn);
-        q.setText(text);
-        ds.open(q);
-        // An edited value takes a place of its own beside the loaded ones.
-        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), 20));
-        ds.edit();
-        ds.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Traseiro B"));
-        ds.post();
+    const auto query = [&](const QString& where) {
+        auto q = std::make_unique<Query>(*conn);
+        q->setText(part.arg(where));
+        return q;
     };
-    MemDataset whole, first, second, third, other;
+    const auto declared = [](MemDataset& ds) { ds.setFieldType(QStringLiteral("DIA"), FieldType::DateTime); };
     // The parts share rows (30 in the first two, 10 in the first and the third): their texts
     // are found in more than one.
-    const QString unionAll = QStringLiteral(" UNION ALL ");
-    load(whole, part.arg(QLatin1String("<= 30")) + unionAll + part.arg(QLatin1String("> 20")) + unionAll
-                    + part.arg(QLatin1String("= 10")));
-    load(first, part.arg(QLatin1String("<= 30")));
-    for (auto [rows, where] : {std::pair{&second, "> 20"}, std::pair{&third, "= 10"}}) {
-        rows->setFieldType(QStringLiteral("DIA"), FieldType::DateTime);
-        Query q(*conn);
-        q.setText(part.arg(QLatin1String(where)));
-        rows->open(q);
-    }
+    MemDataset whole;
+    declared(whole);
+    Query all(*conn);
+    all.setText(part.arg(QLatin1String("<= 30")) + QStringLiteral(" UNION ALL ") + part.arg(QLatin1String("> 20"))
+                + QStringLiteral(" UNION ALL ") + part.arg(QLatin1String("= 10")));
+    whole.open(all);
+    ASSERT_TRUE(whole.locate(QStringLiteral("CODIGO"), 40));
+    whole.edit();
+    whole.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Ponta de Agulha"));
+    whole.post();
 
-    first.appendRows(std::array{&second, &third});
-    EXPECT_FALSE(second.isOpen());
-    EXPECT_FALSE(third.isOpen());
-    EXPECT_EQ(first.value(QStringLiteral("CODIGO")).toInt(), 20) << "the current record stays current";
-    ASSERT_EQ(first.recordCount(), whole.recordCount());
+    MemDataset elsewhere; // as a second session's rows arrive: loaded, then handed over
+    declared(elsewhere);
+    elsewhere.open(*query(QStringLiteral("> 20")));
+    ASSERT_TRUE(elsewhere.locate(QStringLiteral("CODIGO"), 40));
+    elsewhere.edit();
+    elsewhere.setValue(QStringLiteral("DESCRICAO"), QStringLiteral("Ponta de Agulha")); // an edited place
+    elsewhere.post();
+
+    MemDataset parts;
+    declared(parts);
+    {
+        MemDataset::Loader loader(parts);
+        loader.read(*query(QStringLiteral("<= 30")));
+        loader.take(elsewhere);
+        loader.read(*query(QStringLiteral("= 10")));
+        EXPECT_FALSE(parts.isOpen()) << "open once every part is in";
+        loader.finish();
+    }
+    EXPECT_FALSE(elsewhere.isOpen());
+    ASSERT_TRUE(parts.isOpen());
+    ASSERT_EQ(parts.recordCount(), whole.recordCount());
     for (int row = 0; row < whole.recordCount(); ++row) {
         for (int col = 0; col < whole.fieldCount(); ++col) {
             SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(whole.field(col).name()).toStdString());
-            EXPECT_EQ(first.value(row, col), whole.value(row, col));
-            EXPECT_EQ(first.value(row, col).metaType(), whole.value(row, col).metaType());
+            EXPECT_EQ(parts.value(row, col), whole.value(row, col));
+            EXPECT_EQ(parts.value(row, col).metaType(), whole.value(row, col).metaType());
             for (int other = 0; other < whole.recordCount(); ++other)
-                EXPECT_EQ(first.sameValue(row, other, col), whole.sameValue(row, other, col)) << other;
+                EXPECT_EQ(parts.sameValue(row, other, col), whole.sameValue(row, other, col)) << other;
         }
     }
-    first.sort(first.fieldIndex(QStringLiteral("DESCRICAO")));
-    EXPECT_EQ(codes(first), (QList<int>{30, 30, 10, 10, 20, 40}));
+    parts.sort(parts.fieldIndex(QStringLiteral("DESCRICAO")));
+    EXPECT_EQ(codes(parts), (QList<int>{20, 30, 30, 40, 10, 10}));
 
+    // Parts of more than one batch: the rows handed over join on the appending thread, between
+    // batches of the parts read here.
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 7500)"
+        " SELECT I, 'T' || (I % 7) AS TEXTO, CASE WHEN I % 5 = 0 THEN NULL ELSE I * 0.5 END AS METADE"
+        " FROM N WHERE I %1");
+    const auto numbersQuery = [&](const QString& where) {
+        auto q = std::make_unique<Query>(*conn);
+        q->setText(numbers.arg(where));
+        return q;
+    };
+    MemDataset big, bigWhole, bigElsewhere;
+    bigWhole.open(*numbersQuery(QStringLiteral("> 0")));
+    bigElsewhere.open(*numbersQuery(QStringLiteral("BETWEEN 2501 AND 5000")));
+    {
+        MemDataset::Loader loader(big);
+        loader.read(*numbersQuery(QStringLiteral("<= 2500")));
+        loader.take(bigElsewhere);
+        loader.read(*numbersQuery(QStringLiteral("> 5000")));
+        loader.finish();
+    }
+    ASSERT_EQ(big.recordCount(), 7500);
+    for (int row = 0; row < 7500; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            ASSERT_EQ(big.value(row, col), bigWhole.value(row, col)) << row << " " << col;
+            ASSERT_EQ(big.sameValue(row, (row + 7) % 7500, col), bigWhole.sameValue(row, (row + 7) % 7500, col))
+                << row << " " << col;
+        }
+    }
+
+    MemDataset other;
     Query fewer(*conn);
     fewer.setText(QStringLiteral("SELECT CODIGO, DESCRICAO FROM QORVA_PCP.FAMILIA"));
     other.open(fewer);
-    EXPECT_THROW(first.appendRows(std::array{&other}), DbError);
-    EXPECT_EQ(first.recordCount(), 6) << "nothing appended";
-    EXPECT_TRUE(other.isOpen());
+    {
+        MemDataset::Loader loader(parts);
+        loader.read(*query(QStringLiteral("<= 30")));
+        EXPECT_THROW(loader.take(other), DbError);
+    }
+    EXPECT_FALSE(parts.isOpen());
+    EXPECT_EQ(parts.recordCount(), 0);
 }
 
 TEST_F(DatasetTest, EditsOneRowAtATime)

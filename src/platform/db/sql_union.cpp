@@ -16,10 +16,7 @@ qsizetype nextSignificant(const SqlTokens& tokens, qsizetype from)
 
 QString joined(const SqlTokens& tokens, qsizetype from, qsizetype to)
 {
-    QString text;
-    for (qsizetype i = from; i < to; ++i)
-        text += tokens[i].text;
-    return text;
+    return joinTokens(tokens.sliced(from, to - from));
 }
 
 } // namespace

@@ -181,8 +181,8 @@ void MemColumn::finishLoading()
             m_distinctTexts[i] = isTextWithCharacters(m_shared[i]);
     }
     m_index.reset();
-    m_kinds.shrink_to_fit();
-    m_bits.shrink_to_fit();
+    m_kinds.shrinkToFit();
+    m_bits.shrinkToFit();
     m_shared.shrink_to_fit();
 }
 
@@ -195,12 +195,11 @@ void MemColumn::append(const MemColumn& other)
     std::vector<std::uint64_t> moved(other.m_shared.size());
     for (size_t place = 0; place < other.m_shared.size(); ++place)
         moved[place] = sharedIndex(other.m_shared[place]);
-    m_kinds.insert(m_kinds.end(), other.m_kinds.begin(), other.m_kinds.end());
-    const size_t first = m_bits.size();
-    m_bits.insert(m_bits.end(), other.m_bits.begin(), other.m_bits.end());
-    for (size_t row = first; row < m_bits.size(); ++row) {
-        if (m_kinds[row] == Shared)
-            m_bits[row] = moved[size_t(m_bits[row])];
+    for (size_t row = 0; row < other.m_kinds.size(); ++row) {
+        const Kind kind = other.m_kinds[row];
+        const std::uint64_t bits = other.m_bits[row];
+        m_kinds.push_back(kind);
+        m_bits.push_back(kind == Shared ? moved[size_t(bits)] : bits);
     }
 }
 
@@ -306,8 +305,12 @@ std::vector<std::uint32_t> MemColumn::ranks() const
     std::vector<std::uint32_t> rowRanks(rows, 0);
     const bool sharedValues =
         std::any_of(m_shared.begin(), m_shared.end(), [](const QVariant& v) { return !v.isNull(); });
-    const size_t doubles = size_t(std::count(m_kinds.begin(), m_kinds.end(), Double));
-    const size_t integers = rows - doubles - size_t(std::count(m_kinds.begin(), m_kinds.end(), Shared));
+    size_t doubles = 0, shared = 0;
+    m_kinds.forEach([&](Kind kind) {
+        doubles += kind == Double;
+        shared += kind == Shared;
+    });
+    const size_t integers = rows - doubles - shared;
 
     // The usual numeric column: numbers of one kind beside NULLs. Sorted as keys with their
     // rows beside them, the sort reads memory in order, not each row's cell.
@@ -367,9 +370,11 @@ std::vector<std::uint32_t> MemColumn::ranks() const
 void MemColumn::permute(const std::vector<int>& order, Spare& spare)
 {
     // A column of one value throughout (the run's user, line, a constant) stays as it is.
-    const bool uniform =
-        std::all_of(m_kinds.begin(), m_kinds.end(), [&](Kind k) { return k == m_kinds[0]; })
-        && std::all_of(m_bits.begin(), m_bits.end(), [&](std::uint64_t b) { return b == m_bits[0]; });
+    if (m_kinds.empty())
+        return;
+    bool uniform = true;
+    m_kinds.forEach([&](Kind k) { uniform = uniform && k == m_kinds[0]; });
+    m_bits.forEach([&](std::uint64_t b) { uniform = uniform && b == m_bits[0]; });
     if (uniform)
         return;
     spare.kinds.resize(order.size());

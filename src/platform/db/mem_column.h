@@ -8,6 +8,8 @@
 // Values come back exactly as they went in: their type, NULL apart from an empty text, a
 // double's every bit, a date-time's time spec.
 
+#include "platform/db/block_array.h"
+
 #include <QVariant>
 
 #include <cstdint>
@@ -62,8 +64,8 @@ public:
     class Spare
     {
         friend class MemColumn;
-        std::vector<Kind> kinds;
-        std::vector<std::uint64_t> bits;
+        BlockArray<Kind> kinds;
+        BlockArray<std::uint64_t> bits;
     };
 
 private:
@@ -81,8 +83,8 @@ private:
     }
 
     struct Index; // equal values while loading
-    std::vector<Kind> m_kinds;
-    std::vector<std::uint64_t> m_bits;
+    BlockArray<Kind> m_kinds;
+    BlockArray<std::uint64_t> m_bits;
     std::vector<QVariant> m_shared;
     std::unique_ptr<Index> m_index;
     std::vector<bool> m_distinctTexts; // by place: a text with characters, found once at loading

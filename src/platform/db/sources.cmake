@@ -17,6 +17,7 @@ set(R14_DB_SOURCES
   sqlite_glue.h sqlite_glue.cpp
   sqlite_rows.h sqlite_rows.cpp
   counting_sort.h
+  block_array.h
   mem_column.h mem_column.cpp
   column_appender.h column_appender.cpp
   mem_dataset.h mem_dataset.cpp

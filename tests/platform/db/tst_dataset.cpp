@@ -420,6 +420,51 @@ TEST(MemColumnTest, TextsMadeAndFreedOneByOneKeepTheirValues)
         EXPECT_EQ(column.at(row).toString(), wanted[row]) << row;
 }
 
+// Columns hold their cells in blocks of 16,384: rows on both sides of the block edges, rows
+// joined from a column loaded elsewhere (starting within a block), reordered twice through one
+// spare, and ranked, keep their values.
+TEST(MemColumnTest, RowsAcrossBlockEdgesKeepTheirValuesThroughJoinAndReorder)
+{
+    const auto valueOf = [](int row) {
+        switch (row % 4) {
+        case 0: return QVariant(QStringLiteral("T%1").arg(row % 97));
+        case 1: return QVariant(QMetaType::fromType<QString>());
+        case 2: return QVariant(row * 0.5);
+        default: return QVariant(qlonglong(row));
+        }
+    };
+    constexpr int kFirst = 20000, kOther = 17000, kRows = kFirst + kOther;
+    MemColumn column, other;
+    for (int row = 0; row < kFirst; ++row)
+        column.append(valueOf(row));
+    for (int row = kFirst; row < kRows; ++row)
+        other.append(valueOf(row));
+    column.append(other);
+    column.finishLoading();
+    ASSERT_EQ(column.size(), kRows);
+    for (int row = 0; row < kRows; ++row)
+        ASSERT_EQ(column.at(row), valueOf(row)) << row;
+
+    std::vector<int> reversed(kRows), shuffled(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        reversed[size_t(i)] = kRows - 1 - i;
+        shuffled[size_t(i)] = int((qint64(i) * 7919) % kRows); // 7919 is prime to kRows
+    }
+    MemColumn::Spare spare;
+    column.permute(reversed, spare);
+    column.permute(shuffled, spare);
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_EQ(column.at(i), valueOf(kRows - 1 - shuffled[size_t(i)])) << i;
+
+    MemColumn numbers;
+    for (int row = 0; row < kRows; ++row)
+        numbers.append(QVariant(double((row * 7919) % kRows)));
+    numbers.finishLoading();
+    const std::vector<std::uint32_t> ranks = numbers.ranks();
+    for (int row = 0; row < kRows; ++row)
+        ASSERT_EQ(ranks[size_t(row)], std::uint32_t((row * 7919) % kRows) + 1) << row;
+}
+
 TEST(MemColumnTest, GivesBackEveryValueExactly)
 {
     const QDateTime local(QDate(2019, 3, 5), QTime(6, 30));

@@ -19,6 +19,23 @@ public:
     static constexpr std::size_t kBlockShift = 14; // 16,384 values a block
     static constexpr std::size_t kBlockSize = std::size_t(1) << kBlockShift;
 
+    BlockArray() = default;
+    BlockArray(const BlockArray&) = default;
+    BlockArray& operator=(const BlockArray&) = default;
+    // An array moved from is empty.
+    BlockArray(BlockArray&& other) noexcept
+        : m_blocks(std::move(other.m_blocks))
+        , m_size(std::exchange(other.m_size, 0))
+    {
+    }
+    BlockArray& operator=(BlockArray&& other) noexcept
+    {
+        m_blocks = std::move(other.m_blocks);
+        other.m_blocks.clear();
+        m_size = std::exchange(other.m_size, 0);
+        return *this;
+    }
+
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace r14::db {
 
@@ -113,10 +115,46 @@ bool sameView(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-MemColumn::MemColumn() = default;
+namespace {
+
+std::uint64_t newColumnId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
+
+MemColumn::MemColumn()
+    : m_id(newColumnId())
+{
+}
+
 MemColumn::~MemColumn() = default;
-MemColumn::MemColumn(MemColumn&&) noexcept = default;
-MemColumn& MemColumn::operator=(MemColumn&&) noexcept = default;
+
+MemColumn::MemColumn(MemColumn&& other) noexcept
+    : m_id(std::exchange(other.m_id, newColumnId()))
+    , m_kinds(std::move(other.m_kinds))
+    , m_bits(std::move(other.m_bits))
+    , m_shared(std::move(other.m_shared))
+    , m_index(std::move(other.m_index))
+    , m_distinctTexts(std::move(other.m_distinctTexts))
+{
+}
+
+MemColumn& MemColumn::operator=(MemColumn&& other) noexcept
+{
+    if (this != &other) {
+        MemColumn moved(std::move(other));
+        std::swap(m_id, moved.m_id);
+        m_kinds.swap(moved.m_kinds);
+        m_bits.swap(moved.m_bits);
+        m_shared.swap(moved.m_shared);
+        m_index.swap(moved.m_index);
+        m_distinctTexts.swap(moved.m_distinctTexts);
+    }
+    return *this;
+}
 
 MemColumn::Cell MemColumn::numberCell(const QVariant& value, bool& isNumber)
 {
@@ -213,6 +251,11 @@ QVariant MemColumn::at(qsizetype row) const
     case Shared: break;
     }
     return m_shared[size_t(bits)];
+}
+
+MemColumn::Key MemColumn::key(qsizetype row) const
+{
+    return {m_id, m_bits[size_t(row)], std::uint8_t(m_kinds[size_t(row)])};
 }
 
 bool MemColumn::sameAs(qsizetype rowA, qsizetype rowB) const

@@ -37,6 +37,17 @@ public:
     void append(const MemColumn& other);
 
     QVariant at(qsizetype row) const;
+    // Names a cell's value among the values of every column of the process: two cells with
+    // one key hold the same value, however long either column lives (equal values may have
+    // different keys). For callers that keep what they made of a value, such as its text.
+    struct Key
+    {
+        std::uint64_t column = 0;
+        std::uint64_t bits = 0;
+        std::uint8_t kind = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Key key(qsizetype row) const;
     // Whether two rows hold equal values (QVariant's equality), mostly without building them:
     // equal values loaded into a column share one place.
     bool sameAs(qsizetype rowA, qsizetype rowB) const;
@@ -83,6 +94,9 @@ private:
     }
 
     struct Index; // equal values while loading
+    // This column's name in keys: its table of values only grows, so a place names one value
+    // for as long as the column lives. A column moved from takes a new one.
+    std::uint64_t m_id;
     BlockArray<Kind> m_kinds;
     BlockArray<std::uint64_t> m_bits;
     std::vector<QVariant> m_shared;

@@ -402,6 +402,14 @@ double MemDataset::number(int row, int col, bool* isNull) const
     return m_columns[size_t(col)].number(row, isNull);
 }
 
+bool MemDataset::cellKey(int row, int col, MemColumn::Key* key) const
+{
+    if (col < 0 || col >= int(m_columns.size()) || row < 0 || row >= recordCount())
+        return false;
+    *key = m_columns[size_t(col)].key(row);
+    return true;
+}
+
 QVariant MemDataset::value(int col) const
 {
     if (m_editing && col >= 0 && col < int(m_editBuffer.size()))

@@ -139,6 +139,8 @@ public:
     // as a double, for engines that compare and sum every row: no QVariant built on the way.
     bool sameValue(int rowA, int rowB, int col) const;
     double number(int row, int col, bool* isNull) const;
+    // The cell's key (MemColumn::key); false outside the data.
+    bool cellKey(int row, int col, MemColumn::Key* key) const;
     // The current row's value (the edit buffer while editing).
     QVariant value(const QString& fieldName) const;
     QVariant value(int col) const;

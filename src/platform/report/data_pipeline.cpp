@@ -16,6 +16,11 @@ double DataPipeline::number(int row, int column, bool* isNull) const
     return *isNull ? 0.0 : v.toDouble();
 }
 
+bool DataPipeline::cellKey(int, int, CellKey*) const
+{
+    return false;
+}
+
 MemoryPipeline::MemoryPipeline(QStringList columns)
     : m_columns(std::move(columns))
 {

@@ -7,9 +7,20 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <vector>
 
 namespace r14::report {
+
+// Names a cell's value: two cells of a pipeline with one key hold the same value for as long
+// as the pipeline's data lives (equal values may have different keys).
+struct CellKey
+{
+    std::uint64_t source = 0;
+    std::uint64_t bits = 0;
+    std::uint8_t kind = 0;
+    bool operator==(const CellKey&) const = default;
+};
 
 class DataPipeline
 {
@@ -24,6 +35,9 @@ public:
     // through value().
     virtual bool sameValue(int rowA, int rowB, int column) const;
     virtual double number(int row, int column, bool* isNull) const;
+    // The cell's key, for callers that keep what they made of a value (its text); false when
+    // the pipeline names no values (the default) or the cell is outside the data.
+    virtual bool cellKey(int row, int column, CellKey* key) const;
 };
 
 class MemoryPipeline : public DataPipeline

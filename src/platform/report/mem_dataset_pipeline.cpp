@@ -27,4 +27,13 @@ double MemDatasetPipeline::number(int row, int column, bool* isNull) const
     return m_dataset->number(row, column, isNull);
 }
 
+bool MemDatasetPipeline::cellKey(int row, int column, CellKey* key) const
+{
+    db::MemColumn::Key cell;
+    if (!m_dataset->cellKey(row, column, &cell))
+        return false;
+    *key = {cell.column, cell.bits, cell.kind};
+    return true;
+}
+
 } // namespace r14::report

@@ -21,6 +21,7 @@ public:
     QVariant value(int row, int column) const override;
     bool sameValue(int rowA, int rowB, int column) const override;
     double number(int row, int column, bool* isNull) const override;
+    bool cellKey(int row, int column, CellKey* key) const override;
 
 private:
     const db::MemDataset* m_dataset;

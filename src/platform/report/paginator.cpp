@@ -73,7 +73,7 @@ void Paginator::initFlow(Flow& flow, Report& report, double xOffset)
     flow.groupColumns.clear();
     for (const auto& g : report.groups())
         flow.groupColumns.push_back(flow.data ? flow.data->columnIndex(g->breakField()) : -1);
-    flow.columns.clear();
+    flow.fields.clear();
 }
 
 std::vector<std::unique_ptr<PageDisplayList>> Paginator::takePages()
@@ -284,14 +284,26 @@ double Paginator::groupHeight(Flow& flow, int level, int row)
     return h;
 }
 
-QVariant Paginator::fieldValue(Flow& flow, const Element& e, const QString& field, int row)
+FieldTextCache::Text Paginator::fieldText(Flow& flow, const Element& e, const QString& field,
+                                          const QString& format, bool blankWhenZero, int row)
 {
     if (!flow.data)
         return {};
-    auto it = flow.columns.constFind(&e);
-    if (it == flow.columns.constEnd())
-        it = flow.columns.insert(&e, flow.data->columnIndex(field));
-    return flow.data->value(row, *it);
+    const auto [it, added] = flow.fields.try_emplace(&e);
+    Flow::Field& f = it->second;
+    if (added)
+        f.column = flow.data->columnIndex(field);
+    CellKey key;
+    const bool keyed = flow.data->cellKey(row, f.column, &key);
+    if (keyed) {
+        if (const FieldTextCache::Text* kept = f.texts.find(key, format, blankWhenZero))
+            return *kept;
+    }
+    const QVariant value = flow.data->value(row, f.column);
+    FieldTextCache::Text made{formatValue(value, format, blankWhenZero, m_locale), isNumber(value)};
+    if (keyed)
+        f.texts.keep(key, format, blankWhenZero, made);
+    return made;
 }
 
 double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos)
@@ -301,8 +313,8 @@ double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<
         if (!memoElement->isShown())
             continue;
         const DbMemo& memo = *memoElement;
-        const QString text = formatValue(fieldValue(flow, memo, memo.field(), row), memo.displayFormat(),
-                                         memo.blankWhenZero(), m_locale);
+        const QString text =
+            fieldText(flow, memo, memo.field(), memo.displayFormat(), memo.blankWhenZero(), row).text;
         const int font = fontIndex(memo.font());
         const double width = pt(memo.width());
         int lines = 0;
@@ -486,9 +498,10 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                 text = static_cast<const Label&>(e).caption();
             } else if (e.kind() == ElementKind::DbText) {
                 const auto& t = static_cast<const DbText&>(e);
-                const QVariant value = fieldValue(flow, t, t.field(), row);
-                text = formatValue(value, t.displayFormat(), t.blankWhenZero(), m_locale);
-                if (isNumber(value))
+                FieldTextCache::Text field =
+                    fieldText(flow, t, t.field(), t.displayFormat(), t.blankWhenZero(), row);
+                text = std::move(field.text);
+                if (field.number)
                     fit = TextFit::Shrink;
             } else if (e.kind() == ElementKind::DbCalc) {
                 const auto& c = static_cast<const DbCalc&>(e);

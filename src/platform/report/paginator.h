@@ -14,6 +14,7 @@
 
 #include "platform/report/calc_set.h"
 #include "platform/report/display_list.h"
+#include "platform/report/field_text_cache.h"
 #include "platform/report/font_table.h"
 #include "platform/report/page_rules.h"
 
@@ -55,7 +56,12 @@ private:
         double xOffset = 0;
         CalcSet calcs;
         std::vector<int> groupColumns;
-        QHash<const Element*, int> columns;
+        struct Field
+        {
+            int column = -1;
+            FieldTextCache texts;
+        };
+        std::unordered_map<const Element*, Field> fields;
     };
     struct MemoText
     {
@@ -91,7 +97,9 @@ private:
     void startPage(int reprint);
     void finishPage();
     void newPage(int reprint);
-    QVariant fieldValue(Flow& flow, const Element& e, const QString& field, int row);
+    // A field's value in the record, as its display format shows it.
+    FieldTextCache::Text fieldText(Flow& flow, const Element& e, const QString& field, const QString& format,
+                                   bool blankWhenZero, int row);
     // Lines of a memo's text, measured once per text: a memo column repeats a few texts.
     int memoLineCount(int font, const QString& text, double width);
     int fontIndex(const FontSpec& spec);

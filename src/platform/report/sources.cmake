@@ -2,6 +2,7 @@
 set(R14_REPORT_SOURCES
   units.h
   data_pipeline.h data_pipeline.cpp
+  field_text_cache.h field_text_cache.cpp
   mem_dataset_pipeline.h mem_dataset_pipeline.cpp
   display_format.h display_format.cpp
   element.h element.cpp

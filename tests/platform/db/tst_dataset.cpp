@@ -465,6 +465,39 @@ TEST(MemColumnTest, RowsAcrossBlockEdgesKeepTheirValuesThroughJoinAndReorder)
         ASSERT_EQ(ranks[size_t(row)], std::uint32_t((row * 7919) % kRows) + 1) << row;
 }
 
+// Keys name values for callers that keep what they made of one: equal keys, equal values,
+// whatever becomes of the column later (edits, another load into a column moved from).
+TEST(MemColumnTest, KeysNameOneValueForAsLongAsTheColumnLives)
+{
+    MemColumn column;
+    for (const char* text : {"Traseiro", "Dianteiro", "Traseiro"})
+        column.append(QVariant(QString::fromLatin1(text)));
+    column.append(QVariant(2.5));
+    column.append(QVariant(qlonglong(2)));
+    column.finishLoading();
+    EXPECT_EQ(column.key(0), column.key(2));
+    EXPECT_NE(column.key(0), column.key(1));
+    EXPECT_NE(column.key(3), column.key(4));
+
+    const MemColumn::Key traseiro = column.key(0);
+    column.set(0, QVariant(QStringLiteral("Ponta de Agulha")));
+    EXPECT_NE(column.key(0), traseiro);
+    EXPECT_EQ(column.key(2), traseiro);
+    EXPECT_EQ(column.at(2).toString(), QStringLiteral("Traseiro"));
+
+    // A column moved from and loaded again holds other values in the same places.
+    MemColumn moved = std::move(column);
+    EXPECT_EQ(moved.key(2), traseiro);
+    column.append(QVariant(QStringLiteral("Dianteiro")));
+    column.finishLoading();
+    EXPECT_NE(column.key(0), moved.key(2)); // place 0 of each
+    MemColumn assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.key(2), traseiro);
+    moved.append(QVariant(QStringLiteral("Dianteiro")));
+    EXPECT_NE(moved.key(0), assigned.key(2));
+}
+
 TEST(MemColumnTest, GivesBackEveryValueExactly)
 {
     const QDateTime local(QDate(2019, 3, 5), QTime(6, 30));

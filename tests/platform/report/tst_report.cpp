@@ -372,6 +372,49 @@ TEST_F(ReportLayout, BeforePrintHandlersRunPerProductionAndPerBand)
     EXPECT_TRUE(pages[1].contains("cabeçalho 2"));
 }
 
+// A pipeline that names its values (as the in-memory dataset does), so the layout keeps the
+// texts it made of them: a key for each distinct text of a value.
+class NamedValuesPipeline : public MemoryPipeline
+{
+public:
+    using MemoryPipeline::MemoryPipeline;
+    bool cellKey(int row, int column, CellKey* key) const override
+    {
+        if (row < 0 || row >= rowCount() || column < 0)
+            return false;
+        *key = {7, qHash(value(row, column).toString()), 0};
+        return true;
+    }
+};
+
+TEST(ReportTexts, KeptTextsOfAValueFollowTheFormatAHandlerSetsBetweenRows)
+{
+    NamedValuesPipeline data{{"V"}};
+    Report report;
+    setUpPlainPage(report, data);
+    DbText* value = addText(report.detail(), "dValue", "V", 0, 0);
+    value->setDisplayFormat(kWeight);
+    const QString other = QStringLiteral("#,0.0");
+    for (int i = 0; i < 4; ++i)
+        data.addRow({1234.5});
+    data.addRow({0.0});
+    data.addRow({0.0});
+    int row = 0;
+    report.detail().setBeforePrint([&] {
+        value->setDisplayFormat(row >= 2 ? other : kWeight);
+        value->setBlankWhenZero(row == 5);
+        ++row;
+    });
+
+    const QLocale locale;
+    const QStringList texts = allPageTexts(report).at(0);
+    const QStringList wanted = {formatNumber(1234.5, kWeight, locale), formatNumber(1234.5, kWeight, locale),
+                                formatNumber(1234.5, other, locale),   formatNumber(1234.5, other, locale),
+                                formatNumber(0.0, other, locale)};
+    // The title, then the rows; the last zero is blank.
+    EXPECT_EQ(texts.mid(1), wanted) << qPrintable(texts.join(u'|'));
+}
+
 TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextEndsWithAnEllipsis)
 {
     auto* grow = addText(report.summary(), "grow", "G1", 50, 0, 5);

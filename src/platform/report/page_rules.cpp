@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace r14::report {
 
@@ -21,19 +22,61 @@ void PageRules::add(bool vertical, double centre, double from, double to, float 
     std::uint32_t centreBits = 0;
     std::memcpy(&centreBits, &stroke.centre, sizeof centreBits);
     const std::uint64_t line = (std::uint64_t(color) << 32) | centreBits;
-    auto& lastOnLine = m_lastOnLine[vertical ? 1 : 0];
-    const auto [known, added] = lastOnLine.try_emplace(line, m_strokes.size());
+    bool added = false;
+    size_t& known = m_lastOnLine[vertical ? 1 : 0].find(line, m_strokes.size(), added);
     if (!added) {
-        Stroke& last = m_strokes[known->second];
+        Stroke& last = m_strokes[known];
         if (stroke.from <= last.to + kTiny && last.from <= stroke.to + kTiny) {
             last.from = std::min(last.from, stroke.from);
             last.to = std::max(last.to, stroke.to);
             last.width = std::max(last.width, stroke.width);
             return;
         }
-        known->second = m_strokes.size();
+        known = m_strokes.size();
     }
     m_strokes.push_back(stroke);
+}
+
+size_t& PageRules::LastOnLine::find(std::uint64_t line, size_t index, bool& added)
+{
+    if (2 * (m_count + 1) > m_slots.size())
+        grow();
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t((line * 0x9E3779B97F4A7C15ULL) >> 32) & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.generation != m_generation) {
+            slot = {line, index, m_generation};
+            ++m_count;
+            added = true;
+            return slot.index;
+        }
+        if (slot.line == line) {
+            added = false;
+            return slot.index;
+        }
+    }
+}
+
+void PageRules::LastOnLine::clear()
+{
+    m_count = 0;
+    if (++m_generation == 0) { // after four billion pages: slots of generation 0 must not look used
+        m_slots.assign(m_slots.size(), Slot{});
+        m_generation = 1;
+    }
+}
+
+void PageRules::LastOnLine::grow()
+{
+    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(256, 2 * m_slots.size())));
+    const std::uint32_t generation = m_generation;
+    m_count = 0;
+    for (const Slot& slot : old) {
+        if (slot.generation == generation) {
+            bool added = false;
+            find(slot.line, slot.index, added);
+        }
+    }
 }
 
 void PageRules::addOutline(const QRectF& r, float penWidth, QRgb color)

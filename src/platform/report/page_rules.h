@@ -13,7 +13,6 @@
 
 #include <QRectF>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace r14::report {
@@ -44,9 +43,32 @@ private:
     };
     void add(bool vertical, double centre, double from, double to, float width, QRgb color);
 
+    // The last stroke on each line of one direction, by colour and centre: open addressing in
+    // one array kept from page to page and emptied by moving to the next page's generation (a
+    // node per line, allocated and freed on every page, was a tenth of laying a page out).
+    class LastOnLine
+    {
+    public:
+        // The stroke index kept for the line, after keeping `index` there when there was none
+        // (then `added`).
+        size_t& find(std::uint64_t line, size_t index, bool& added);
+        void clear();
+
+    private:
+        struct Slot
+        {
+            std::uint64_t line = 0;
+            size_t index = 0;
+            std::uint32_t generation = 0;
+        };
+        void grow();
+        std::vector<Slot> m_slots;
+        std::uint32_t m_generation = 1;
+        size_t m_count = 0;
+    };
+
     std::vector<Stroke> m_strokes;
-    // By direction (horizontal, vertical): the last stroke on each line (colour and centre).
-    std::unordered_map<std::uint64_t, size_t> m_lastOnLine[2];
+    LastOnLine m_lastOnLine[2]; // horizontal, vertical
     std::vector<LineItem> m_slanted;
 };
 

@@ -289,17 +289,21 @@ std::vector<LineItem> plainRules(const std::vector<LineItem>& strokes)
 } // namespace
 
 // Tables of random cells: shared and doubled edges, edges a hair apart, gaps, two colours and
-// pens, in any order. The rules come out as the plain merge makes them, one for one.
+// pens, in any order; one PageRules for every page, as a production uses it, and every tenth
+// page a large table (hundreds of lines). The rules come out as the plain merge makes them,
+// one for one.
 TEST(PageRulesTest, MergesAsThePlainDefinitionDoes)
 {
     std::mt19937 random(20261216);
+    PageRules rules;
     for (int page = 0; page < 200; ++page) {
         std::vector<LineItem> strokes;
-        PageRules rules;
-        const int cells = 1 + int(random() % 60);
+        const bool large = page % 10 == 9;
+        const int cells = large ? 1500 : 1 + int(random() % 60);
+        const unsigned columns = large ? 90 : 8, rows = large ? 160 : 10;
         for (int i = 0; i < cells; ++i) {
-            const double x = double(random() % 8) * 40 + double(random() % 3) * 0.3;
-            const double y = double(random() % 10) * 12 + (random() % 4 == 0 ? 0.7 : 0.0);
+            const double x = double(random() % columns) * 40 + double(random() % 3) * 0.3;
+            const double y = double(random() % rows) * 12 + (random() % 4 == 0 ? 0.7 : 0.0);
             const double w = 40 + (random() % 3 == 0 ? -3.0 : 0.4), h = 12 + (random() % 5 == 0 ? 2.0 : 0.0);
             const QRgb color = random() % 6 == 0 ? qRgb(128, 128, 128) : qRgb(0, 0, 0);
             const float pen = random() % 4 == 0 ? 1.0f : 0.5f;

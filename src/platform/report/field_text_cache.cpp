@@ -12,6 +12,8 @@ std::size_t FieldTextCache::slotOf(const CellKey& key)
 const FieldTextCache::Text* FieldTextCache::find(const CellKey& key, const QString& format,
                                                  bool blankWhenZero) const
 {
+    if (m_slots.empty())
+        return nullptr;
     const Slot& slot = m_slots[slotOf(key)];
     if (!slot.used || !(slot.key == key) || slot.blankWhenZero != blankWhenZero || slot.format != format)
         return nullptr;
@@ -20,6 +22,11 @@ const FieldTextCache::Text* FieldTextCache::find(const CellKey& key, const QStri
 
 void FieldTextCache::keep(const CellKey& key, const QString& format, bool blankWhenZero, const Text& text)
 {
+    if (m_slots.empty()) {
+        if (++m_made < kTextsBeforeKeeping)
+            return;
+        m_slots.resize(std::size_t(1) << kSlotBits);
+    }
     Slot& slot = m_slots[slotOf(key)];
     slot.used = true;
     slot.blankWhenZero = blankWhenZero;

@@ -2,12 +2,14 @@
 // The texts a field's display format made of its values, kept by the values' cell keys
 // (DataPipeline::cellKey): a report repeats its names, codes, dates and weights row after row,
 // and building each value and formatting it again was much of laying a page out. Each key
-// falls on one of a few dozen slots, which keeps the text made last for a key there.
+// falls on one of 512 slots, which keeps the text made last for a key there. The slots are
+// taken only once a field has made a few dozen texts: a sub-report of a few rows, laid out
+// again for every record of its master, keeps nothing.
 
 #include "platform/report/data_pipeline.h"
 
 #include <QString>
-#include <array>
+#include <vector>
 
 namespace r14::report {
 
@@ -34,8 +36,10 @@ private:
         Text text;
     };
     static constexpr std::size_t kSlotBits = 9;
+    static constexpr int kTextsBeforeKeeping = 32;
     static std::size_t slotOf(const CellKey& key);
-    std::array<Slot, std::size_t(1) << kSlotBits> m_slots;
+    std::vector<Slot> m_slots;
+    int m_made = 0;
 };
 
 } // namespace r14::report

@@ -393,26 +393,27 @@ TEST(ReportTexts, KeptTextsOfAValueFollowTheFormatAHandlerSetsBetweenRows)
     Report report;
     setUpPlainPage(report, data);
     DbText* value = addText(report.detail(), "dValue", "V", 0, 0);
-    value->setDisplayFormat(kWeight);
-    const QString other = QStringLiteral("#,0.0");
-    for (int i = 0; i < 4; ++i)
+    // Enough rows of one value for the field to start keeping texts, then the handler's turns.
+    constexpr int kSame = 40;
+    for (int i = 0; i < kSame + 2; ++i)
         data.addRow({1234.5});
     data.addRow({0.0});
     data.addRow({0.0});
+    const QString other = QStringLiteral("#,0.0");
     int row = 0;
     report.detail().setBeforePrint([&] {
-        value->setDisplayFormat(row >= 2 ? other : kWeight);
-        value->setBlankWhenZero(row == 5);
+        value->setDisplayFormat(row >= kSame ? other : kWeight);
+        value->setBlankWhenZero(row == kSame + 3);
         ++row;
     });
 
     const QLocale locale;
-    const QStringList texts = allPageTexts(report).at(0);
-    const QStringList wanted = {formatNumber(1234.5, kWeight, locale), formatNumber(1234.5, kWeight, locale),
-                                formatNumber(1234.5, other, locale),   formatNumber(1234.5, other, locale),
-                                formatNumber(0.0, other, locale)};
-    // The title, then the rows; the last zero is blank.
-    EXPECT_EQ(texts.mid(1), wanted) << qPrintable(texts.join(u'|'));
+    QStringList wanted(kSame, formatNumber(1234.5, kWeight, locale));
+    wanted << formatNumber(1234.5, other, locale) << formatNumber(1234.5, other, locale)
+           << formatNumber(0.0, other, locale); // the last zero is blank
+    const std::vector<QStringList> pages = allPageTexts(report);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].mid(1), wanted) << qPrintable(pages[0].join(u'|')); // after the title
 }
 
 TEST_F(ReportLayout, RightAlignedAutoSizeTextGrowsLeftwardsAndClippedTextEndsWithAnEllipsis)

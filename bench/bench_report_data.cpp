@@ -5,12 +5,13 @@
 // 100,000. CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
 // measures the other processes, and the ratio is taken on CPU time. The rows are read whole and
 // the legend after them here, not in parts on a second session beside them, so that the
-// process's CPU time of each statement is its own.
+// process's CPU time of each statement is its own. Each figure is the least of five rounds.
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/sqlite_util.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite_glue.h"
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
@@ -23,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -44,6 +46,20 @@ struct Stopwatch
     double wallSeconds() const { return wall.nsecsElapsed() / 1e9; }
     double cpuSeconds() const { return double(std::clock() - cpuStart) / CLOCKS_PER_SEC; }
 };
+
+// The least wall and CPU time of the rounds of one measurement.
+struct Timing
+{
+    double wall = 1e9;
+    double cpu = 1e9;
+    void keepLeast(const Stopwatch& timer)
+    {
+        wall = std::min(wall, timer.wallSeconds());
+        cpu = std::min(cpu, timer.cpuSeconds());
+    }
+};
+
+constexpr int kRounds = 5;
 
 // Copies the report rows into one plain table with the report's 32 columns.
 void writeFlatTable(const QString& path, const db::MemDataset& rows)
@@ -104,6 +120,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create a scratch folder\n");
         return 1;
     }
+    // SQLite set up as the report's first connection sets it up in `r14` and in a host that
+    // has not used SQLite before: the demo database built here would start it first.
+    db::prepareSqliteLibrary();
     session::TGlobal_Library::setEmbeddedHostInstaller(&hostdb::installHostObjects);
 
     for (int quarters : {10000, 100000}) {
@@ -135,34 +154,43 @@ int main(int argc, char** argv)
             filter.slaughterDateFilter = false;
             filter.loadingDateFilter = false;
 
-            Stopwatch timer;
-            timer.start();
-            run.execute(filter);
-            const double report = timer.wallSeconds(), reportCpu = timer.cpuSeconds();
-            timer.start();
-            data.openLegend(filter);
-            const double legend = timer.wallSeconds(), legendCpu = timer.cpuSeconds();
-            const int rows = data.cds_Relatorio().recordCount();
-
-            writeFlatTable(path, data.cds_Relatorio());
+            // The report and the floor run in turn, several rounds, and each keeps its least
+            // CPU time: a single run of either moved by a quarter with the machine's other load
+            // and the allocator's state, and its ratio with it.
+            Timing report, legend, floor;
+            int rows = 0;
             db::Query flat(connection);
-            QStringList names;
-            for (const auto& c : shipping::reportColumns())
-                names << QString(c.name);
-            flat.setText(QStringLiteral("SELECT %1 FROM BENCH_FLAT").arg(names.join(QStringLiteral(", "))));
             db::MemDataset floorRows;
-            for (const auto& c : shipping::reportColumns())
-                floorRows.setFieldType(QString(c.name), c.type);
-            timer.start();
-            floorRows.open(flat);
-            const double floor = timer.wallSeconds(), floorCpu = timer.cpuSeconds();
+            for (int round = 0; round < kRounds; ++round) {
+                Stopwatch timer;
+                timer.start();
+                run.execute(filter);
+                report.keepLeast(timer);
+                timer.start();
+                data.openLegend(filter);
+                legend.keepLeast(timer);
+                rows = data.cds_Relatorio().recordCount();
+
+                if (round == 0) {
+                    writeFlatTable(path, data.cds_Relatorio());
+                    QStringList names;
+                    for (const auto& c : shipping::reportColumns())
+                        names << QString(c.name);
+                    flat.setText(QStringLiteral("SELECT %1 FROM BENCH_FLAT").arg(names.join(QStringLiteral(", "))));
+                    for (const auto& c : shipping::reportColumns())
+                        floorRows.setFieldType(QString(c.name), c.type);
+                }
+                timer.start();
+                floorRows.open(flat);
+                floor.keepLeast(timer);
+            }
 
             std::printf("%6d quarters, line %.0f: %6d report rows %.3f s (CPU %.3f s), %d legend rows "
                         "%.3f s (CPU %.3f s); floor, %d rows of one table: %.3f s (CPU %.3f s); "
                         "report / floor on CPU: %.2f\n",
-                        quarters, filter.productionLine, rows, report, reportCpu,
-                        data.cdsLegenda().recordCount(), legend, legendCpu, floorRows.recordCount(),
-                        floor, floorCpu, floorCpu > 0 ? reportCpu / floorCpu : 0.0);
+                        quarters, filter.productionLine, rows, report.wall, report.cpu,
+                        data.cdsLegenda().recordCount(), legend.wall, legend.cpu, floorRows.recordCount(),
+                        floor.wall, floor.cpu, floor.cpu > 0 ? report.cpu / floor.cpu : 0.0);
             std::fflush(stdout);
         }
         connection.close();

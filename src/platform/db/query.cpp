@@ -6,6 +6,7 @@
 #include "platform/db/oracle_date_text.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/sql_lexer.h"
+#include "platform/db/sql_union.h"
 #include "platform/db/sqlite_glue.h"
 #include "platform/db/sqlite_rows.h"
 #include "platform/db/value_convert.h"
@@ -235,7 +236,7 @@ QString Query::preparedText(QStringList& bindOrder) const
             if (p->value().typeId() == QMetaType::QString && looksLikeSessionDate(p->value().toString()))
                 dateTextParams.insert(p->name().toUpper());
         }
-        tokens = translateOracleToSqlite(tokens, c.userName(), dateTextParams);
+        tokens = withoutOuterSelectAll(translateOracleToSqlite(tokens, c.userName(), dateTextParams));
     }
     QString sql;
     for (const SqlToken& tok : tokens) {

@@ -2,6 +2,8 @@
 
 #include "platform/db/sql_lexer.h"
 
+#include <optional>
+
 namespace r14::db {
 
 namespace {
@@ -19,13 +21,21 @@ QString joined(const SqlTokens& tokens, qsizetype from, qsizetype to)
     return joinTokens(tokens.sliced(from, to - from));
 }
 
-} // namespace
-
-QStringList unionAllParts(const QString& text)
+// Where the plain form's pieces lie: SELECT * FROM ( at `select`, its branches, the closing
+// parenthesis at `close`.
+struct PlainForm
 {
-    const SqlTokens tokens = tokenizeSql(text);
+    qsizetype select = 0;
+    qsizetype bodyStart = 0;
+    qsizetype close = 0;
+    QList<std::pair<qsizetype, qsizetype>> branches; // [start, end) of each branch
+};
+
+std::optional<PlainForm> plainForm(const SqlTokens& tokens)
+{
+    PlainForm form;
     // SELECT * FROM (
-    qsizetype at = nextSignificant(tokens, 0);
+    qsizetype at = form.select = nextSignificant(tokens, 0);
     const auto expect = [&](auto&& isIt) {
         if (at >= tokens.size() || !isIt(tokens[at]))
             return false;
@@ -36,18 +46,17 @@ QStringList unionAllParts(const QString& text)
         || !expect([](const SqlToken& t) { return t.isPunct(u'*'); })
         || !expect([](const SqlToken& t) { return t.isWord(QLatin1String("FROM")); })
         || !expect([](const SqlToken& t) { return t.isPunct(u'('); }))
-        return {};
-    const qsizetype bodyStart = at;
-    if (bodyStart < tokens.size() && tokens[bodyStart].isWord(QLatin1String("WITH")))
-        return {};
+        return std::nullopt;
+    form.bodyStart = at;
+    if (form.bodyStart < tokens.size() && tokens[form.bodyStart].isWord(QLatin1String("WITH")))
+        return std::nullopt;
 
     // The branches: cut at each UNION ALL at the compound's own level, up to its closing
     // parenthesis.
-    QList<std::pair<qsizetype, qsizetype>> branches; // [start, end) of each branch
-    qsizetype branchStart = bodyStart;
+    qsizetype branchStart = form.bodyStart;
     int depth = 0;
     qsizetype close = -1;
-    for (qsizetype i = bodyStart; i < tokens.size() && close < 0; ++i) {
+    for (qsizetype i = form.bodyStart; i < tokens.size() && close < 0; ++i) {
         const SqlToken& t = tokens[i];
         if (!t.isSignificant())
             continue;
@@ -62,27 +71,47 @@ QStringList unionAllParts(const QString& text)
             if (t.isWord(QLatin1String("UNION"))) {
                 const qsizetype all = nextSignificant(tokens, i + 1);
                 if (all >= tokens.size() || !tokens[all].isWord(QLatin1String("ALL")))
-                    return {};
-                branches.append({branchStart, i});
+                    return std::nullopt;
+                form.branches.append({branchStart, i});
                 branchStart = all + 1;
                 i = all;
             } else if (t.isWord(QLatin1String("INTERSECT")) || t.isWord(QLatin1String("EXCEPT"))
                        || t.isWord(QLatin1String("MINUS")) || t.isWord(QLatin1String("ORDER"))
                        || t.isWord(QLatin1String("LIMIT"))) {
-                return {};
+                return std::nullopt;
             }
         }
     }
-    if (close < 0 || nextSignificant(tokens, close + 1) != tokens.size() || branches.isEmpty())
-        return {};
-    branches.append({branchStart, close});
+    if (close < 0 || nextSignificant(tokens, close + 1) != tokens.size())
+        return std::nullopt;
+    form.branches.append({branchStart, close});
+    form.close = close;
+    return form;
+}
 
-    const QString head = joined(tokens, 0, bodyStart);
-    const QString tail = joined(tokens, close, tokens.size());
+} // namespace
+
+QStringList unionAllParts(const QString& text)
+{
+    const SqlTokens tokens = tokenizeSql(text);
+    const std::optional<PlainForm> form = plainForm(tokens);
+    if (!form || form->branches.size() < 2)
+        return {};
+    const QString head = joined(tokens, 0, form->bodyStart);
+    const QString tail = joined(tokens, form->close, tokens.size());
     QStringList parts;
-    for (const auto& [start, end] : branches)
+    for (const auto& [start, end] : form->branches)
         parts << head + joined(tokens, start, end) + tail;
     return parts;
+}
+
+SqlTokens withoutOuterSelectAll(const SqlTokens& tokens)
+{
+    const std::optional<PlainForm> form = plainForm(tokens);
+    if (!form)
+        return tokens;
+    return tokens.sliced(0, form->select) + tokens.sliced(form->bodyStart, form->close - form->bodyStart)
+        + tokens.sliced(form->close + 1);
 }
 
 } // namespace r14::db

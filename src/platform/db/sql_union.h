@@ -9,11 +9,20 @@
 // without ORDER BY one branch after the other. A WITH, an ORDER BY or LIMIT of the compound,
 // UNION, INTERSECT or EXCEPT anywhere at its level: no parts (they would change the rows).
 
+#include "platform/db/sql_lexer.h"
+
 #include <QStringList>
 
 namespace r14::db {
 
 // The parts, in order; empty when the text is not of the plain form or has one branch.
 QStringList unionAllParts(const QString& text);
+
+// The statement without its outer SELECT * FROM ( ... ) when what it reads is one SELECT or a
+// UNION ALL of the plain form above: on the embedded database the same rows in the same order,
+// without copying each row through the co-routine that reads a subquery it cannot flatten (a
+// DISTINCT one, or a compound of them). Comments before the SELECT and after the parenthesis
+// stay; any other text comes back as it was.
+SqlTokens withoutOuterSelectAll(const SqlTokens& tokens);
 
 } // namespace r14::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/distinct_rows.h"
 #include "platform/db/oracle_format.h"
 #include "platform/db/oracle_date_text.h"
 #include "platform/db/oracle_translator.h"
@@ -137,7 +138,7 @@ void Query::setTextWithSecret(const QString& before, const QString& secret, cons
 
 Query::Statement Query::statement() const
 {
-    Statement s{m_lines, {}, m_tracedText};
+    Statement s{m_lines, {}, m_tracedText, m_distinctByReader};
     for (const auto& p : m_params)
         s.params.push_back(*p);
     return s;
@@ -147,6 +148,7 @@ void Query::setStatement(const Statement& statement)
 {
     setLines(statement.lines);
     m_tracedText = statement.tracedText;
+    m_distinctByReader = statement.distinctByReader;
     for (const Param& from : statement.params) {
         if (Param* p = findParam(from.name()))
             *p = from;
@@ -224,7 +226,7 @@ void Query::clearParams()
 
 // --- Query: running ---------------------------------------------------------------------------
 
-QString Query::preparedText(QStringList& bindOrder) const
+QString Query::preparedText(QStringList& bindOrder, bool* distinctLeftOut) const
 {
     SqlTokens tokens = tokenizeSql(text());
     const Connection& c = connection();
@@ -237,6 +239,12 @@ QString Query::preparedText(QStringList& bindOrder) const
                 dateTextParams.insert(p->name().toUpper());
         }
         tokens = withoutOuterSelectAll(translateOracleToSqlite(tokens, c.userName(), dateTextParams));
+        if (m_distinctByReader && distinctLeftOut) {
+            if (std::optional<SqlTokens> plain = withoutDistinct(tokens)) {
+                tokens = std::move(*plain);
+                *distinctLeftOut = true;
+            }
+        }
     }
     QString sql;
     for (const SqlToken& tok : tokens) {
@@ -335,7 +343,10 @@ QSqlError Query::startSqlite()
         return QSqlError(oracleErrorText(3114), QString(), QSqlError::ConnectionError);
     m_sqliteRows = std::make_unique<SqliteRows>(handle);
     QStringList order;
-    const QString sql = preparedText(order);
+    bool distinctHere = false;
+    const QString sql = preparedText(order, &distinctHere);
+    if (distinctHere)
+        m_sqliteRows->setDistinct(std::make_unique<DistinctRows>());
     QList<QVariant> values;
     for (const QString& name : order)
         values.append(bindValue(*findParam(name)));

@@ -129,12 +129,18 @@ public:
         QStringList lines;
         std::vector<Param> params;
         QString tracedText;
+        bool distinctByReader = false;
     };
     Statement statement() const;
     // Takes a statement's text and values (closes the query first).
     void setStatement(const Statement& statement);
 
     // --- Running ----------------------------------------------------------------------------
+    // On the embedded database a SELECT DISTINCT without compound, ORDER BY or LIMIT (alone or
+    // as SELECT * FROM ( ... )) then runs without its DISTINCT, and the reader passes over the
+    // rows equal to earlier ones, as the database would have (distinct_rows.h). For statements
+    // whose texts compare under the BINARY collation. Any other statement runs as it is.
+    void setDistinctByReader(bool byReader) { m_distinctByReader = byReader; }
     void open();
     void execute();
     void close();
@@ -173,7 +179,8 @@ private:
     QSqlError startQt();
     QSqlError startSqlite();
     void release();
-    QString preparedText(QStringList& bindOrder) const;
+    // `distinctLeftOut`: the DISTINCT left to the reader (setDistinctByReader).
+    QString preparedText(QStringList& bindOrder, bool* distinctLeftOut = nullptr) const;
     QVariant bindValue(const Param& p) const;
     void describeFields();
     FieldType deliveredType(const ColumnKind& kind) const;
@@ -189,6 +196,7 @@ private:
     bool m_eof = true;
     int m_rowsAffected = -1;
     QString m_tracedText; // set while the text holds a secret
+    bool m_distinctByReader = false;
     SqlTraceRun m_trace;
 };
 

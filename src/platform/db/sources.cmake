@@ -23,6 +23,7 @@ set(R14_DB_SOURCES
   mem_dataset.h mem_dataset.cpp
   mem_dataset_model.h mem_dataset_model.cpp
   sql_union.h sql_union.cpp
+  distinct_rows.h distinct_rows.cpp
   read_hold.h read_hold.cpp
   background_query.h background_query.cpp
 )

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite_rows.h"
 
+#include "platform/db/distinct_rows.h"
 #include "platform/db/value_convert.h"
 
 #include <QByteArray>
@@ -133,11 +134,22 @@ bool SqliteRows::bindAll(const QList<QVariant>& values)
 
 bool SqliteRows::step()
 {
-    switch (sqlite3_step(m_stmt)) {
-    case SQLITE_ROW: m_atEnd = false; return true;
-    case SQLITE_DONE: m_atEnd = true; return true;
-    default: return fail();
+    for (;;) {
+        switch (sqlite3_step(m_stmt)) {
+        case SQLITE_ROW:
+            m_atEnd = false;
+            if (!m_distinct || m_distinct->isFirst(m_stmt))
+                return true;
+            break;
+        case SQLITE_DONE: m_atEnd = true; return true;
+        default: return fail();
+        }
     }
+}
+
+void SqliteRows::setDistinct(std::unique_ptr<DistinctRows> rows)
+{
+    m_distinct = std::move(rows);
 }
 
 int SqliteRows::changes() const

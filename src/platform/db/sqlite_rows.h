@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -22,6 +23,7 @@ struct sqlite3_stmt;
 namespace r14::db {
 
 struct ColumnMemo;
+class DistinctRows;
 
 class SqliteRows
 {
@@ -43,7 +45,9 @@ public:
     // which Query::bindValue makes of them).
     bool bindAll(const QList<QVariant>& values);
     // Moves to the next row (the first one after prepare and bind); atEnd() when there is none.
+    // With rows made distinct here, passes over each row equal to an earlier one.
     bool step();
+    void setDistinct(std::unique_ptr<DistinctRows> rows);
 
     bool atEnd() const { return m_atEnd; }
     QString errorText() const { return m_error; }
@@ -65,6 +69,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_atEnd = true;
     QString m_error;
+    std::unique_ptr<DistinctRows> m_distinct;
 };
 
 } // namespace r14::db

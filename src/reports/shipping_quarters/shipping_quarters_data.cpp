@@ -237,20 +237,20 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     // A second SQLite session is a file handle; on Oracle it would be a second logon, which
     // the library does not make on its own.
     const bool secondSession = m_connection.isSqlite();
-    // The rows' statement reads its three branches whole; the second branch is read on the
-    // second session while this one reads the others. Begun before the second session starts,
-    // the hold makes both read one state of the file, as the one statement did.
+    // On the embedded database the rows' statement is read in its three branches, each made
+    // distinct by the reader. Held from before the first part to the end of the last, one read
+    // of the file gives every part one state, as the one statement had; the second branch is
+    // read on the second session while this one reads the others when the hold covers other
+    // sessions (no write-ahead log, no transaction of this session), else here after the first.
     std::optional<db::ReadHold> hold;
     QStringList parts;
-    if (secondSession && m_readRowsOnTwoSessions && m_qRelatorio.statement().tracedText.isEmpty()) {
+    if (secondSession && m_qRelatorio.statement().tracedText.isEmpty())
+        parts = db::unionAllParts(m_qRelatorio.text());
+    if (!parts.isEmpty())
         hold.emplace(m_connection);
-        if (hold->coversOtherSessions())
-            parts = db::unionAllParts(m_qRelatorio.text());
-        if (parts.isEmpty())
-            hold.reset();
-    }
+    const bool partsOnTwoSessions = hold && m_readRowsOnTwoSessions && hold->coversOtherSessions();
     std::vector<db::BackgroundQuery::Job> jobs;
-    for (qsizetype part = 1; part < parts.size(); part += 2)
+    for (qsizetype part = 1; partsOnTwoSessions && part < parts.size(); part += 2)
         jobs.push_back({partStatement(parts[part]), m_cdsRelatorio.declaredTypes()});
     if (m_legendWanted && m_readLegendAhead && secondSession) {
         m_legendJob = int(jobs.size());
@@ -262,7 +262,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
         if (parts.isEmpty())
             m_cdsRelatorio.open(m_qRelatorio);
         else
-            readRowsInParts(parts);
+            readRowsInParts(parts, partsOnTwoSessions);
     } catch (...) {
         m_secondSession.reset();
         throw;
@@ -282,16 +282,18 @@ db::Query::Statement ShippingQuartersData::partStatement(const QString& part) co
 {
     db::Query::Statement statement = m_qRelatorio.statement();
     statement.lines = part.split(u'\n');
+    // The report's columns are codes, names, numbers and dates that compare under BINARY.
+    statement.distinctByReader = true;
     return statement;
 }
 
 // The parts' rows are put together in the order of the parts, the order in which the whole
 // statement gave them: the report's sort is stable, so rows equal in every key keep it.
-void ShippingQuartersData::readRowsInParts(const QStringList& parts)
+void ShippingQuartersData::readRowsInParts(const QStringList& parts, bool onTwoSessions)
 {
     db::MemDataset::Loader loader(m_cdsRelatorio);
     for (qsizetype part = 0; part < parts.size(); ++part) {
-        if (part % 2 == 1) {
+        if (onTwoSessions && part % 2 == 1) {
             db::MemDataset rows;
             declareTypes(rows, reportColumns());
             if (m_secondSession->takeRows(size_t(part / 2), rows)) {

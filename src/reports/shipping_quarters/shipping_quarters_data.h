@@ -14,15 +14,16 @@
 //                              read the emission-date flag; NoData when no row qualifies
 //   openLegend(f)              legend rows, run while the report prints (legend box ticked)
 //
-// On the embedded database a second session reads beside the main one: the rows' statement
-// is read in its parts (db::unionAllParts), the second on that session while the main one
-// reads the others, all of one state of the file (db::ReadHold), and the parts are put together
-// in order before the rows are sorted; then the legend's statement runs there while the report
-// is laid out, and openLegend() takes its rows. When that session cannot be had, or a run there
-// fails, the statement runs on the main session as it always did, so a fault shows there in its
-// usual words. A file with a write-ahead log is read on one session (each session would read
-// the state of its own start). setReadLegendAhead(false) leaves the legend to openLegend() (the
-// CSV export never prints it); setReadRowsOnTwoSessions(false) reads the rows whole.
+// On the embedded database the rows' statement is read in its parts (db::unionAllParts), each
+// made distinct by the reader (Query::setDistinctByReader), all of one state of the file
+// (db::ReadHold), and the parts are put together in order before the rows are sorted. A
+// second session reads beside the main one: the second part there while the main one reads
+// the others, then the legend's statement while the report is laid out, and openLegend() takes
+// its rows. When that session cannot be had, or a run there fails, the statement runs on the
+// main session, so a fault shows there in its usual words. A file with a write-ahead log has
+// its parts read on one session (each session would read the state of its own start).
+// setReadLegendAhead(false) leaves the legend to openLegend() (the CSV export never prints it);
+// setReadRowsOnTwoSessions(false) reads every part on the main session.
 //
 // Not supported: editing rows; the datasets are read-only results. Nothing here shows a
 // message: "no data" is an outcome (noDataMessage() holds the text the caller shows) and
@@ -87,7 +88,7 @@ public:
     bool openLegend(const ShippingQuartersFilter& filter);
     // Whether openReport() starts the legend's statement on a second session (default on).
     void setReadLegendAhead(bool on) { m_readLegendAhead = on; }
-    // Whether openReport() reads part of the rows on a second session (default on).
+    // Whether openReport() reads a part of the rows on a second session (default on).
     void setReadRowsOnTwoSessions(bool on) { m_readRowsOnTwoSessions = on; }
 
     db::Query& Q_LinhaProducao() { return m_qLinhaProducao; }
@@ -118,7 +119,7 @@ private:
     db::MemDataset m_cdsRelatorio;
     db::MemDataset m_cdsLegenda;
     db::Query::Statement partStatement(const QString& part) const;
-    void readRowsInParts(const QStringList& parts);
+    void readRowsInParts(const QStringList& parts, bool onTwoSessions);
 
     bool m_readLegendAhead = true;
     bool m_readRowsOnTwoSessions = true;

@@ -9,6 +9,7 @@ r14_add_test(tst_db
     ${CMAKE_CURRENT_LIST_DIR}/tst_sqlite_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_sql_trace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_sql_union.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_distinct_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_read_hold.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_background_query.cpp
   DEPS r14_db SQLite::SQLite3)

@@ -514,8 +514,9 @@ TEST_F(ShippingDataTest, LegendRunsOnlyWithTheLegendBox)
 
 // On a second session the rows' second part (side B) is read while the main session reads the
 // others, and the legend's statement runs after it; without that session (or when the caller
-// turns it off) everything is read on the main one, and a file with a write-ahead log has its
-// rows read whole there. The rows and the legend are the same every way.
+// turns it off) everything is read on the main one, and a file with a write-ahead log has all
+// its rows' parts read there. Each part is a statement of its own; the rows and the legend are
+// the same every way.
 TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
 {
     fixture.addPiece({.family = FamTraseiro, .sequence = 1, .loadedWeight = 100});
@@ -528,14 +529,14 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         bool ahead;
         bool moveTheFile;
         bool writeAheadLog;
-        const char* rowsSession; // where side B is read; empty: in the whole statement
+        const char* rowsSession; // where side B is read
         const char* legendSession;
     };
     const Case cases[] = {
-        {"turned off", false, false, false, "", "main"},
+        {"turned off", false, false, false, "main", "main"},
         {"second session", true, false, false, "main (second session)", "main (second session)"},
         {"no second session to be had", true, true, false, "main", "main"},
-        {"write-ahead log", true, false, true, "", "main (second session)"},
+        {"write-ahead log", true, false, true, "main", "main (second session)"},
     };
     TempDir dir;
     const QString trace = dir.file(QStringLiteral("trace.sql"));
@@ -597,13 +598,9 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         const auto received = tracedAt(text, QStringLiteral("-- received quarters"), legendMark);
         EXPECT_EQ(sideA.first, "main");
         EXPECT_EQ(received.first, "main");
-        if (*c.rowsSession) {
-            EXPECT_EQ(sideB.first, c.rowsSession);
-            EXPECT_NE(sideA.second, received.second) << "each part a statement of its own";
-        } else {
-            EXPECT_EQ(sideB, sideA) << "the whole statement";
-            EXPECT_EQ(received, sideA);
-        }
+        EXPECT_EQ(sideB.first, c.rowsSession);
+        EXPECT_NE(sideA.second, received.second) << "each part a statement of its own";
+        EXPECT_NE(sideA.second, sideB.second);
     }
 }
 

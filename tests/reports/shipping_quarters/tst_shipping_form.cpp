@@ -53,6 +53,17 @@ using namespace r14::test;
 
 namespace {
 
+// Chooses `path` in a save dialog as a clerk would, typing its name, and accepts. The dialog
+// applies a selection of another folder's file only once it has listed that folder, on its own
+// thread: accepted at once, it would save under the name it was opened with.
+void chooseFile(QFileDialog* dialog, const QString& path)
+{
+    dialog->selectFile(path);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(path).fileName());
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own takes the typed name
+}
+
 struct Shown
 {
     QMessageBox::Icon icon;
@@ -611,8 +622,7 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(chosen);
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own takes the typed name
+            chooseFile(dialog, chosen);
             return;
         }
         auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
@@ -668,8 +678,7 @@ TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
     const QString path = tmp.file(QStringLiteral("grande.xlsx"));
     ModalDriver driver([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            chooseFile(dialog, path);
         } else if (!qobject_cast<QProgressDialog*>(modal)) {
             modal->close();
         }

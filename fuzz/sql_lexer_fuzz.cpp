@@ -6,7 +6,6 @@
 
 #include "fuzz_support.h"
 
-#include "platform/db/distinct_rows.h"
 #include "platform/db/sql_lexer.h"
 #include "platform/db/sql_union.h"
 

@@ -7,17 +7,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace r14::db {
 
 namespace {
-
-qsizetype nextSignificant(const SqlTokens& tokens, qsizetype from)
-{
-    while (from < tokens.size() && !tokens[from].isSignificant())
-        ++from;
-    return from;
-}
 
 template <typename T>
 void appendBytes(std::string& out, const T& value)
@@ -36,38 +30,6 @@ std::optional<std::int64_t> wholeNumber(double value)
 }
 
 } // namespace
-
-std::optional<SqlTokens> withoutDistinct(const SqlTokens& tokens)
-{
-    const qsizetype select = nextSignificant(tokens, 0);
-    if (select >= tokens.size() || !tokens[select].isWord(QLatin1String("SELECT")))
-        return std::nullopt;
-    const qsizetype distinct = nextSignificant(tokens, select + 1);
-    if (distinct >= tokens.size() || !tokens[distinct].isWord(QLatin1String("DISTINCT")))
-        return std::nullopt;
-    int depth = 0;
-    for (qsizetype i = distinct + 1; i < tokens.size(); ++i) {
-        const SqlToken& t = tokens[i];
-        if (!t.isSignificant())
-            continue;
-        if (t.isPunct(u'(')) {
-            ++depth;
-        } else if (t.isPunct(u')')) {
-            if (--depth < 0)
-                return std::nullopt;
-        } else if (depth == 0
-                   && (t.isWord(QLatin1String("UNION")) || t.isWord(QLatin1String("INTERSECT"))
-                       || t.isWord(QLatin1String("EXCEPT")) || t.isWord(QLatin1String("MINUS"))
-                       || t.isWord(QLatin1String("ORDER")) || t.isWord(QLatin1String("LIMIT"))
-                       || t.isWord(QLatin1String("OFFSET")) || t.isWord(QLatin1String("FETCH"))
-                       || t.isPunct(u';'))) {
-            return std::nullopt;
-        }
-    }
-    SqlTokens out = tokens;
-    out.remove(distinct);
-    return out;
-}
 
 DistinctRows::DistinctRows()
     : m_keyA(QRandomGenerator::system()->generate64())

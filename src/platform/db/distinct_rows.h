@@ -11,23 +11,16 @@
 // result can be taken for equal but by a chance of about one in 10^28 for a million rows.
 //
 // For statements whose columns compare under BINARY (a column declared with another collation
-// would make SQLite's DISTINCT find other equal rows): the caller asks for it.
-
-#include "platform/db/sql_lexer.h"
+// would make SQLite's DISTINCT find other equal rows): the caller asks for it. The statement's
+// text without its DISTINCT: withoutDistinct() (sql_union.h).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3_stmt;
 
 namespace r14::db {
-
-// The statement without the DISTINCT of its one SELECT: SELECT DISTINCT ... alone, with no
-// compound, ORDER BY or LIMIT at its own level (which would make the rows depend on the
-// DISTINCT having run first). std::nullopt for any other text.
-std::optional<SqlTokens> withoutDistinct(const SqlTokens& tokens);
 
 class DistinctRows
 {

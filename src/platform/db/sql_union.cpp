@@ -21,6 +21,42 @@ QString joined(const SqlTokens& tokens, qsizetype from, qsizetype to)
     return joinTokens(tokens.sliced(from, to - from));
 }
 
+constexpr qsizetype kStopped = -2;
+
+// Walks the significant tokens from `from` on that stand at its level, not inside parentheses
+// opened after it, to the parenthesis that closes the level or the end; `visit(i)` says
+// whether to go on. The closing parenthesis' position; -1 at the end; kStopped.
+template <typename Visit>
+qsizetype walkOwnLevel(const SqlTokens& tokens, qsizetype from, Visit&& visit)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (!t.isSignificant())
+            continue;
+        if (t.isPunct(u'(')) {
+            ++depth;
+        } else if (t.isPunct(u')')) {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (depth == 0 && !visit(i)) {
+            return kStopped;
+        }
+    }
+    return -1;
+}
+
+// A word that, at a SELECT's own level, makes its rows more than those of the one SELECT:
+// another compound, an order or a cut of them.
+bool endsThePlainSelect(const SqlToken& t)
+{
+    return t.isWord(QLatin1String("INTERSECT")) || t.isWord(QLatin1String("EXCEPT"))
+        || t.isWord(QLatin1String("MINUS")) || t.isWord(QLatin1String("ORDER"))
+        || t.isWord(QLatin1String("LIMIT")) || t.isWord(QLatin1String("OFFSET"))
+        || t.isWord(QLatin1String("FETCH"));
+}
+
 // Where the plain form's pieces lie: SELECT * FROM ( at `select`, its branches, the closing
 // parenthesis at `close`.
 struct PlainForm
@@ -54,34 +90,20 @@ std::optional<PlainForm> plainForm(const SqlTokens& tokens)
     // The branches: cut at each UNION ALL at the compound's own level, up to its closing
     // parenthesis.
     qsizetype branchStart = form.bodyStart;
-    int depth = 0;
-    qsizetype close = -1;
-    for (qsizetype i = form.bodyStart; i < tokens.size() && close < 0; ++i) {
+    const qsizetype close = walkOwnLevel(tokens, form.bodyStart, [&](qsizetype i) {
         const SqlToken& t = tokens[i];
-        if (!t.isSignificant())
-            continue;
-        if (t.isPunct(u'(')) {
-            ++depth;
-        } else if (t.isPunct(u')')) {
-            if (depth == 0)
-                close = i;
-            else
-                --depth;
-        } else if (depth == 0) {
-            if (t.isWord(QLatin1String("UNION"))) {
-                const qsizetype all = nextSignificant(tokens, i + 1);
-                if (all >= tokens.size() || !tokens[all].isWord(QLatin1String("ALL")))
-                    return std::nullopt;
-                form.branches.append({branchStart, i});
-                branchStart = all + 1;
-                i = all;
-            } else if (t.isWord(QLatin1String("INTERSECT")) || t.isWord(QLatin1String("EXCEPT"))
-                       || t.isWord(QLatin1String("MINUS")) || t.isWord(QLatin1String("ORDER"))
-                       || t.isWord(QLatin1String("LIMIT"))) {
-                return std::nullopt;
-            }
+        if (i < branchStart) // the ALL of a UNION ALL
+            return true;
+        if (t.isWord(QLatin1String("UNION"))) {
+            const qsizetype all = nextSignificant(tokens, i + 1);
+            if (all >= tokens.size() || !tokens[all].isWord(QLatin1String("ALL")))
+                return false;
+            form.branches.append({branchStart, i});
+            branchStart = all + 1;
+            return true;
         }
-    }
+        return !endsThePlainSelect(t);
+    });
     if (close < 0 || nextSignificant(tokens, close + 1) != tokens.size())
         return std::nullopt;
     form.branches.append({branchStart, close});
@@ -112,6 +134,25 @@ SqlTokens withoutOuterSelectAll(const SqlTokens& tokens)
         return tokens;
     return tokens.sliced(0, form->select) + tokens.sliced(form->bodyStart, form->close - form->bodyStart)
         + tokens.sliced(form->close + 1);
+}
+
+std::optional<SqlTokens> withoutDistinct(const SqlTokens& tokens)
+{
+    const qsizetype select = nextSignificant(tokens, 0);
+    if (select >= tokens.size() || !tokens[select].isWord(QLatin1String("SELECT")))
+        return std::nullopt;
+    const qsizetype distinct = nextSignificant(tokens, select + 1);
+    if (distinct >= tokens.size() || !tokens[distinct].isWord(QLatin1String("DISTINCT")))
+        return std::nullopt;
+    const qsizetype end = walkOwnLevel(tokens, distinct + 1, [&](qsizetype i) {
+        const SqlToken& t = tokens[i];
+        return !t.isWord(QLatin1String("UNION")) && !endsThePlainSelect(t) && !t.isPunct(u';');
+    });
+    if (end != -1)
+        return std::nullopt;
+    SqlTokens out = tokens;
+    out.remove(distinct);
+    return out;
 }
 
 } // namespace r14::db

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace r14::db {
 
 // The parts, in order; empty when the text is not of the plain form or has one branch.
@@ -24,5 +26,11 @@ QStringList unionAllParts(const QString& text);
 // DISTINCT one, or a compound of them). Comments before the SELECT and after the parenthesis
 // stay; any other text comes back as it was.
 SqlTokens withoutOuterSelectAll(const SqlTokens& tokens);
+
+// The statement without the DISTINCT of its one SELECT: SELECT DISTINCT ... alone, with no
+// compound, ORDER BY or LIMIT at its own level (which would make the rows depend on the
+// DISTINCT having run first), for a reader that makes the rows distinct itself
+// (distinct_rows.h). std::nullopt for any other text.
+std::optional<SqlTokens> withoutDistinct(const SqlTokens& tokens);
 
 } // namespace r14::db

@@ -3,8 +3,8 @@
 
 #include "db_fixture.h"
 
-#include "platform/db/distinct_rows.h"
 #include "platform/db/mem_dataset.h"
+#include "platform/db/sql_union.h"
 #include "platform/db/value_convert.h"
 
 #include <sqlite3.h>

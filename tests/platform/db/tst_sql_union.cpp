@@ -31,6 +31,13 @@ QStringList rowsOf(Connection& conn, const QString& text, int value)
     return out;
 }
 
+// The branches of the cases: a DISTINCT one with a parameter, one whose texts and comments hold
+// a compound's words and a closing parenthesis, one reading an ordered and cut subquery.
+const QString a = QStringLiteral("SELECT DISTINCT N, S FROM T WHERE N >= :V");
+const QString b = QStringLiteral(
+    "SELECT N, 'x' || ' UNION ALL ' S FROM T /* UNION ALL ) */ WHERE N IN (SELECT 1 UNION ALL SELECT 2)");
+const QString c = QStringLiteral("SELECT N + 10, S FROM (SELECT N, S FROM T ORDER BY N DESC LIMIT 2)");
+
 } // namespace
 
 TEST_F(DbFixture, AUnionAllReadWholeSplitsIntoPartsThatGiveItsRowsInOrder)
@@ -44,9 +51,6 @@ TEST_F(DbFixture, AUnionAllReadWholeSplitsIntoPartsThatGiveItsRowsInOrder)
         QString text;
         QStringList parts; // empty: left whole
     };
-    const QString a = QStringLiteral("SELECT DISTINCT N, S FROM T WHERE N >= :V");
-    const QString b = QStringLiteral("SELECT N, 'x' || ' UNION ALL ' S FROM T /* UNION ALL */ WHERE N IN (SELECT 1 UNION ALL SELECT 2)");
-    const QString c = QStringLiteral("SELECT N + 10, S FROM (SELECT N, S FROM T ORDER BY N DESC LIMIT 2)");
     const Case cases[] = {
         {"three branches, comments kept",
          QStringLiteral("-- rows\nSELECT *\n  FROM (\n%1\n UNION ALL\n-- second\n%2\n UnIoN  all %3\n) -- end").arg(a, b, c),
@@ -88,9 +92,6 @@ TEST_F(DbFixture, APlainSelectAllOfASubqueryIsReadWithoutItsWrapperAndGivesItsRo
         QString text;
         QString unwrapped; // empty: left as it is
     };
-    const QString a = QStringLiteral("SELECT DISTINCT N, S FROM T WHERE N >= :V");
-    const QString b = QStringLiteral("SELECT N, 'x' || ' UNION ALL ' S FROM T /* ) */ WHERE N IN (SELECT 1 UNION ALL SELECT 2)");
-    const QString c = QStringLiteral("SELECT N + 10, S FROM (SELECT N, S FROM T ORDER BY N DESC LIMIT 2)");
     const Case cases[] = {
         {"three branches, comments around kept",
          QStringLiteral("-- rows\nSELECT *\n  FROM (\n%1\n UNION ALL\n%2\n UNION ALL %3\n) -- end").arg(a, b, c),

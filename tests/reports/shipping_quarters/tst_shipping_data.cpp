@@ -593,7 +593,8 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         ASSERT_TRUE(text.contains(QStringLiteral("QUANTIDADE_TRASEIRO")));
         const QString legendMark = QStringLiteral("QUANTIDADE_TRASEIRO");
         EXPECT_EQ(tracedAt(text, legendMark, QString()).first, c.legendSession);
-        const auto sideA = tracedAt(text, QStringLiteral("-- own slaughter, side A"), legendMark);
+        // Side A's comment stands before its SELECT, in the text every part begins with.
+        const auto sideA = tracedAt(text, QStringLiteral("WHERE Q.BANDA = 1"), legendMark);
         const auto sideB = tracedAt(text, QStringLiteral("-- own slaughter, side B"), legendMark);
         const auto received = tracedAt(text, QStringLiteral("-- received quarters"), legendMark);
         EXPECT_EQ(sideA.first, "main");

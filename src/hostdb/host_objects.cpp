@@ -1,5 +1,6 @@
 #include "hostdb/host_objects.h"
 
+#include "hostdb/destination_table.h"
 #include "hostdb/password_hash.h"
 #include "hostdb/sqlite_util.h"
 
@@ -45,6 +46,26 @@ private:
     std::unordered_map<const char*, std::unique_ptr<SqliteStatement>> m_statements;
 };
 
+// Whether the database changed since the last look, through this connection or another one.
+class DataVersion
+{
+public:
+    bool moved(sqlite3* db)
+    {
+        unsigned int version = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+        const sqlite3_int64 changes = sqlite3_total_changes64(db);
+        const bool moved = version != m_version || changes != m_changes;
+        m_version = version;
+        m_changes = changes;
+        return moved;
+    }
+
+private:
+    unsigned int m_version = 0;
+    sqlite3_int64 m_changes = -1;
+};
+
 // Results of a stored list function by its whole-number argument, kept while the database is
 // unchanged: a report asks for the invoices of the same order on every one of its rows.
 class ListMemo
@@ -53,18 +74,11 @@ public:
     // At most `limit` results are kept; past it the memo starts again.
     explicit ListMemo(size_t limit) : m_limit(limit) {}
 
-    // Forgets everything when the database changed since the last call, through this
-    // connection or through another one.
+    // Forgets everything when the database changed since the last call.
     void follow(sqlite3* db)
     {
-        unsigned int version = 0;
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-        const sqlite3_int64 changes = sqlite3_total_changes64(db);
-        if (version != m_version || changes != m_changes || m_results.size() > m_limit) {
+        if (m_version.moved(db) || m_results.size() > m_limit)
             m_results.clear();
-            m_version = version;
-            m_changes = changes;
-        }
     }
     // nullptr when unknown; an empty optional for a NULL result.
     const std::optional<std::string>* find(sqlite3_int64 key) const
@@ -76,8 +90,7 @@ public:
 
 private:
     size_t m_limit;
-    unsigned int m_version = 0;
-    sqlite3_int64 m_changes = -1;
+    DataVersion m_version;
     std::unordered_map<sqlite3_int64, std::optional<std::string>> m_results;
 };
 
@@ -96,7 +109,15 @@ struct SessionState
     // A carcass's quarters of one side come one after the other, and a report has a carcass
     // for every four of its rows: a short memory is enough, and stays small.
     ListMemo destinationLists[2 + 1]{ListMemo(256), ListMemo(256), ListMemo(256)}; // sides A, B, both
+    // Past a few hundred carcasses read one at a time while the data stays the same, a large
+    // report is running: every carcass's lists are read at once.
+    DestinationTable destinations;
+    DataVersion destinationsVersion;
+    int destinationMisses = 0;
+    bool destinationsUnfit = false; // the table holds values the bulk read does not compare
 };
+
+constexpr int kDestinationMissesBeforeTable = 512;
 
 using StatePtr = std::shared_ptr<SessionState>;
 
@@ -370,8 +391,6 @@ void notasPedido(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
-enum class CarcassSide { A, B, Both, Other };
-
 // The carcass side argument, trimmed and without regard to case ("a " is side A).
 CarcassSide sideArgument(sqlite3_value* value)
 {
@@ -402,7 +421,7 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
     const CarcassSide side = sideArgument(argv[1]);
     // The stock-entry argument (argv[2]) is part of the host's signature; destinations here
     // depend on the carcass side only. The few codes are sorted and made distinct here rather
-    // than in SQL, which would build a temporary table on every call.
+    // than in SQL, which would build a temporary table on every call (codeList).
     const char* sql = nullptr;
     if (side == CarcassSide::A || side == CarcassSide::B) {
         sql = R"(SELECT D.SIGLA FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
@@ -428,17 +447,40 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
     ListMemo& memo = state.destinationLists[int(side)];
     const bool memoOn = memoAllowed(db, argv[0]);
     const sqlite3_int64 carcass = memoOn ? sqlite3_value_int64(argv[0]) : 0;
-    if (memoOn && answerFromMemo(ctx, memo, db, carcass))
-        return;
+    if (memoOn) {
+        if (state.destinationsVersion.moved(db)) {
+            state.destinations.clear();
+            state.destinationMisses = 0;
+            state.destinationsUnfit = false;
+        }
+        if (!state.destinations.isLoaded() && !state.destinationsUnfit
+            && state.destinationMisses >= kDestinationMissesBeforeTable) {
+            try {
+                InternalRead rows(state, db,
+                                  R"(SELECT RD.ID_REGISTRO_ABATE, RD.LADO, RD.ID_DESTINO_ABATE, D.SIGLA)"
+                                  R"( FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
+                                  R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE)"
+                                  R"( WHERE D.SIGLA IS NOT NULL ORDER BY RD.ID_REGISTRO_ABATE)");
+                state.destinationsUnfit = !state.destinations.load(*rows);
+            } catch (const HostDbError&) {
+                state.destinations.clear();
+                state.destinationsUnfit = true; // the reads of one carcass say why, if they fail too
+            }
+        }
+        if (state.destinations.isLoaded()) {
+            resultList(ctx, state.destinations.list(carcass, side));
+            return;
+        }
+        if (answerFromMemo(ctx, memo, db, carcass))
+            return;
+        ++state.destinationMisses;
+    }
     try {
         InternalRead read(state, db, sql);
         sqlite3_bind_value(read->handle(), 1, argv[0]);
         if (side != CarcassSide::Both)
             sqlite3_bind_text(read->handle(), 2, side == CarcassSide::A ? "A" : "B", 1, SQLITE_STATIC);
-        std::vector<std::string> codes = firstColumn(*read);
-        std::sort(codes.begin(), codes.end()); // byte order, as SQLite's BINARY collation
-        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-        std::optional<std::string> list = joined(codes);
+        std::optional<std::string> list = codeList(firstColumn(*read));
         resultList(ctx, list);
         if (memoOn)
             memo.store(carcass, std::move(list));

@@ -6,6 +6,7 @@ set(R14_HOSTDB_SOURCES
   host_schema.h host_schema.cpp
   sqlite_util.h sqlite_util.cpp
   password_hash.h password_hash.cpp
+  destination_table.h destination_table.cpp
   host_objects.h host_objects.cpp
   host_connection.h host_connection.cpp
   demo_database.h

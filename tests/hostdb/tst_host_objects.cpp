@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -310,6 +312,83 @@ TEST_F(HostObjects, DestinationListsFollowEveryChangeOfTheData)
     EXPECT_EQ(sideA(), QStringLiteral("UE"));
     host.addCarcassDestination(carcass, QStringLiteral("A"), hilton); // committed by another connection
     EXPECT_EQ(sideA(), QStringLiteral("HL, UE"));
+}
+
+// A large report asks for the lists of nearly every carcass: past a few hundred carcasses read
+// one at a time, every carcass's lists are read at once. They are the lists of each carcass,
+// and follow a change of the data as the others do.
+TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
+{
+    struct Destination { int id; const char* sigla; };
+    const Destination destinations[] = {
+        {HostFixture::kDestination, "UE"},
+        {host.addDestination({.sigla = QStringLiteral("HL"), .description = QStringLiteral("Hilton")}), "HL"},
+        {host.addDestination({.sigla = QStringLiteral("CHN"), .description = QStringLiteral("China")}), "CHN"},
+        {host.addDestination({.sigla = QString(), .description = QStringLiteral("Mercado Interno")}), nullptr},
+        {host.addDestination({.sigla = QStringLiteral("UE"), .description = QStringLiteral("UE 2")}), "UE"},
+    };
+    constexpr int kCarcasses = 700;
+    // Each carcass's destinations of a side, by a pattern of its number; every 50th carcass has
+    // none, and every 30th has a row of side "a", which is no side A.
+    const auto has = [](int i, int side, int d) { return i % 50 != 0 && ((i * (side == 0 ? 3 : 7)) >> d) & 1; };
+    std::map<int, int> numberOf; // carcass id -> i
+    host.exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < kCarcasses; ++i) {
+        const int carcass = host.addCarcass({.sequence = i + 1});
+        numberOf[carcass] = i;
+        for (int side = 0; side < 2; ++side)
+            for (int d = 0; d < 5; ++d)
+                if (has(i, side, d))
+                    host.addCarcassDestination(carcass, side == 0 ? QStringLiteral("A") : QStringLiteral("B"),
+                                               destinations[d].id);
+        if (i % 30 == 0)
+            host.addCarcassDestination(carcass, QStringLiteral("a"), destinations[1].id);
+    }
+    host.exec(QStringLiteral("COMMIT"));
+    const auto expected = [&](int i, const QString& side) {
+        QStringList codes;
+        for (int d = 0; d < 5; ++d) {
+            const bool listed = side == u'A' ? has(i, 0, d) : side == u'B' ? has(i, 1, d) : has(i, 0, d) && has(i, 1, d);
+            if (listed && destinations[d].sigla)
+                codes << QString::fromLatin1(destinations[d].sigla);
+        }
+        codes.sort();
+        codes.removeDuplicates();
+        return codes.isEmpty() ? QVariant() : QVariant(codes.join(QStringLiteral(", ")));
+    };
+
+    auto connection = connect();
+    for (const QString& side : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AB")}) {
+        SCOPED_TRACE(side.toStdString());
+        r14::db::Query lists(*connection);
+        lists.setText(QStringLiteral("SELECT ID_REGISTRO_ABATE, QORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO("
+                                     "ID_REGISTRO_ABATE, '%1', 0) FROM QORVA_PEC.REGISTRO_ABATE")
+                          .arg(side));
+        int rows = 0;
+        for (lists.open(); !lists.eof(); lists.next(), ++rows) {
+            const auto carcass = numberOf.find(lists.value(0).toInt());
+            if (carcass == numberOf.end())
+                continue; // the fixture's own carcasses
+            const QVariant want = expected(carcass->second, side);
+            const QVariant got = lists.value(1);
+            ASSERT_EQ(got.isNull(), want.isNull()) << "carcass " << carcass->second;
+            if (!want.isNull()) {
+                ASSERT_EQ(got.toString(), want.toString()) << "carcass " << carcass->second;
+            }
+        }
+        EXPECT_GE(rows, kCarcasses);
+    }
+    // Another connection's commit shows in the next statement.
+    const int last = numberOf.rbegin()->first;
+    host.addCarcassDestination(last, QStringLiteral("A"), destinations[2].id);
+    QStringList now = expected(numberOf.rbegin()->second, QStringLiteral("A")).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    now << QStringLiteral("CHN");
+    now.sort();
+    now.removeDuplicates();
+    EXPECT_EQ(scalar(*connection, QStringLiteral("SELECT QORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(%1, 'A', 0) FROM DUAL")
+                                     .arg(last))
+                  .toString(),
+              now.join(QStringLiteral(", ")));
 }
 
 TEST_F(HostObjects, SysdateFollowsFixedDateWhenSet)

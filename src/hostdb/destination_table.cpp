@@ -8,36 +8,6 @@
 
 namespace r14::hostdb {
 
-namespace {
-
-struct SideRow
-{
-    sqlite3_int64 destination;
-    std::string code;
-};
-
-// The codes of the rows whose destination the other side has too.
-std::vector<std::string> sharedCodes(const std::vector<SideRow>& a, const std::vector<SideRow>& b)
-{
-    std::vector<std::string> codes;
-    for (const SideRow& row : a) {
-        if (std::any_of(b.begin(), b.end(), [&](const SideRow& other) { return other.destination == row.destination; }))
-            codes.push_back(row.code);
-    }
-    return codes;
-}
-
-std::vector<std::string> codesOf(const std::vector<SideRow>& rows)
-{
-    std::vector<std::string> codes;
-    codes.reserve(rows.size());
-    for (const SideRow& row : rows)
-        codes.push_back(row.code);
-    return codes;
-}
-
-} // namespace
-
 std::optional<std::string> codeList(std::vector<std::string> codes)
 {
     if (codes.empty())
@@ -50,23 +20,60 @@ std::optional<std::string> codeList(std::vector<std::string> codes)
     return out;
 }
 
-bool DestinationTable::load(SqliteStatement& rows)
+bool DestinationTable::load(SqliteStatement& codes, SqliteStatement& rows)
 {
     clear();
-    sqlite3_stmt* stmt = rows.handle();
-    std::vector<SideRow> sides[2];
+    // Destinations and codes as bits: a side's destinations are a mask, and so are the codes
+    // of its list (one destination may have several codes should its key repeat).
+    std::vector<std::pair<sqlite3_int64, std::string>> coded;
+    while (codes.step()) {
+        sqlite3_stmt* stmt = codes.handle();
+        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER || !code)
+            return false;
+        coded.emplace_back(sqlite3_column_int64(stmt, 0), std::string(code, size_t(sqlite3_column_bytes(stmt, 1))));
+    }
+    for (const auto& [destination, code] : coded)
+        m_codes.push_back(code);
+    std::sort(m_codes.begin(), m_codes.end()); // byte order, as SQLite's BINARY collation
+    m_codes.erase(std::unique(m_codes.begin(), m_codes.end()), m_codes.end());
+    std::vector<sqlite3_int64> destinations;
+    std::vector<std::uint64_t> codesOf; // by destination's place
+    for (const auto& [destination, code] : coded) {
+        auto at = std::find(destinations.begin(), destinations.end(), destination);
+        if (at == destinations.end()) {
+            destinations.push_back(destination);
+            codesOf.push_back(0);
+            at = destinations.end() - 1;
+        }
+        const auto bit = std::lower_bound(m_codes.begin(), m_codes.end(), code) - m_codes.begin();
+        codesOf[size_t(at - destinations.begin())] |= std::uint64_t(1) << bit;
+    }
+    if (destinations.size() > 64 || m_codes.size() > 64) {
+        clear();
+        return false;
+    }
+    const auto codesOfMask = [&](std::uint64_t mask) {
+        std::uint64_t out = 0;
+        for (size_t d = 0; d < destinations.size(); ++d)
+            if (mask & (std::uint64_t(1) << d))
+                out |= codesOf[d];
+        return out;
+    };
+
+    std::uint64_t sides[2] = {0, 0}; // the current carcass's destinations, by side
     bool any = false;
     sqlite3_int64 current = 0;
     const auto endCarcass = [&] {
         if (any) {
             m_carcasses.push_back({current,
-                                   {place(codeList(codesOf(sides[0]))), place(codeList(codesOf(sides[1]))),
-                                    place(codeList(sharedCodes(sides[0], sides[1])))}});
+                                   {place(codesOfMask(sides[0])), place(codesOfMask(sides[1])),
+                                    place(codesOfMask(sides[0] & sides[1]))}});
         }
-        sides[0].clear();
-        sides[1].clear();
+        sides[0] = sides[1] = 0;
     };
     while (rows.step()) {
+        sqlite3_stmt* stmt = rows.handle();
         if (sqlite3_column_type(stmt, 0) != SQLITE_INTEGER || sqlite3_column_type(stmt, 2) != SQLITE_INTEGER) {
             clear();
             return false;
@@ -77,16 +84,17 @@ bool DestinationTable::load(SqliteStatement& rows)
             current = carcass;
             any = true;
         }
-        // A side is the text "A" or "B" exactly, as the reads of one carcass compare it.
+        // A side is the text "A" or "B" exactly, as the reads of one carcass compare it; a
+        // destination without a code lists nothing.
         const auto* side = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-        const int sideBytes = sqlite3_column_bytes(stmt, 1);
-        const int index = sideBytes == 1 && side && *side == 'A' ? 0 : sideBytes == 1 && side && *side == 'B' ? 1 : -1;
-        const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
-        if (index >= 0 && code)
-            sides[index].push_back({sqlite3_column_int64(stmt, 2),
-                                    std::string(code, size_t(sqlite3_column_bytes(stmt, 3)))});
+        const int index = sqlite3_column_bytes(stmt, 1) != 1 || !side ? -1 : *side == 'A' ? 0 : *side == 'B' ? 1 : -1;
+        const auto at = std::find(destinations.begin(), destinations.end(), sqlite3_column_int64(stmt, 2));
+        if (index >= 0 && at != destinations.end())
+            sides[index] |= std::uint64_t(1) << (at - destinations.begin());
     }
     endCarcass();
+    m_codes.clear();
+    m_places.clear();
     m_loaded = true;
     return true;
 }
@@ -96,6 +104,7 @@ void DestinationTable::clear()
     m_loaded = false;
     m_lists.assign(1, std::nullopt);
     m_places.clear();
+    m_codes.clear();
     m_carcasses.clear();
     m_carcasses.shrink_to_fit();
 }
@@ -109,13 +118,22 @@ const std::optional<std::string>& DestinationTable::list(sqlite3_int64 carcass, 
     return m_lists[it->lists[size_t(side)]];
 }
 
-std::uint32_t DestinationTable::place(std::optional<std::string> list)
+std::uint32_t DestinationTable::place(std::uint64_t codes)
 {
-    if (!list)
+    if (codes == 0)
         return 0;
-    const auto [it, added] = m_places.try_emplace(*list, std::uint32_t(m_lists.size()));
-    if (added)
+    const auto [it, added] = m_places.try_emplace(codes, std::uint32_t(m_lists.size()));
+    if (added) {
+        std::string list;
+        bool first = true; // an empty code is listed too
+        for (size_t bit = 0; bit < m_codes.size(); ++bit) {
+            if (codes & (std::uint64_t(1) << bit)) {
+                list.append(first ? "" : ", ").append(m_codes[bit]);
+                first = false;
+            }
+        }
         m_lists.push_back(std::move(list));
+    }
     return it->second;
 }
 

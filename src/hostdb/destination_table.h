@@ -28,10 +28,11 @@ std::optional<std::string> codeList(std::vector<std::string> codes);
 class DestinationTable
 {
 public:
-    // The rows of (carcass, side, destination, code) of every destination that has a code,
-    // ordered by carcass. False, and the table stays empty, when a carcass or destination is
-    // not a whole number: a read of one carcass would compare such values in ways of its own.
-    bool load(SqliteStatement& rows);
+    // From the rows of (destination, code) of every destination that has a code, and the rows
+    // of (carcass, side, destination) ordered by carcass. False, and the table stays empty,
+    // when a carcass or destination is not a whole number (a read of one carcass would compare
+    // such values in ways of its own), or past 64 destinations or codes.
+    bool load(SqliteStatement& codes, SqliteStatement& rows);
     bool isLoaded() const { return m_loaded; }
     void clear();
     // The list of a carcass's side (A, B or Both); none for a carcass without codes there.
@@ -43,11 +44,12 @@ private:
         sqlite3_int64 id = 0;
         std::array<std::uint32_t, 3> lists{}; // by side: A, B, both; places in m_lists
     };
-    std::uint32_t place(std::optional<std::string> list);
+    std::uint32_t place(std::uint64_t codes);
 
     bool m_loaded = false;
     std::vector<std::optional<std::string>> m_lists{std::nullopt}; // a few distinct lists
-    std::unordered_map<std::string, std::uint32_t> m_places;        // of the lists in m_lists
+    std::unordered_map<std::uint64_t, std::uint32_t> m_places;      // by their codes, as bits
+    std::vector<std::string> m_codes;                               // in byte order, while loading
     std::vector<Carcass> m_carcasses; // by id
 };
 

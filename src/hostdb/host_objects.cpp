@@ -456,12 +456,13 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (!state.destinations.isLoaded() && !state.destinationsUnfit
             && state.destinationMisses >= kDestinationMissesBeforeTable) {
             try {
+                InternalRead codes(state, db,
+                                   R"(SELECT ID_DESTINO_ABATE, SIGLA FROM "QORVA_PEC.DESTINO_ABATE")"
+                                   R"( WHERE SIGLA IS NOT NULL)");
                 InternalRead rows(state, db,
-                                  R"(SELECT RD.ID_REGISTRO_ABATE, RD.LADO, RD.ID_DESTINO_ABATE, D.SIGLA)"
-                                  R"( FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" RD)"
-                                  R"( JOIN "QORVA_PEC.DESTINO_ABATE" D ON D.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE)"
-                                  R"( WHERE D.SIGLA IS NOT NULL ORDER BY RD.ID_REGISTRO_ABATE)");
-                state.destinationsUnfit = !state.destinations.load(*rows);
+                                  R"(SELECT ID_REGISTRO_ABATE, LADO, ID_DESTINO_ABATE)"
+                                  R"( FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" ORDER BY ID_REGISTRO_ABATE)");
+                state.destinationsUnfit = !state.destinations.load(*codes, *rows);
             } catch (const HostDbError&) {
                 state.destinations.clear();
                 state.destinationsUnfit = true; // the reads of one carcass say why, if they fail too

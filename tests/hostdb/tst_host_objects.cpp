@@ -326,7 +326,11 @@ TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
         {host.addDestination({.sigla = QStringLiteral("CHN"), .description = QStringLiteral("China")}), "CHN"},
         {host.addDestination({.sigla = QString(), .description = QStringLiteral("Mercado Interno")}), nullptr},
         {host.addDestination({.sigla = QStringLiteral("UE"), .description = QStringLiteral("UE 2")}), "UE"},
+        {host.addDestination({.sigla = QStringLiteral("-"), .description = QStringLiteral("Vazia")}), ""},
     };
+    constexpr int kDestinations = int(std::size(destinations));
+    host.exec(QStringLiteral(R"(UPDATE "QORVA_PEC.DESTINO_ABATE" SET SIGLA = '' WHERE ID_DESTINO_ABATE = %1)")
+                  .arg(destinations[kDestinations - 1].id)); // an empty code, listed as one
     constexpr int kCarcasses = 700;
     // Each carcass's destinations of a side, by a pattern of its number; every 50th carcass has
     // none, and every 30th has a row of side "a", which is no side A.
@@ -337,7 +341,7 @@ TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
         const int carcass = host.addCarcass({.sequence = i + 1});
         numberOf[carcass] = i;
         for (int side = 0; side < 2; ++side)
-            for (int d = 0; d < 5; ++d)
+            for (int d = 0; d < kDestinations; ++d)
                 if (has(i, side, d))
                     host.addCarcassDestination(carcass, side == 0 ? QStringLiteral("A") : QStringLiteral("B"),
                                                destinations[d].id);
@@ -345,16 +349,19 @@ TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
             host.addCarcassDestination(carcass, QStringLiteral("a"), destinations[1].id);
     }
     host.exec(QStringLiteral("COMMIT"));
-    const auto expected = [&](int i, const QString& side) {
+    const auto listOf = [](QStringList codes) {
+        codes.sort();
+        codes.removeDuplicates();
+        return codes.isEmpty() ? QVariant() : QVariant(codes.join(QStringLiteral(", ")));
+    };
+    const auto codesOf = [&](int i, const QString& side) {
         QStringList codes;
-        for (int d = 0; d < 5; ++d) {
+        for (int d = 0; d < kDestinations; ++d) {
             const bool listed = side == u'A' ? has(i, 0, d) : side == u'B' ? has(i, 1, d) : has(i, 0, d) && has(i, 1, d);
             if (listed && destinations[d].sigla)
                 codes << QString::fromLatin1(destinations[d].sigla);
         }
-        codes.sort();
-        codes.removeDuplicates();
-        return codes.isEmpty() ? QVariant() : QVariant(codes.join(QStringLiteral(", ")));
+        return codes;
     };
 
     auto connection = connect();
@@ -369,7 +376,7 @@ TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
             const auto carcass = numberOf.find(lists.value(0).toInt());
             if (carcass == numberOf.end())
                 continue; // the fixture's own carcasses
-            const QVariant want = expected(carcass->second, side);
+            const QVariant want = listOf(codesOf(carcass->second, side));
             const QVariant got = lists.value(1);
             ASSERT_EQ(got.isNull(), want.isNull()) << "carcass " << carcass->second;
             if (!want.isNull()) {
@@ -381,14 +388,9 @@ TEST_F(HostObjects, DestinationListsOfManyCarcassesAreEachCarcasssOwn)
     // Another connection's commit shows in the next statement.
     const int last = numberOf.rbegin()->first;
     host.addCarcassDestination(last, QStringLiteral("A"), destinations[2].id);
-    QStringList now = expected(numberOf.rbegin()->second, QStringLiteral("A")).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
-    now << QStringLiteral("CHN");
-    now.sort();
-    now.removeDuplicates();
     EXPECT_EQ(scalar(*connection, QStringLiteral("SELECT QORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(%1, 'A', 0) FROM DUAL")
-                                     .arg(last))
-                  .toString(),
-              now.join(QStringLiteral(", ")));
+                                     .arg(last)),
+              listOf(codesOf(numberOf.rbegin()->second, QStringLiteral("A")) << QStringLiteral("CHN")));
 }
 
 TEST_F(HostObjects, SysdateFollowsFixedDateWhenSet)

@@ -409,10 +409,19 @@ QString textAsOracle(const Arg& value)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The text of a concatenation, a buffer of the connection's that keeps its room from call to
+// call: a report concatenates several times on every row. One call at a time uses it (SQLite
+// runs a connection's functions one at a time, and none of these calls back into SQL), and it
+// goes with the connection.
+struct ConcatBuffer
 {
     std::string text;
-    text.reserve(64);
+};
+
+void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string& text = static_cast<ConcatBuffer*>(sqlite3_user_data(ctx))->text;
+    text.clear();
     for (int k = 0; k < argc; ++k)
         appendTextAsOracle(Arg{argv[k]}, text);
     resultText(ctx, text);
@@ -496,7 +505,6 @@ bool registerOracleFunctions(sqlite3* db)
         {"TRIM", 1, guarded<trim>, true},
         {"SUBSTR", 2, guarded<substr>, true},
         {"SUBSTR", 3, guarded<substr>, true},
-        {"ORA_CONCAT", -1, guarded<concat>, true},
         {"UPPER", 1, guarded<upper>, true},
         {"LOWER", 1, guarded<lower>, true},
         {"SYSDATE", 0, guarded<sysdate>, false},
@@ -513,6 +521,12 @@ bool registerOracleFunctions(sqlite3* db)
                 == SQLITE_OK
             && ok;
     }
+    // On failure SQLite has run the destructor already.
+    ok = sqlite3_create_function_v2(db, "ORA_CONCAT", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new ConcatBuffer,
+                                    guarded<concat>, nullptr, nullptr,
+                                    [](void* buffer) { delete static_cast<ConcatBuffer*>(buffer); })
+            == SQLITE_OK
+        && ok;
     return ok;
 }
 

@@ -42,11 +42,12 @@ bool DistinctRows::isFirst(sqlite3_stmt* statement)
 {
     m_values.clear();
     const int count = sqlite3_column_count(statement);
+    m_columns.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         // One call on the statement a column: each takes the connection's mutex, and three of
         // them a value cost as much as the database's DISTINCT. The value is read on the
         // thread that steps the statement, which has the connection to itself meanwhile.
-        sqlite3_value* value = sqlite3_column_value(statement, i);
+        sqlite3_value* value = m_columns[size_t(i)] = sqlite3_column_value(statement, i);
         const int type = sqlite3_value_type(value);
         switch (type) {
         case SQLITE_NULL: m_values += 'N'; break;

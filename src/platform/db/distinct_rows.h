@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace r14::db {
 
@@ -30,6 +31,10 @@ public:
     // Whether the statement's current row is the first with its values; the next call with an
     // equal row says false.
     bool isFirst(sqlite3_stmt* statement);
+    // The current row's values as isFirst() read them (sqlite3_column_value), for the reader
+    // of the row on the same thread until the next step: each call on the statement takes the
+    // connection's mutex, a value's own calls do not.
+    const std::vector<sqlite3_value*>& values() const { return m_columns; }
 
 private:
     struct Slot
@@ -41,6 +46,7 @@ private:
 
     std::uint64_t m_keyA;
     std::uint64_t m_keyB;
+    std::vector<sqlite3_value*> m_columns;
     std::string m_values; // the current row's values, as compared
     std::vector<Slot> m_slots; // open addressing, at most half full
     size_t m_used = 0;

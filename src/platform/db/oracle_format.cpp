@@ -433,9 +433,12 @@ QDateTime parseOracleDate(const QString& text, const QString& format)
     const DateFormat picture(format);
     for (const Element& e : picture.elements()) {
         if (e.field == Element::Literal) {
-            // Oracle lets any punctuation stand for any other; blanks are skipped.
+            // Oracle lets any punctuation stand for any other; blanks are skipped. A letter or
+            // digit of quoted text is matched as itself, in any case: TO_CHAR writes it so.
             for (QChar c : e.literal) {
                 if (i < text.size() && !text[i].isLetterOrNumber())
+                    ++i;
+                else if (i < text.size() && c.isLetterOrNumber() && text[i].toCaseFolded() == c.toCaseFolded())
                     ++i;
                 else if (i >= text.size() && !c.isSpace())
                     endOfInput();

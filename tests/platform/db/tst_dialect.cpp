@@ -321,6 +321,11 @@ TEST_F(DialectFunctions, EdgeValuesGiveOraclesResultsOrErrors)
         {"TO_DATE('01/01/0000', 'DD/MM/YYYY')",
          "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
         {"TO_DATE('01/01', 'DD/MM/YYYY')", "ORA-01840: input value not long enough for date format"},
+        // Quoted text: its letters and digits as written, in any case; others still refused.
+        {"TO_DATE('05/03/2019 as 10h', 'DD/MM/YYYY \"as\" HH24\"h\"')", "2019-03-05 10:00:00"},
+        {"TO_DATE('05/03/2019 AS 10', 'DD/MM/YYYY \"as\" HH24')", "2019-03-05 10:00:00"},
+        {"TO_DATE('05/03/2019 0 10', 'DD/MM/YYYY \"0\" HH24')", "2019-03-05 10:00:00"},
+        {"TO_DATE('05/03/2019 em 10', 'DD/MM/YYYY \"as\" HH24')", "ORA-01861: literal does not match format string"},
     };
     for (const auto& c : cases) {
         QString got;

@@ -32,8 +32,7 @@ public:
     // equal row says false.
     bool isFirst(sqlite3_stmt* statement);
     // The current row's values as isFirst() read them (sqlite3_column_value), for the reader
-    // of the row on the same thread until the next step: each call on the statement takes the
-    // connection's mutex, a value's own calls do not.
+    // of the row on the same thread until the next step.
     const std::vector<sqlite3_value*>& values() const { return m_columns; }
 
 private:

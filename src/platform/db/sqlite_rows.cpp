@@ -192,26 +192,23 @@ QVariant SqliteRows::raw(int index) const
 
 void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
 {
-    // A row made distinct here has its values at hand already (DistinctRows::values); a call
-    // on the statement takes the connection's mutex where the value's own calls do not.
+    // Each value is taken from the statement once and read through its own calls: a call on the
+    // statement takes the connection's mutex, a value's do not (the row is read on the thread
+    // that steps it). A row made distinct here has its values at hand already.
     sqlite3_value* const* values = m_distinct ? m_distinct->values().data() : nullptr;
     const int count = int(memo.size());
     for (int i = 0; i < count; ++i) {
         ColumnMemo& m = memo[i];
-        sqlite3_value* value = values ? values[i] : nullptr;
-        switch (value ? sqlite3_value_type(value) : sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 number = value ? sqlite3_value_int64(value) : sqlite3_column_int64(m_stmt, i);
-            if (!numberThroughTypes(m, number, 0, true, row[i]))
+        sqlite3_value* value = values ? values[i] : sqlite3_column_value(m_stmt, i);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            if (!numberThroughTypes(m, sqlite3_value_int64(value), 0, true, row[i]))
                 row[i] = m.deliver(raw(i));
             break;
-        }
-        case SQLITE_FLOAT: {
-            const double number = value ? sqlite3_value_double(value) : sqlite3_column_double(m_stmt, i);
-            if (!numberThroughTypes(m, 0, number, false, row[i]))
+        case SQLITE_FLOAT:
+            if (!numberThroughTypes(m, 0, sqlite3_value_double(value), false, row[i]))
                 row[i] = m.deliver(raw(i));
             break;
-        }
         case SQLITE_NULL:
             if (!m.nullKnown) {
                 m.null = m.deliver(raw(i));
@@ -220,9 +217,8 @@ void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
             row[i] = m.null;
             break;
         case SQLITE_TEXT: {
-            const char* bytes = reinterpret_cast<const char*>(value ? sqlite3_value_text(value)
-                                                                    : sqlite3_column_text(m_stmt, i));
-            const int size = value ? sqlite3_value_bytes(value) : sqlite3_column_bytes(m_stmt, i);
+            const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int size = sqlite3_value_bytes(value);
             const auto hit = m.byRawText.constFind(QByteArray::fromRawData(bytes, size));
             if (hit != m.byRawText.constEnd()) {
                 row[i] = *hit;

@@ -3,7 +3,6 @@
 #include "hostdb/sqlite_util.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace r14::hostdb {
@@ -124,15 +123,12 @@ std::uint32_t DestinationTable::place(std::uint64_t codes)
         return 0;
     const auto [it, added] = m_places.try_emplace(codes, std::uint32_t(m_lists.size()));
     if (added) {
-        std::string list;
-        bool first = true; // an empty code is listed too
+        std::vector<std::string> listed;
         for (size_t bit = 0; bit < m_codes.size(); ++bit) {
-            if (codes & (std::uint64_t(1) << bit)) {
-                list.append(first ? "" : ", ").append(m_codes[bit]);
-                first = false;
-            }
+            if (codes & (std::uint64_t(1) << bit))
+                listed.push_back(m_codes[bit]);
         }
-        m_lists.push_back(std::move(list));
+        m_lists.push_back(codeList(std::move(listed)));
     }
     return it->second;
 }

@@ -416,6 +416,34 @@ CarcassSide sideArgument(sqlite3_value* value)
     return is("A") ? CarcassSide::A : is("B") ? CarcassSide::B : is("AB") ? CarcassSide::Both : CarcassSide::Other;
 }
 
+// The table of every carcass's destination lists, read once a large report has asked for a
+// few hundred carcasses one at a time while the data stayed the same; nullptr before that, or
+// when the table holds values it does not compare as the reads of one carcass do.
+const DestinationTable* destinationTable(SessionState& state, sqlite3* db)
+{
+    if (state.destinationsVersion.moved(db)) {
+        state.destinations.clear();
+        state.destinationMisses = 0;
+        state.destinationsUnfit = false;
+    }
+    if (!state.destinations.isLoaded() && !state.destinationsUnfit
+        && state.destinationMisses >= kDestinationMissesBeforeTable) {
+        try {
+            InternalRead codes(state, db,
+                               R"(SELECT ID_DESTINO_ABATE, SIGLA FROM "QORVA_PEC.DESTINO_ABATE")"
+                               R"( WHERE SIGLA IS NOT NULL)");
+            InternalRead rows(state, db,
+                              R"(SELECT ID_REGISTRO_ABATE, LADO, ID_DESTINO_ABATE)"
+                              R"( FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" ORDER BY ID_REGISTRO_ABATE)");
+            state.destinationsUnfit = !state.destinations.load(*codes, *rows);
+        } catch (const HostDbError&) {
+            state.destinations.clear();
+            state.destinationsUnfit = true; // the reads of one carcass say why, if they fail too
+        }
+    }
+    return state.destinations.isLoaded() ? &state.destinations : nullptr;
+}
+
 void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const CarcassSide side = sideArgument(argv[1]);
@@ -448,28 +476,8 @@ void concatenaDestino(sqlite3_context* ctx, int, sqlite3_value** argv)
     const bool memoOn = memoAllowed(db, argv[0]);
     const sqlite3_int64 carcass = memoOn ? sqlite3_value_int64(argv[0]) : 0;
     if (memoOn) {
-        if (state.destinationsVersion.moved(db)) {
-            state.destinations.clear();
-            state.destinationMisses = 0;
-            state.destinationsUnfit = false;
-        }
-        if (!state.destinations.isLoaded() && !state.destinationsUnfit
-            && state.destinationMisses >= kDestinationMissesBeforeTable) {
-            try {
-                InternalRead codes(state, db,
-                                   R"(SELECT ID_DESTINO_ABATE, SIGLA FROM "QORVA_PEC.DESTINO_ABATE")"
-                                   R"( WHERE SIGLA IS NOT NULL)");
-                InternalRead rows(state, db,
-                                  R"(SELECT ID_REGISTRO_ABATE, LADO, ID_DESTINO_ABATE)"
-                                  R"( FROM "QORVA_PEC.REGISTRO_ABATE_DESTINO" ORDER BY ID_REGISTRO_ABATE)");
-                state.destinationsUnfit = !state.destinations.load(*codes, *rows);
-            } catch (const HostDbError&) {
-                state.destinations.clear();
-                state.destinationsUnfit = true; // the reads of one carcass say why, if they fail too
-            }
-        }
-        if (state.destinations.isLoaded()) {
-            resultList(ctx, state.destinations.list(carcass, side));
+        if (const DestinationTable* table = destinationTable(state, db)) {
+            resultList(ctx, table->list(carcass, side));
             return;
         }
         if (answerFromMemo(ctx, memo, db, carcass))

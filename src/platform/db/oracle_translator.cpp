@@ -55,6 +55,42 @@ QString unquoteIdent(const SqlToken& tok)
     return inner;
 }
 
+QString quoteIdent(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QLatin1String("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// Whether a quoted token's closing quote is there: the lexer ends an unterminated run at the
+// end of the text, and reading its inside by position would take its last character for the
+// quote.
+bool isTerminated(const SqlToken& tok)
+{
+    const QChar quote = tok.text[0];
+    qsizetype i = 1;
+    while (i < tok.text.size()) {
+        if (tok.text[i] != quote) {
+            ++i;
+        } else if (i + 1 < tok.text.size() && tok.text[i + 1] == quote) {
+            i += 2;
+        } else {
+            return i + 1 == tok.text.size();
+        }
+    }
+    return false;
+}
+
+// A word written where a token of another kind stood (NULL for '') would run into a name or
+// number written against that token: a blank keeps them apart.
+bool runsInto(const Tokens& t, qsizetype i)
+{
+    if (i < 0 || i >= t.size())
+        return false;
+    const SqlToken::Kind k = t[i].kind;
+    return k == SqlToken::Ident || k == SqlToken::Number || k == SqlToken::Param;
+}
+
 // Words that may stand before "(" without being a function name.
 bool isKeyword(const SqlToken& tok)
 {
@@ -387,7 +423,12 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
                     "ORA-01747: invalid user.table.column, table.column, or column specification"));
         }
         if (tok.kind == SqlToken::String && tok.text == QLatin1String("''")) {
+            const SqlToken blank{SqlToken::Space, QStringLiteral(" ")};
+            if (runsInto(t, i - 1))
+                out.append(blank);
             out.append({SqlToken::Ident, QStringLiteral("NULL")});
+            if (runsInto(t, i + 1))
+                out.append(blank);
             continue;
         }
         if (tok.kind != SqlToken::Ident) {
@@ -413,7 +454,7 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
                 if (!callFollows)
                     out << punct("(") << punct(")");
             } else {
-                out.append({SqlToken::QuotedIdent, u'"' + parts.join(u'.') + u'"'});
+                out.append({SqlToken::QuotedIdent, quoteIdent(parts.join(u'.'))});
             }
             i = end;
             continue;
@@ -430,10 +471,16 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
     return out;
 }
 
+// The significant tokens; a quoted run without its closing quote is refused, as Oracle
+// refuses it, before any rewrite reads its inside.
 Tokens significant(const Tokens& t)
 {
     Tokens out;
     for (const SqlToken& tok : t) {
+        if (tok.kind == SqlToken::QuotedIdent && !isTerminated(tok))
+            throw DbError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+        if (tok.kind == SqlToken::String && !isTerminated(tok))
+            throw DbError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
         if (tok.isSignificant())
             out.append(tok);
     }

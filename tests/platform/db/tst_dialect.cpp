@@ -51,6 +51,10 @@ const Translation translations[] = {
      "ORA_CONCAT(CASE WHEN x THEN ORA_CONCAT(a, b) END, s.f(1))"},
     {"blanks and comments around || go", "a /* c */ ||\n  b", "ORA_CONCAT(a, b)"},
     {"the empty literal is NULL", "WHERE x = '' OR y = 'a'", "WHERE x = NULL OR y = 'a'"},
+    {"an empty literal written against a word stays apart from it", "WHERE x=''OR y IN (1,'')",
+     "WHERE x=NULL OR y IN (1,NULL)"},
+    {"a quote inside a host-schema name stays inside the quoted name",
+     "SELECT * FROM QORVA.\"A\"\"B\" t", "SELECT * FROM \"QORVA.A\"\"B\" t"},
     {"a date text compared with one operand is read against it",
      "WHERE \"Data\" = '05/12/2026' AND f(x) BETWEEN '1/1/2026' AND :b AND '2/1/2026' < y",
      "WHERE \"Data\" = ORA_DATE_COMPARAND(\"Data\", '05/12/2026') AND f(x) BETWEEN "
@@ -110,6 +114,31 @@ TEST(DialectTranslation, ATextAfterADotIsNoName)
             EXPECT_EQ(e.message(),
                       QStringLiteral("ORA-01747: invalid user.table.column, table.column, or column specification"))
                 << sql;
+        }
+    }
+}
+
+TEST(DialectTranslation, AQuotedRunWithoutItsClosingQuoteIsRefusedAsOracleRefusesIt)
+{
+    const struct
+    {
+        const char* sql;
+        const char* error;
+    } cases[] = {
+        {"SELECT 'abc FROM t", "ORA-01756: quoted string not properly terminated"},
+        {"SELECT 'it''s FROM t", "ORA-01756: quoted string not properly terminated"},
+        {"SELECT \"abc FROM t", "ORA-01740: missing double quote in identifier"},
+        // Read by position, the name's last character was taken for its quote.
+        {"SELECT * FROM QORVA.\"\"\".(S", "ORA-01740: missing double quote in identifier"},
+        {"SET ROLE R IDENTIFIED BY \"secret", "ORA-01740: missing double quote in identifier"},
+        {"BEGIN QORVA.\"P; END;", "ORA-01740: missing double quote in identifier"},
+    };
+    for (const auto& c : cases) {
+        try {
+            translateOracleToSqlite(QString::fromLatin1(c.sql), {});
+            ADD_FAILURE() << c.sql << " translated";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.error)) << c.sql;
         }
     }
 }

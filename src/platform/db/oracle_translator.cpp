@@ -81,14 +81,18 @@ bool isTerminated(const SqlToken& tok)
     return false;
 }
 
-// A word written where a token of another kind stood (NULL for '') would run into a name or
-// number written against that token: a blank keeps them apart.
-bool runsInto(const Tokens& t, qsizetype i)
+// A word written where a token of another kind stood (NULL for '') would run into a name,
+// number or mark of a name ($, #) written against that token: a blank keeps them apart.
+bool isWordChar(QChar c)
 {
-    if (i < 0 || i >= t.size())
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+bool runsInto(const Tokens& t, qsizetype i, bool before)
+{
+    if (i < 0 || i >= t.size() || t[i].text.isEmpty())
         return false;
-    const SqlToken::Kind k = t[i].kind;
-    return k == SqlToken::Ident || k == SqlToken::Number || k == SqlToken::Param;
+    return isWordChar(before ? t[i].text.back() : t[i].text.front());
 }
 
 // Words that may stand before "(" without being a function name.
@@ -424,10 +428,10 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
         }
         if (tok.kind == SqlToken::String && tok.text == QLatin1String("''")) {
             const SqlToken blank{SqlToken::Space, QStringLiteral(" ")};
-            if (runsInto(t, i - 1))
+            if (runsInto(t, i - 1, true))
                 out.append(blank);
             out.append({SqlToken::Ident, QStringLiteral("NULL")});
-            if (runsInto(t, i + 1))
+            if (runsInto(t, i + 1, false))
                 out.append(blank);
             continue;
         }

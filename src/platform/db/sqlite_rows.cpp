@@ -217,7 +217,10 @@ void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
             row[i] = m.null;
             break;
         case SQLITE_TEXT: {
-            const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            // Read where it lies: sqlite3_value_text would first copy a text that ends without
+            // a NUL (a function's result, mostly) to end it with one, which the memo's key does
+            // not need. SQLite documents TEXT read as a BLOB as the text unchanged.
+            const char* bytes = static_cast<const char*>(sqlite3_value_blob(value));
             const int size = sqlite3_value_bytes(value);
             const auto hit = m.byRawText.constFind(QByteArray::fromRawData(bytes, size));
             if (hit != m.byRawText.constEnd()) {

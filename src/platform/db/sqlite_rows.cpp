@@ -201,10 +201,17 @@ void SqliteRows::readRow(std::vector<ColumnMemo>& memo, QVariant* row) const
         ColumnMemo& m = memo[i];
         sqlite3_value* value = values ? values[i] : sqlite3_column_value(m_stmt, i);
         switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-            if (!numberThroughTypes(m, sqlite3_value_int64(value), 0, true, row[i]))
-                row[i] = m.deliver(raw(i));
+        case SQLITE_INTEGER: {
+            const qint64 integer = sqlite3_value_int64(value);
+            if (numberThroughTypes(m, integer, 0, true, row[i]))
+                break;
+            if (m.lastInteger != integer) {
+                m.lastIntegerValue = m.deliver(raw(i));
+                m.lastInteger = integer;
+            }
+            row[i] = m.lastIntegerValue;
             break;
+        }
         case SQLITE_FLOAT:
             if (!numberThroughTypes(m, 0, sqlite3_value_double(value), false, row[i]))
                 row[i] = m.deliver(raw(i));

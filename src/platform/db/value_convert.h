@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <optional>
+
 class QSqlField;
 
 namespace r14::db {
@@ -46,6 +48,10 @@ struct ColumnMemo
     QSet<QString> texts;
     QVariant null;
     bool nullKnown = false;
+    // The last whole number delivered as another type (a code read as text), and what it gave:
+    // such a column repeats its few codes row after row.
+    std::optional<qint64> lastInteger;
+    QVariant lastIntegerValue;
 
     // deliverValue() to fieldType, then to asType; a text comes back sharing the buffer of an
     // equal text delivered before.

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace r14::db {
@@ -79,6 +80,13 @@ bool isTerminated(const SqlToken& tok)
         }
     }
     return false;
+}
+
+// SQLite would read "" as an empty text; Oracle refuses it.
+void refuseZeroLengthName(const SqlToken& tok)
+{
+    if (tok.kind == SqlToken::QuotedIdent && tok.text == QLatin1String("\"\""))
+        throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
 }
 
 // A word written where a token of another kind stood (NULL for '') would run into a name,
@@ -415,9 +423,7 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
     out.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         const SqlToken& tok = t[i];
-        // SQLite would read "" as an empty text; Oracle refuses it.
-        if (tok.kind == SqlToken::QuotedIdent && tok.text == QLatin1String("\"\""))
-            throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
+        refuseZeroLengthName(tok);
         // Only a name follows a dot; a text there would read as a name after the rewrites below
         // ('' becomes NULL, and QORVA.NULL a quoted table name).
         if (tok.kind == SqlToken::String) {
@@ -450,11 +456,16 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
         if (isSchema(tok) && end > i) {
             QStringList parts;
             for (qsizetype k = i; k <= end; ++k) {
+                refuseZeroLengthName(t[k]);
                 if (t[k].isSignificant() && !t[k].isPunct(u'.'))
                     parts.append(unquoteIdent(t[k]).toUpper());
             }
             if (parts.size() >= 3 || callFollows) {
-                out.append({SqlToken::Ident, parts.join(QLatin1String("__"))});
+                // A quoted part may hold what no bare name can (a blank, a quote, a
+                // parenthesis): the joined name is quoted then, or it would read as other tokens.
+                const QString name = parts.join(QLatin1String("__"));
+                const bool bare = std::all_of(name.begin(), name.end(), isWordChar);
+                out.append({bare ? SqlToken::Ident : SqlToken::QuotedIdent, bare ? name : quoteIdent(name)});
                 if (!callFollows)
                     out << punct("(") << punct(")");
             } else {

@@ -55,6 +55,9 @@ const Translation translations[] = {
      "WHERE x=NULL OR y IN (1,NULL) OR z = NULL #"},
     {"a quote inside a host-schema name stays inside the quoted name",
      "SELECT * FROM QORVA.\"A\"\"B\" t", "SELECT * FROM \"QORVA.A\"\"B\" t"},
+    {"a stored function's name no bare name can hold is quoted",
+     "SELECT QORVA.\"P K\".F(1), QORVA.PKG.\"(X\" FROM t",
+     "SELECT \"QORVA__P K__F\"(1), \"QORVA__PKG__(X\"() FROM t"},
     {"a date text compared with one operand is read against it",
      "WHERE \"Data\" = '05/12/2026' AND f(x) BETWEEN '1/1/2026' AND :b AND '2/1/2026' < y",
      "WHERE \"Data\" = ORA_DATE_COMPARAND(\"Data\", '05/12/2026') AND f(x) BETWEEN "
@@ -100,6 +103,18 @@ TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
             ADD_FAILURE() << sql << " translated";
         } catch (const DbError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("ORA-00936: missing expression")) << sql;
+        }
+    }
+}
+
+TEST(DialectTranslation, AZeroLengthNameIsRefusedInsideADottedNameToo)
+{
+    for (const char* sql : {"SELECT \"\" FROM t", "SELECT QORVA.\"\".F FROM t", "SELECT * FROM QORVA.A.\"\""}) {
+        try {
+            translateOracleToSqlite(QString::fromLatin1(sql), {});
+            ADD_FAILURE() << sql << " translated";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("ORA-01741: illegal zero-length identifier")) << sql;
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle_translator.h"
 
+#include <string>
+
 namespace r14::db::test {
 
 namespace {
@@ -69,6 +71,17 @@ const Translation translations[] = {
      "WHERE a = :A AND b := 1"},
 };
 
+// What the translation answers a text it must refuse: Oracle's error, or that it translated.
+std::string refusalOf(const char* sql)
+{
+    try {
+        translateOracleToSqlite(QString::fromLatin1(sql), {});
+        return "translated";
+    } catch (const DbError& e) {
+        return e.message().toStdString();
+    }
+}
+
 } // namespace
 
 TEST(DialectTranslation, RewritesOracleTextForSqlite)
@@ -98,38 +111,22 @@ TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
     for (const char* sql : {"SELECT || a FROM t", "SELECT a || FROM t", "SELECT a || || b FROM t",
                             "SELECT (a ||) FROM t", "SELECT a || f( FROM t",
                             "SELECT '-' || s.(d, 'DD') || 'x' FROM t", "SELECT s.:p || 'x' FROM t"}) {
-        try {
-            translateOracleToSqlite(QString::fromLatin1(sql), {});
-            ADD_FAILURE() << sql << " translated";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("ORA-00936: missing expression")) << sql;
-        }
+        EXPECT_EQ(refusalOf(sql), "ORA-00936: missing expression") << sql;
     }
 }
 
 TEST(DialectTranslation, AZeroLengthNameIsRefusedInsideADottedNameToo)
 {
     for (const char* sql : {"SELECT \"\" FROM t", "SELECT QORVA.\"\".F FROM t", "SELECT * FROM QORVA.A.\"\""}) {
-        try {
-            translateOracleToSqlite(QString::fromLatin1(sql), {});
-            ADD_FAILURE() << sql << " translated";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("ORA-01741: illegal zero-length identifier")) << sql;
-        }
+        EXPECT_EQ(refusalOf(sql), "ORA-01741: illegal zero-length identifier") << sql;
     }
 }
 
 TEST(DialectTranslation, ATextAfterADotIsNoName)
 {
     for (const char* sql : {"SELECT QORVA.'' FROM DUAL", "SELECT QORVA_PEC.' - ' || x FROM t", "SELECT t.'a' FROM t"}) {
-        try {
-            translateOracleToSqlite(QString::fromLatin1(sql), {});
-            ADD_FAILURE() << sql << " translated";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("ORA-01747: invalid user.table.column, table.column, or column specification"))
-                << sql;
-        }
+        EXPECT_EQ(refusalOf(sql), "ORA-01747: invalid user.table.column, table.column, or column specification")
+            << sql;
     }
 }
 
@@ -149,12 +146,7 @@ TEST(DialectTranslation, AQuotedRunWithoutItsClosingQuoteIsRefusedAsOracleRefuse
         {"BEGIN QORVA.\"P; END;", "ORA-01740: missing double quote in identifier"},
     };
     for (const auto& c : cases) {
-        try {
-            translateOracleToSqlite(QString::fromLatin1(c.sql), {});
-            ADD_FAILURE() << c.sql << " translated";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.error)) << c.sql;
-        }
+        EXPECT_EQ(refusalOf(c.sql), c.error) << c.sql;
     }
 }
 

@@ -89,13 +89,15 @@ void refuseZeroLengthName(const SqlToken& tok)
         throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
 }
 
-// A word written where a token of another kind stood (NULL for '') would run into a name,
-// number or mark of a name ($, #) written against that token: a blank keeps them apart.
+// The characters that carry a bare name on, as the lexer reads one.
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
+// A word written where a token of another kind stood (NULL for '') would run into a name,
+// number or mark of a name ($, #) written against that token: a blank keeps them apart.
+// `before`: the token at `i` comes before the word (its last character meets the word).
 bool runsInto(const Tokens& t, qsizetype i, bool before)
 {
     if (i < 0 || i >= t.size() || t[i].text.isEmpty())

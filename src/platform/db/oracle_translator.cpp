@@ -40,11 +40,17 @@ SqlToken punct(const char* text)
     return {SqlToken::Punct, QString::fromLatin1(text)};
 }
 
-QString quoteLiteral(const QString& text)
+// `text` between `quote`s, each quote inside doubled.
+QString quoted(const QString& text, QChar quote)
 {
     QString escaped = text;
-    escaped.replace(u'\'', QLatin1String("''"));
-    return u'\'' + escaped + u'\'';
+    escaped.replace(quote, QString(2, quote));
+    return quote + escaped + quote;
+}
+
+QString quoteLiteral(const QString& text)
+{
+    return quoted(text, u'\'');
 }
 
 QString unquoteIdent(const SqlToken& tok)
@@ -56,43 +62,11 @@ QString unquoteIdent(const SqlToken& tok)
     return inner;
 }
 
-QString quoteIdent(const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(u'"', QLatin1String("\"\""));
-    return u'"' + escaped + u'"';
-}
-
-// Whether a quoted token's closing quote is there: the lexer ends an unterminated run at the
-// end of the text, and reading its inside by position would take its last character for the
-// quote.
-bool isTerminated(const SqlToken& tok)
-{
-    const QChar quote = tok.text[0];
-    qsizetype i = 1;
-    while (i < tok.text.size()) {
-        if (tok.text[i] != quote) {
-            ++i;
-        } else if (i + 1 < tok.text.size() && tok.text[i + 1] == quote) {
-            i += 2;
-        } else {
-            return i + 1 == tok.text.size();
-        }
-    }
-    return false;
-}
-
 // SQLite would read "" as an empty text; Oracle refuses it.
 void refuseZeroLengthName(const SqlToken& tok)
 {
     if (tok.kind == SqlToken::QuotedIdent && tok.text == QLatin1String("\"\""))
         throw DbError(QStringLiteral("ORA-01741: illegal zero-length identifier"));
-}
-
-// The characters that carry a bare name on, as the lexer reads one.
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
 // A word written where a token of another kind stood (NULL for '') would run into a name,
@@ -102,7 +76,7 @@ bool runsInto(const Tokens& t, qsizetype i, bool before)
 {
     if (i < 0 || i >= t.size() || t[i].text.isEmpty())
         return false;
-    return isWordChar(before ? t[i].text.back() : t[i].text.front());
+    return isIdentChar(before ? t[i].text.back() : t[i].text.front());
 }
 
 // Words that may stand before "(" without being a function name.
@@ -466,12 +440,12 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
                 // A quoted part may hold what no bare name can (a blank, a quote, a
                 // parenthesis): the joined name is quoted then, or it would read as other tokens.
                 const QString name = parts.join(QLatin1String("__"));
-                const bool bare = std::all_of(name.begin(), name.end(), isWordChar);
-                out.append({bare ? SqlToken::Ident : SqlToken::QuotedIdent, bare ? name : quoteIdent(name)});
+                const bool bare = std::all_of(name.begin(), name.end(), isIdentChar);
+                out.append({bare ? SqlToken::Ident : SqlToken::QuotedIdent, bare ? name : quoted(name, u'"')});
                 if (!callFollows)
                     out << punct("(") << punct(")");
             } else {
-                out.append({SqlToken::QuotedIdent, quoteIdent(parts.join(u'.'))});
+                out.append({SqlToken::QuotedIdent, quoted(parts.join(u'.'), u'"')});
             }
             i = end;
             continue;
@@ -494,9 +468,9 @@ Tokens significant(const Tokens& t)
 {
     Tokens out;
     for (const SqlToken& tok : t) {
-        if (tok.kind == SqlToken::QuotedIdent && !isTerminated(tok))
+        if (tok.kind == SqlToken::QuotedIdent && tok.isUnterminated())
             throw DbError(QStringLiteral("ORA-01740: missing double quote in identifier"));
-        if (tok.kind == SqlToken::String && !isTerminated(tok))
+        if (tok.kind == SqlToken::String && tok.isUnterminated())
             throw DbError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
         if (tok.isSignificant())
             out.append(tok);

@@ -9,14 +9,9 @@ bool isIdentStart(QChar c)
     return c.isLetter() || c == u'_';
 }
 
-bool isIdentChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
-
 // Index just past a quoted run that starts at `from` with `quote`; a doubled quote is part of
-// the run. An unterminated run ends at the end of the text.
-qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote)
+// the run. An unterminated run ends at the end of the text; `terminated` says which it was.
+qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote, bool* terminated = nullptr)
 {
     qsizetype i = from + 1;
     while (i < s.size()) {
@@ -25,14 +20,32 @@ qsizetype skipQuoted(const QString& s, qsizetype from, QChar quote)
                 i += 2;
                 continue;
             }
+            if (terminated)
+                *terminated = true;
             return i + 1;
         }
         ++i;
     }
+    if (terminated)
+        *terminated = false;
     return s.size();
 }
 
 } // namespace
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+bool SqlToken::isUnterminated() const
+{
+    if ((kind != String && kind != QuotedIdent) || text.isEmpty())
+        return false;
+    bool terminated = false;
+    skipQuoted(text, 0, text[0], &terminated);
+    return !terminated;
+}
 
 SqlTokens tokenizeSql(const QString& s)
 {

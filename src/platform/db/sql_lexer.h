@@ -35,7 +35,13 @@ struct SqlToken
     }
     // The parameter name without its colon.
     QString paramName() const { return text.mid(1); }
+    // A text or quoted name whose closing quote is missing: the lexer ends such a run at the
+    // end of the input.
+    bool isUnterminated() const;
 };
+
+// Whether `c` carries a name on after its first character (letters, digits, _, $ and #).
+bool isIdentChar(QChar c);
 
 using SqlTokens = QList<SqlToken>;
 

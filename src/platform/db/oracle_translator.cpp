@@ -421,10 +421,16 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
             out.append(tok);
             continue;
         }
+        // A name after "name." is a part of that name; after a dot that follows no name it
+        // starts a name of its own, as the concatenation's operands read it: read as a part
+        // here, a call written before it would make the next translation read it otherwise.
         const qsizetype prev = prevSig(t, i);
         if (prev >= 0 && t[prev].isPunct(u'.')) {
-            out.append(tok);
-            continue;
+            const qsizetype qualifier = prevSig(t, prev);
+            if (qualifier >= 0 && isName(t[qualifier])) {
+                out.append(tok);
+                continue;
+            }
         }
         const qsizetype end = dottedEnd(t, i);
         const qsizetype after = nextSig(t, end);

@@ -34,6 +34,8 @@ const Translation translations[] = {
      "SELECT SYSDATE() \"Data\", TRIM('SCOTT') FROM (SELECT 'X' AS DUMMY)"},
     {"a column named like a keyword after a dot stays a column", "SELECT t.user, t.sysdate FROM t",
      "SELECT t.user, t.sysdate FROM t"},
+    {"a name after a dot that follows no name starts a name, as the concatenation reads it",
+     "SELECT . QORVA_PEC.PKG.F(0) || c FROM t", "SELECT . ORA_CONCAT(QORVA_PEC__PKG__F(0), c) FROM t"},
     {"procedure-call block with arguments", "BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;",
      "SELECT QORVA__PKG_QORVA__SET_EMPRESA(:empresa)"},
     {"procedure-call block without arguments", "BEGIN QORVA.SET_NLS_PARAMETERS; END;",
@@ -88,6 +90,10 @@ TEST(DialectTranslation, RewritesOracleTextForSqlite)
 {
     for (const Translation& t : translations) {
         EXPECT_EQ(translateOracleToSqlite(QString::fromUtf8(t.oracle), QStringLiteral("scott")),
+                  QString::fromUtf8(t.sqlite))
+            << t.why;
+        // What the translation wrote reads as itself again: no Oracle form is left behind.
+        EXPECT_EQ(translateOracleToSqlite(QString::fromUtf8(t.sqlite), QStringLiteral("scott")),
                   QString::fromUtf8(t.sqlite))
             << t.why;
     }

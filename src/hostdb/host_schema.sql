@@ -160,7 +160,8 @@ CREATE TABLE "QORVA_PCP.QUARTEIO" (
     ID_LOTE_ENTRADA    NUMBER(12),
     BANDA              NUMBER(1)                   -- carcass side: 1 = A, 2 = B
 );
-CREATE INDEX "IX_QUARTEIO_REGISTRO" ON "QORVA_PCP.QUARTEIO" (ID_REGISTRO_ABATE);
+-- A carcass's quarters of one side and their stock entries, read from the index alone.
+CREATE INDEX "IX_QUARTEIO_REGISTRO" ON "QORVA_PCP.QUARTEIO" (ID_REGISTRO_ABATE, BANDA, ID_LOTE_ENTRADA);
 CREATE INDEX "IX_QUARTEIO_LOTE_ENTRADA" ON "QORVA_PCP.QUARTEIO" (ID_LOTE_ENTRADA);
 
 -- ---- QORVA_VEN: sales ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/oracle_date_text.h"
+#include "platform/db/ordered_joins.h"
 
 #include <QSet>
 
@@ -583,7 +584,7 @@ SqlTokens translateOracleToSqlite(const SqlTokens& tokens, const QString& userNa
             unsupportedBlock();
         return rewriteConcat(translateBlock(tokens, userName));
     }
-    return rewriteConcat(rewriteNames(tokens, userName), dateTextParams);
+    return rewriteConcat(rewriteNames(withOrderedJoins(tokens), userName), dateTextParams);
 }
 
 QString translateOracleToSqlite(const QString& sql, const QString& userName)

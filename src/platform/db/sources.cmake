@@ -11,6 +11,7 @@ set(R14_DB_SOURCES
   value_order.h value_order.cpp
   sql_lexer.h sql_lexer.cpp
   oracle_translator.h oracle_translator.cpp
+  ordered_joins.h ordered_joins.cpp
   oracle_format.h oracle_format.cpp
   oracle_date_text.h oracle_date_text.cpp
   oracle_functions.h oracle_functions.cpp

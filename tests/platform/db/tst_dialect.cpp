@@ -34,6 +34,21 @@ const Translation translations[] = {
      "SELECT SYSDATE() \"Data\", TRIM('SCOTT') FROM (SELECT 'X' AS DUMMY)"},
     {"a column named like a keyword after a dot stays a column", "SELECT t.user, t.sysdate FROM t",
      "SELECT t.user, t.sysdate FROM t"},
+    {"ORDERED hint: the inner joins of its own FROM clause are written CROSS JOIN, outer joins and "
+     "the commas of an IN list stay",
+     "SELECT /*+ ORDERED */ a.x FROM a INNER JOIN b ON b.k = a.k, c LEFT JOIN d ON d.k IN (1, 2) WHERE a.x = 1",
+     "SELECT /*+ ORDERED */ a.x FROM a CROSS JOIN b ON b.k = a.k CROSS JOIN c LEFT JOIN d ON d.k IN (1, 2) WHERE a.x = 1"},
+    {"ORDERED hint among others in a line hint; a SELECT nested in its FROM clause keeps its joins",
+     "SELECT --+ USE_NL(v c) ordered\n * FROM (SELECT x FROM a INNER JOIN b ON a.k = b.k) v INNER JOIN c ON c.x = v.x",
+     "SELECT --+ USE_NL(v c) ordered\n * FROM (SELECT x FROM a INNER JOIN b ON a.k = b.k) v CROSS JOIN c ON c.x = v.x"},
+    {"no ORDERED hint: a plain comment, a hint after another comment, ORDERED as a hint's argument",
+     "SELECT /* ORDERED */ 1 FROM a INNER JOIN b ON 1 = 1 UNION ALL SELECT /* x */ /*+ ORDERED */ 1 FROM a, b "
+     "UNION ALL SELECT /*+ INDEX(a ordered) */ 1 FROM a INNER JOIN b ON 1 = 1",
+     "SELECT /* ORDERED */ 1 FROM a INNER JOIN b ON 1 = 1 UNION ALL SELECT /* x */ /*+ ORDERED */ 1 FROM a, b "
+     "UNION ALL SELECT /*+ INDEX(a ordered) */ 1 FROM a INNER JOIN b ON 1 = 1"},
+    {"ORDERED hint: the FROM clause ends at the SELECT's own closing parenthesis",
+     "SELECT * FROM (SELECT /*+ ORDERED */ 1 FROM a, b) v, c INNER JOIN d ON 1 = 1",
+     "SELECT * FROM (SELECT /*+ ORDERED */ 1 FROM a CROSS JOIN b) v, c INNER JOIN d ON 1 = 1"},
     {"a name after a dot that follows no name starts a name, as the concatenation reads it",
      "SELECT . QORVA_PEC.PKG.F(0) || c FROM t", "SELECT . ORA_CONCAT(QORVA_PEC__PKG__F(0), c) FROM t"},
     {"procedure-call block with arguments", "BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;",

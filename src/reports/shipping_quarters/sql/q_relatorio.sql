@@ -5,10 +5,12 @@
 -- date, order, invoice, chamber, product, lot, sequence or loading time, side; ascending,
 -- empty values last, as Oracle sorts by default): an ORDER BY here had the database write
 -- every wide row to temporary files and read it back, a fifth of the statement's time.
+-- The own-slaughter branches join in the written order (ORDERED): from the line's company to
+-- its carcasses, their quarters and the pieces loaded from them.
 SELECT *
   FROM (
 -- own slaughter, side A
-SELECT DISTINCT
+SELECT /*+ ORDERED */ DISTINCT
        P.NUMERO_PEDIDO NUMERO_PEDIDO,
        P.SEQUENCIAL_PEDIDO SEQUENCIAL_PEDIDO,
        TRIM(QORVA_VEN.NOTAS_PEDIDO(p.sequencial_pedido)) NOTA_SAIDA,
@@ -88,7 +90,7 @@ SELECT DISTINCT
    and nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF) = decode(:codigo_sif,0,nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF),:codigo_sif)
  UNION ALL
 -- own slaughter, side B
-SELECT DISTINCT
+SELECT /*+ ORDERED */ DISTINCT
        P.NUMERO_PEDIDO NUMERO_PEDIDO,
        P.SEQUENCIAL_PEDIDO SEQUENCIAL_PEDIDO,
        TRIM(QORVA_VEN.NOTAS_PEDIDO(p.sequencial_pedido)) NOTA_SAIDA,

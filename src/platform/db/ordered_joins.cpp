@@ -1,0 +1,143 @@
+#include "platform/db/ordered_joins.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace r14::db {
+
+namespace {
+
+qsizetype nextSignificant(const SqlTokens& t, qsizetype i)
+{
+    while (i < t.size() && !t[i].isSignificant())
+        ++i;
+    return i;
+}
+
+// Whether a comment is a hint that holds ORDERED among its own words (not inside a hint's
+// parenthesised arguments).
+bool isOrderedHint(const SqlToken& comment)
+{
+    if (comment.kind != SqlToken::Comment)
+        return false;
+    const QString& text = comment.text;
+    QString body;
+    if (text.startsWith(QLatin1String("/*+")))
+        body = text.mid(3, text.endsWith(QLatin1String("*/")) && text.size() >= 5 ? text.size() - 5 : -1);
+    else if (text.startsWith(QLatin1String("--+")))
+        body = text.mid(3);
+    else
+        return false;
+    int depth = 0;
+    for (const SqlToken& word : tokenizeSql(body)) {
+        if (word.isPunct(u'('))
+            ++depth;
+        else if (word.isPunct(u')'))
+            --depth;
+        else if (depth == 0 && word.isWord(QLatin1String("ORDERED")))
+            return true;
+    }
+    return false;
+}
+
+// A word that ends a FROM clause at its own level.
+bool endsFromClause(const SqlToken& t)
+{
+    static const char* const words[] = {"WHERE", "GROUP",  "HAVING", "ORDER", "UNION",  "INTERSECT",
+                                        "MINUS", "EXCEPT", "CONNECT", "START", "MODEL", "WINDOW",
+                                        "FETCH", "OFFSET", "LIMIT",   "FOR"};
+    if (t.isPunct(u';'))
+        return true;
+    for (const char* word : words) {
+        if (t.isWord(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+// The SELECT's FROM at its own level after `from`, or -1 when the SELECT ends first.
+qsizetype fromOfSelect(const SqlTokens& t, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        const SqlToken& tok = t[i];
+        if (!tok.isSignificant())
+            continue;
+        if (tok.isPunct(u'(')) {
+            ++depth;
+        } else if (tok.isPunct(u')')) {
+            if (--depth < 0)
+                return -1;
+        } else if (depth == 0) {
+            if (tok.isWord(QLatin1String("FROM")))
+                return i;
+            if (endsFromClause(tok))
+                return -1;
+        }
+    }
+    return -1;
+}
+
+// Rewrites the inner joins of the FROM clause that starts after `from`, in place.
+void orderJoins(SqlTokens& t, qsizetype from)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        SqlToken& tok = t[i];
+        if (!tok.isSignificant())
+            continue;
+        if (tok.isPunct(u'(')) {
+            ++depth;
+        } else if (tok.isPunct(u')')) {
+            if (--depth < 0)
+                return;
+        } else if (depth == 0) {
+            if (endsFromClause(tok))
+                return;
+            if (tok.isPunct(u',')) {
+                // Blanks keep the words apart from the names either side.
+                const SqlToken blank{SqlToken::Space, QStringLiteral(" ")};
+                SqlTokens join{{SqlToken::Ident, QStringLiteral("CROSS")}, blank,
+                               {SqlToken::Ident, QStringLiteral("JOIN")}};
+                if (i == 0 || t[i - 1].kind != SqlToken::Space)
+                    join.prepend(blank);
+                if (i + 1 == t.size() || t[i + 1].kind != SqlToken::Space)
+                    join.append(blank);
+                t.remove(i);
+                for (qsizetype k = 0; k < join.size(); ++k)
+                    t.insert(i + k, join[k]);
+                i += join.size() - 1;
+            } else if (tok.isWord(QLatin1String("INNER"))) {
+                const qsizetype next = nextSignificant(t, i + 1);
+                if (next < t.size() && t[next].isWord(QLatin1String("JOIN")))
+                    tok.text = QStringLiteral("CROSS");
+            }
+        }
+    }
+}
+
+} // namespace
+
+SqlTokens withOrderedJoins(const SqlTokens& tokens)
+{
+    // Hints are rare: the tokens are copied only for a text that has one.
+    const auto hasHint = [](const SqlToken& tok) { return tok.kind == SqlToken::Comment && tok.text.size() > 2 && tok.text[2] == u'+'; };
+    if (std::none_of(tokens.begin(), tokens.end(), hasHint))
+        return tokens;
+    SqlTokens out = tokens;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!std::as_const(out)[i].isWord(QLatin1String("SELECT")))
+            continue;
+        qsizetype hint = i + 1;
+        while (hint < out.size() && std::as_const(out)[hint].kind == SqlToken::Space)
+            ++hint;
+        if (hint >= out.size() || !isOrderedHint(std::as_const(out)[hint]))
+            continue;
+        const qsizetype from = fromOfSelect(out, hint + 1);
+        if (from >= 0)
+            orderJoins(out, from + 1);
+    }
+    return out;
+}
+
+} // namespace r14::db

@@ -235,8 +235,24 @@ struct ToCharFormat
         }
         return lastText;
     }
+    // The same for a date in the storage shape: the rows of one slaughter day come one after
+    // the other, and splitting and formatting a date costs about twenty times comparing it.
+    // None when the text is not in the storage shape.
+    std::optional<std::string_view> storageDateText(std::string_view storage)
+    {
+        if (!lastDate || *lastDate != storage) {
+            DateParts parts;
+            if (!storageDateParts(storage, parts))
+                return std::nullopt;
+            lastText.clear();
+            date->append(lastText, parts);
+            lastDate = std::string(storage);
+        }
+        return lastText;
+    }
     std::optional<std::uint64_t> lastNumber;
-    std::string lastText; // UTF-8, as the result goes to SQLite
+    std::optional<std::string> lastDate; // as stored
+    std::string lastText; // UTF-8, as the result goes to SQLite; a format is of dates or of numbers
 };
 
 void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -258,11 +274,8 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         format = made.get();
     }
     if (format->date) {
-        DateParts parts;
-        if (storageDateParts(value.textView(scratch), parts)) {
-            std::string out;
-            format->date->append(out, parts);
-            resultText(ctx, out);
+        if (const std::optional<std::string_view> text = format->storageDateText(value.textView(scratch))) {
+            resultText(ctx, *text);
         } else {
             QDateTime date = parseStorageDate(value.asText());
             if (!date.isValid())

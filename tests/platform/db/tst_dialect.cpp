@@ -295,6 +295,25 @@ TEST_F(DialectFunctions, FormatsAreReadForEachRowWhenTheyChange)
     EXPECT_EQ(got, (QStringList{QStringLiteral("06/03/2019"), QStringLiteral("14h07"), QStringLiteral(" 007")}));
 }
 
+TEST_F(DialectFunctions, AFormatGivesEachRowsOwnDateWhenDatesRepeatAndChange)
+{
+    // The last date's text is kept between rows of one format: an equal date, another one, the
+    // first again, and a text Oracle reads otherwise must each give their own.
+    Query q(*conn);
+    q.setText(QStringLiteral(
+        "SELECT TO_CHAR(D, 'DD/MM/YYYY HH24:MI') FROM (SELECT '2026-11-03 08:15:00' D, 1 K FROM DUAL "
+        "UNION ALL SELECT '2026-11-03 08:15:00', 2 FROM DUAL UNION ALL SELECT '2026-11-04 23:59:59', 3 "
+        "FROM DUAL UNION ALL SELECT '2026-11-03 08:15:00', 4 FROM DUAL UNION ALL SELECT '05/11/2026', 5 "
+        "FROM DUAL) ORDER BY K"));
+    q.open();
+    QStringList got;
+    for (; !q.eof(); q.next())
+        got << q.value(0).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("03/11/2026 08:15"), QStringLiteral("03/11/2026 08:15"),
+                                QStringLiteral("04/11/2026 23:59"), QStringLiteral("03/11/2026 08:15"),
+                                QStringLiteral("05/11/2026 00:00")}));
+}
+
 TEST_F(DialectFunctions, RaiseOracleErrors)
 {
     const struct

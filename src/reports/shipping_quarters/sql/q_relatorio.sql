@@ -6,7 +6,9 @@
 -- empty values last, as Oracle sorts by default): an ORDER BY here had the database write
 -- every wide row to temporary files and read it back, a fifth of the statement's time.
 -- The own-slaughter branches join in the written order (ORDERED): from the line's company to
--- its carcasses, their quarters and the pieces loaded from them.
+-- its carcasses, their quarters and the pieces loaded from them. The line's own columns (SIF,
+-- LINHA_PRODUCAO) are the same on every row, the line being one and its company that line's:
+-- read once from the line, not concatenated again on each row.
 SELECT *
   FROM (
 -- own slaughter, side A
@@ -40,12 +42,17 @@ SELECT /*+ ORDERED */ DISTINCT
        NVL(DA.SIGLA,'MI') HABILITACAO,
        LP.ID_LINHA_PRODUCAO ID_LINHA_PRODUCAO,
        TRIM(USER) USUARIO,
-       'Serviço de Inspeção Federal - ' ||
-       CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
-            THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
-            ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
-       END SIF,
-       '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO LINHA_PRODUCAO,
+       (SELECT 'Serviço de Inspeção Federal - ' ||
+               CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
+                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
+                    ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
+               END
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         INNER JOIN QORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) SIF,
+       (SELECT '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) LINHA_PRODUCAO,
        0 TOTAL_ABATIDO,
        :DATA_ABATE P_DATA_ABATE,
        TRIM(TO_CHAR(nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF),'0000') || '-' || TO_CHAR(R.DATA_ABATE,'DD/MM/YYYY') || '-ØØ-Ø-Ø') RASTREABILIDADE,
@@ -120,12 +127,17 @@ SELECT /*+ ORDERED */ DISTINCT
        NVL(DA.SIGLA,'MI') HABILITACAO,
        LP.ID_LINHA_PRODUCAO ID_LINHA_PRODUCAO,
        TRIM(USER) USUARIO,
-       'Serviço de Inspeção Federal - ' ||
-       CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
-            THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
-            ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
-       END SIF,
-       '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO LINHA_PRODUCAO,
+       (SELECT 'Serviço de Inspeção Federal - ' ||
+               CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
+                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
+                    ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
+               END
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         INNER JOIN QORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) SIF,
+       (SELECT '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) LINHA_PRODUCAO,
        0 TOTAL_ABATIDO,
        :DATA_ABATE P_DATA_ABATE,
        TRIM(TO_CHAR(nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF),'0000') || '-' || TO_CHAR(R.DATA_ABATE,'DD/MM/YYYY') || '-ØØ-Ø-Ø') RASTREABILIDADE,
@@ -196,12 +208,17 @@ SELECT DISTINCT
        NVL(DA.SIGLA,'MI') HABILITACAO,
        LP.ID_LINHA_PRODUCAO ID_LINHA_PRODUCAO,
        TRIM(USER) USUARIO,
-       'Serviço de Inspeção Federal - ' ||
-       CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
-            THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
-            ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
-       END SIF,
-       '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO LINHA_PRODUCAO,
+       (SELECT 'Serviço de Inspeção Federal - ' ||
+               CASE WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
+                    THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
+                    ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
+               END
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         INNER JOIN QORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) SIF,
+       (SELECT '(' || LP.ID_LINHA_PRODUCAO || ') ' || LP.DESCRICAO
+          FROM QORVA_PCP.LINHA_PRODUCAO LP
+         WHERE LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO) LINHA_PRODUCAO,
        0 TOTAL_ABATIDO,
        :DATA_ABATE P_DATA_ABATE,
        TRIM(TO_CHAR(IRP.SIF,'0000') || '-' || TO_CHAR(R.DATA_ABATE,'DD/MM/YYYY') || '-ØØ-Ø-Ø') RASTREABILIDADE,

@@ -113,11 +113,12 @@ void MemDataset::Loader::read(Query& query)
         }
         setFields(fields);
         // Equal texts of a column share one buffer (reports repeat the same codes and names),
-        // and a repeated text or date is converted once.
-        RowMemo memo(declared);
+        // and a repeated text or date is converted once, in this part and the parts after it.
+        if (!m_memo)
+            m_memo = std::make_unique<RowMemo>(declared);
         auto& ids = m_target.m_rowIds;
         for (; !query.eof(); query.next()) {
-            query.readRow(memo, m_appender->nextRow());
+            query.readRow(*m_memo, m_appender->nextRow());
             ids.push_back(int(ids.size()));
         }
     } catch (...) {

@@ -36,6 +36,7 @@
 namespace r14::db {
 
 class Query;
+class RowMemo;
 class MemDataset;
 class ColumnAppender;
 
@@ -231,6 +232,7 @@ private:
 
     MemDataset& m_target;
     std::unique_ptr<ColumnAppender> m_appender;
+    std::unique_ptr<RowMemo> m_memo; // the parts' fields have the same names, so the same declared types
     bool m_ended = false;
 };
 

@@ -18,6 +18,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+
 namespace r14::db {
 
 // --- Param ------------------------------------------------------------------------------------
@@ -409,6 +411,8 @@ void Query::runOnce(bool wantRows)
 
 void Query::describeFields()
 {
+    static std::atomic<std::uint64_t> runs{0};
+    m_run = ++runs;
     m_fields.clear();
     if (m_sqliteRows) {
         for (int i = 0; i < m_sqliteRows->columnCount(); ++i) {
@@ -545,13 +549,19 @@ void Query::readRow(RowMemo& memo, QVariant* row) const
     if (!isOpen() || m_eof)
         return;
     const int count = fieldCount();
-    if (int(memo.m_columns.size()) != count) {
-        memo.m_columns.assign(count, {});
+    if (memo.m_run != m_run) {
+        if (int(memo.m_columns.size()) != count)
+            memo.m_columns.assign(count, {});
         for (int i = 0; i < count; ++i) {
-            memo.m_columns[i].fieldType = m_fields[i].type;
-            if (i < int(memo.m_asTypes.size()))
-                memo.m_columns[i].asType = memo.m_asTypes[i];
+            ColumnMemo& column = memo.m_columns[i];
+            const FieldType asType = i < int(memo.m_asTypes.size()) ? memo.m_asTypes[i] : FieldType::Unknown;
+            if (column.fieldType != m_fields[i].type || column.asType != asType) {
+                column = ColumnMemo();
+                column.fieldType = m_fields[i].type;
+                column.asType = asType;
+            }
         }
+        memo.m_run = m_run;
     }
     if (m_sqliteRows) {
         m_sqliteRows->readRow(memo.m_columns, row);

@@ -29,6 +29,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,9 +43,11 @@ class SqliteRows;
 struct ColumnMemo;
 struct ColumnKind;
 
-// What a reader keeps across the rows of one open statement for Query::readRow(): per column,
-// the type the reader brings values to and the values already delivered. One memo serves
-// one run of one statement.
+// What a reader keeps across the rows of an open statement for Query::readRow(): per column,
+// the type the reader brings values to and the values already delivered. One memo may serve
+// statements read one after the other into one dataset (the parts of a UNION ALL, whose
+// branches repeat each other's orders, carcasses and times): a column keeps what it knows
+// while its type stays the same, and starts afresh when the next statement gives it another.
 class RowMemo
 {
 public:
@@ -57,7 +60,8 @@ public:
 private:
     friend class Query;
     std::vector<FieldType> m_asTypes;
-    std::vector<ColumnMemo> m_columns; // set up by the first readRow()
+    std::vector<ColumnMemo> m_columns; // set up by the first readRow() of each run
+    std::uint64_t m_run = 0;           // the run they were set up for
 };
 
 class Param
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<QSqlQuery> m_query;        // drivers other than SQLite
     std::unique_ptr<SqliteRows> m_sqliteRows; // SQLite
     QList<FieldInfo> m_fields;
+    std::uint64_t m_run = 0; // tells a run's fields from another's, of this query or another
     bool m_eof = true;
     int m_rowsAffected = -1;
     QString m_tracedText; // set while the text holds a secret

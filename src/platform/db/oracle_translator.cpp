@@ -332,6 +332,11 @@ private:
                 continue;
             if (k == 0 || !items[k - 1].isOperand())
                 missingExpression();
+            // An operand that begins after a dot that no name comes before ("f(x).a || b",
+            // ". a || b"): Oracle refuses such a text, and the call written before the operand
+            // would stand after the dot, where the next translation reads a name's part.
+            if (k >= 2 && items[k - 2].kind == Item::Other && m_t[items[k - 2].first].isPunct(u'.'))
+                missingExpression();
             ++m_marks[size_t(items[k - 1].first)].opens;
             qsizetype lastEnd = items[k - 1].last;
             while (k < n && isConcat(items[k])) {
@@ -422,16 +427,10 @@ Tokens rewriteNames(const Tokens& t, const QString& userName)
             out.append(tok);
             continue;
         }
-        // A name after "name." is a part of that name; after a dot that follows no name it
-        // starts a name of its own, as the concatenation's operands read it: read as a part
-        // here, a call written before it would make the next translation read it otherwise.
         const qsizetype prev = prevSig(t, i);
         if (prev >= 0 && t[prev].isPunct(u'.')) {
-            const qsizetype qualifier = prevSig(t, prev);
-            if (qualifier >= 0 && isName(t[qualifier])) {
-                out.append(tok);
-                continue;
-            }
+            out.append(tok);
+            continue;
         }
         const qsizetype end = dottedEnd(t, i);
         const qsizetype after = nextSig(t, end);

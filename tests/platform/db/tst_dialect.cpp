@@ -49,8 +49,8 @@ const Translation translations[] = {
     {"ORDERED hint: the FROM clause ends at the SELECT's own closing parenthesis",
      "SELECT * FROM (SELECT /*+ ORDERED */ 1 FROM a, b) v, c INNER JOIN d ON 1 = 1",
      "SELECT * FROM (SELECT /*+ ORDERED */ 1 FROM a CROSS JOIN b) v, c INNER JOIN d ON 1 = 1"},
-    {"a name after a dot that follows no name starts a name, as the concatenation reads it",
-     "SELECT . QORVA_PEC.PKG.F(0) || c FROM t", "SELECT . ORA_CONCAT(QORVA_PEC__PKG__F(0), c) FROM t"},
+    {"a name after a dot is a part of a name, whatever stood before the dot",
+     "SELECT SYSDATE.SYSDATE, x.USER FROM t", "SELECT SYSDATE().SYSDATE, x.USER FROM t"},
     {"procedure-call block with arguments", "BEGIN QORVA.PKG_QORVA.SET_EMPRESA(:empresa); END;",
      "SELECT QORVA__PKG_QORVA__SET_EMPRESA(:empresa)"},
     {"procedure-call block without arguments", "BEGIN QORVA.SET_NLS_PARAMETERS; END;",
@@ -131,7 +131,8 @@ TEST(DialectTranslation, ConcatenationWithoutAnOperandIsMissingAnExpression)
 {
     for (const char* sql : {"SELECT || a FROM t", "SELECT a || FROM t", "SELECT a || || b FROM t",
                             "SELECT (a ||) FROM t", "SELECT a || f( FROM t",
-                            "SELECT '-' || s.(d, 'DD') || 'x' FROM t", "SELECT s.:p || 'x' FROM t"}) {
+                            "SELECT '-' || s.(d, 'DD') || 'x' FROM t", "SELECT s.:p || 'x' FROM t",
+                            "SELECT . QORVA_PEC.PKG.F(0) || c FROM t", "SELECT SYSDATE.SYSDATE || c FROM t"}) {
         EXPECT_EQ(refusalOf(sql), "ORA-00936: missing expression") << sql;
     }
 }

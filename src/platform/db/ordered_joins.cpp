@@ -1,18 +1,14 @@
 #include "platform/db/ordered_joins.h"
 
+#include "platform/db/sql_level_walk.h"
+
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace r14::db {
 
 namespace {
-
-qsizetype nextSignificant(const SqlTokens& t, qsizetype i)
-{
-    while (i < t.size() && !t[i].isSignificant())
-        ++i;
-    return i;
-}
 
 // Whether a comment is a hint that holds ORDERED among its own words (not inside a hint's
 // parenthesised arguments).
@@ -58,61 +54,48 @@ bool endsFromClause(const SqlToken& t)
 // The SELECT's FROM at its own level after `from`, or -1 when the SELECT ends first.
 qsizetype fromOfSelect(const SqlTokens& t, qsizetype from)
 {
-    int depth = 0;
-    for (qsizetype i = from; i < t.size(); ++i) {
-        const SqlToken& tok = t[i];
-        if (!tok.isSignificant())
-            continue;
-        if (tok.isPunct(u'(')) {
-            ++depth;
-        } else if (tok.isPunct(u')')) {
-            if (--depth < 0)
-                return -1;
-        } else if (depth == 0) {
-            if (tok.isWord(QLatin1String("FROM")))
-                return i;
-            if (endsFromClause(tok))
-                return -1;
-        }
-    }
-    return -1;
+    qsizetype found = -1;
+    walkOwnLevel(t, from, [&](qsizetype i) {
+        if (t[i].isWord(QLatin1String("FROM")))
+            found = i;
+        return found < 0 && !endsFromClause(t[i]);
+    });
+    return found;
 }
 
 // Rewrites the inner joins of the FROM clause that starts after `from`, in place.
 void orderJoins(SqlTokens& t, qsizetype from)
 {
-    int depth = 0;
-    for (qsizetype i = from; i < t.size(); ++i) {
-        SqlToken& tok = t[i];
-        if (!tok.isSignificant())
-            continue;
-        if (tok.isPunct(u'(')) {
-            ++depth;
-        } else if (tok.isPunct(u')')) {
-            if (--depth < 0)
-                return;
-        } else if (depth == 0) {
-            if (endsFromClause(tok))
-                return;
-            if (tok.isPunct(u',')) {
-                // Blanks keep the words apart from the names either side.
-                const SqlToken blank{SqlToken::Space, QStringLiteral(" ")};
-                SqlTokens join{{SqlToken::Ident, QStringLiteral("CROSS")}, blank,
-                               {SqlToken::Ident, QStringLiteral("JOIN")}};
-                if (i == 0 || t[i - 1].kind != SqlToken::Space)
-                    join.prepend(blank);
-                if (i + 1 == t.size() || t[i + 1].kind != SqlToken::Space)
-                    join.append(blank);
-                t.remove(i);
-                for (qsizetype k = 0; k < join.size(); ++k)
-                    t.insert(i + k, join[k]);
-                i += join.size() - 1;
-            } else if (tok.isWord(QLatin1String("INNER"))) {
-                const qsizetype next = nextSignificant(t, i + 1);
-                if (next < t.size() && t[next].isWord(QLatin1String("JOIN")))
-                    tok.text = QStringLiteral("CROSS");
-            }
-        }
+    std::vector<qsizetype> commas;
+    std::vector<qsizetype> inners;
+    walkOwnLevel(std::as_const(t), from, [&](qsizetype i) {
+        const SqlTokens& tokens = t;
+        if (endsFromClause(tokens[i]))
+            return false;
+        const qsizetype next = nextSignificant(tokens, i + 1);
+        if (tokens[i].isPunct(u','))
+            commas.push_back(i);
+        else if (tokens[i].isWord(QLatin1String("INNER")) && next < tokens.size()
+                 && tokens[next].isWord(QLatin1String("JOIN")))
+            inners.push_back(i);
+        return true;
+    });
+    for (const qsizetype i : inners)
+        t[i].text = QStringLiteral("CROSS");
+    // From the last, so that the places before stay where they were.
+    const SqlToken blank{SqlToken::Space, QStringLiteral(" ")};
+    for (auto at = commas.rbegin(); at != commas.rend(); ++at) {
+        const qsizetype i = *at;
+        // Blanks keep the words apart from the names either side.
+        SqlTokens join{{SqlToken::Ident, QStringLiteral("CROSS")}, blank,
+                       {SqlToken::Ident, QStringLiteral("JOIN")}};
+        if (i == 0 || t[i - 1].kind != SqlToken::Space)
+            join.prepend(blank);
+        if (i + 1 == t.size() || t[i + 1].kind != SqlToken::Space)
+            join.append(blank);
+        t.remove(i);
+        for (qsizetype k = 0; k < join.size(); ++k)
+            t.insert(i + k, join[k]);
     }
 }
 
@@ -121,7 +104,9 @@ void orderJoins(SqlTokens& t, qsizetype from)
 SqlTokens withOrderedJoins(const SqlTokens& tokens)
 {
     // Hints are rare: the tokens are copied only for a text that has one.
-    const auto hasHint = [](const SqlToken& tok) { return tok.kind == SqlToken::Comment && tok.text.size() > 2 && tok.text[2] == u'+'; };
+    const auto hasHint = [](const SqlToken& tok) {
+        return tok.kind == SqlToken::Comment && tok.text.size() > 2 && tok.text[2] == u'+';
+    };
     if (std::none_of(tokens.begin(), tokens.end(), hasHint))
         return tokens;
     SqlTokens out = tokens;

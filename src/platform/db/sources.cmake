@@ -10,6 +10,7 @@ set(R14_DB_SOURCES
   value_convert.h value_convert.cpp
   value_order.h value_order.cpp
   sql_lexer.h sql_lexer.cpp
+  sql_level_walk.h
   oracle_translator.h oracle_translator.cpp
   ordered_joins.h ordered_joins.cpp
   oracle_format.h oracle_format.cpp

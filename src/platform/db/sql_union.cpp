@@ -1,5 +1,6 @@
 #include "platform/db/sql_union.h"
 
+#include "platform/db/sql_level_walk.h"
 #include "platform/db/sql_lexer.h"
 
 #include <optional>
@@ -8,43 +9,9 @@ namespace r14::db {
 
 namespace {
 
-// The position of the next token that is not a blank or a comment, from `from` on; size() when none.
-qsizetype nextSignificant(const SqlTokens& tokens, qsizetype from)
-{
-    while (from < tokens.size() && !tokens[from].isSignificant())
-        ++from;
-    return from;
-}
-
 QString joined(const SqlTokens& tokens, qsizetype from, qsizetype to)
 {
     return joinTokens(tokens.sliced(from, to - from));
-}
-
-constexpr qsizetype kStopped = -2;
-
-// Walks the significant tokens from `from` on that stand at its level, not inside parentheses
-// opened after it, to the parenthesis that closes the level or the end; `visit(i)` says
-// whether to go on. The closing parenthesis' position; -1 at the end; kStopped.
-template <typename Visit>
-qsizetype walkOwnLevel(const SqlTokens& tokens, qsizetype from, Visit&& visit)
-{
-    int depth = 0;
-    for (qsizetype i = from; i < tokens.size(); ++i) {
-        const SqlToken& t = tokens[i];
-        if (!t.isSignificant())
-            continue;
-        if (t.isPunct(u'(')) {
-            ++depth;
-        } else if (t.isPunct(u')')) {
-            if (depth == 0)
-                return i;
-            --depth;
-        } else if (depth == 0 && !visit(i)) {
-            return kStopped;
-        }
-    }
-    return -1;
 }
 
 // A word that, at a SELECT's own level, makes its rows more than those of the one SELECT:

@@ -2,7 +2,8 @@
 // quarters: the time to prepare and open the report rows and the legend, against the floor of
 // reading the same rows and columns from one pre-joined table through the same layer in the
 // same run. Targets: report data at most 2.5x the floor on CPU; report and legend under 3 s at
-// 100,000. CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
+// 100,000. The report runs again with the window's date filters on over every date, for what
+// their clauses add. CPU seconds are printed beside wall seconds: on a shared machine the wall time mostly
 // measures the other processes, and the ratio is taken on CPU time. The rows are read whole and
 // the legend after them here, not in parts on a second session beside them, so that the
 // process's CPU time of each statement is its own. Each figure is the least of five rounds.
@@ -185,12 +186,30 @@ int main(int argc, char** argv)
                 floor.keepLeast(timer);
             }
 
+            // The same rows with the slaughter and loading filters on, as the window runs by
+            // default, over dates that hold every row: what the filters' clauses cost.
+            shipping::ShippingQuartersFilter filtered = filter;
+            filtered.slaughterDateFilter = filtered.loadingDateFilter = true;
+            filtered.slaughterFrom = QDate(2000, 1, 1);
+            filtered.slaughterTo = QDate(2099, 12, 31);
+            filtered.loadingFrom = filtered.slaughterFrom.startOfDay();
+            filtered.loadingTo = filtered.slaughterTo.endOfDay();
+            Timing withFilters;
+            for (int round = 0; round < kRounds; ++round) {
+                Stopwatch timer;
+                timer.start();
+                run.execute(filtered);
+                withFilters.keepLeast(timer);
+            }
+            const int filteredRows = data.cds_Relatorio().recordCount();
+
             std::printf("%6d quarters, line %.0f: %6d report rows %.3f s (CPU %.3f s), %d legend rows "
                         "%.3f s (CPU %.3f s); floor, %d rows of one table: %.3f s (CPU %.3f s); "
-                        "report / floor on CPU: %.2f\n",
+                        "report / floor on CPU: %.2f; with the date filters on, %d rows %.3f s (CPU %.3f s)\n",
                         quarters, filter.productionLine, rows, report.wall, report.cpu,
                         data.cdsLegenda().recordCount(), legend.wall, legend.cpu, floorRows.recordCount(),
-                        floor.wall, floor.cpu, floor.cpu > 0 ? report.cpu / floor.cpu : 0.0);
+                        floor.wall, floor.cpu, floor.cpu > 0 ? report.cpu / floor.cpu : 0.0, filteredRows,
+                        withFilters.wall, withFilters.cpu);
             std::fflush(stdout);
         }
         connection.close();

@@ -106,9 +106,12 @@ QVariant BuscarConfiguracao(const QString& Coluna)
 
 void SubstituirMarcadorSQL(Query& query, const QString& Marcador, const QString& Texto)
 {
-    const int count = query.lineCount();
-    for (int i = 0; i < count; ++i)
-        query.setLine(i, SubstituirTexto(query.lines().at(i), Marcador, Texto));
+    // The lines go back in one call: each change of the text reads the whole statement again
+    // for its parameters, and the report's statements have hundreds of lines.
+    QStringList lines = query.lines();
+    for (QString& line : lines)
+        line = SubstituirTexto(line, Marcador, Texto);
+    query.setLines(lines);
 }
 
 QDateTime DataHoraServidor()

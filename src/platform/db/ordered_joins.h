@@ -8,10 +8,10 @@
 // JOIN written without INNER is left as it stands, as is every SELECT without the hint, and
 // the hint comment itself.
 //
-// The report's own-slaughter branches use it: the planner's estimates start them from the
-// stock entries without a receipt item (nearly every entry, which the statistics cannot tell
-// apart from one), where the written order goes from the line's company to its carcasses and
-// their quarters: 5 % fewer instructions for the report's rows at 10,000 quarters.
+// The report asks for it on the embedded database, in its own-slaughter branches: the
+// planner's estimates start them from the stock entries without a receipt item (nearly every
+// entry, which the statistics cannot tell apart from one), where the written order goes from
+// the line's company to its carcasses and their quarters.
 
 #include "platform/db/sql_lexer.h"
 

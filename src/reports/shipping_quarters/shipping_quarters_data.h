@@ -51,6 +51,9 @@ public:
     static const QString MarkerDataAbate;
     static const QString MarkerDataCarregamento;
     static const QString MarkerRomaneio;
+    // Our own, in the own-slaughter branches: Oracle's ORDERED hint on the embedded database,
+    // a plain comment on Oracle, whose planner is left to choose.
+    static const QString MarkerJoinOrder;
 
     static QString noDataMessage();
 
@@ -74,6 +77,7 @@ public:
     // An empty date while its filter is on raises ShippingQuartersError.
     static void checkDates(const ShippingQuartersFilter& filter);
     void resetQueries();
+    void applyEmbeddedJoinOrder();
     void bindReportParameters(const ShippingQuartersFilter& filter);
     void applySlaughterDateFilter(const ShippingQuartersFilter& filter);
     void applyLoadingDateFilter(const ShippingQuartersFilter& filter);

@@ -114,6 +114,7 @@ RunOutcome ShippingQuartersRun::execute(const ShippingQuartersFilter& filter)
     ShippingQuartersData::checkDates(f);
 
     data.resetQueries();
+    data.applyEmbeddedJoinOrder();
     ConfigurarColunas(report, {f.showChamber, f.showConformePara, f.showLoadingTime,
                                f.showLoadingWeight});
     if (f.showLegend)

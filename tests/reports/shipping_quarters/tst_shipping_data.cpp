@@ -306,6 +306,16 @@ TEST_F(ShippingDataTest, PackingListAboveZeroFiltersAndZeroOrNegativeLeavesTheMa
     }
 }
 
+TEST_F(ShippingDataTest, OnTheEmbeddedDatabaseTheOwnSlaughterBranchesJoinInTheWrittenOrder)
+{
+    fixture.addPiece({});
+    ASSERT_TRUE(run(allFiltersOff()));
+    for (r14::db::Query* q : {&data->Q_Relatorio(), &data->Q_Legenda()}) {
+        EXPECT_FALSE(q->text().contains(ShippingQuartersData::MarkerJoinOrder));
+        EXPECT_EQ(q->text().count("SELECT /*+ ORDERED */ DISTINCT"), 2);
+    }
+}
+
 // --- Weights -----------------------------------------------------------------------------
 
 struct WeightCase
@@ -417,8 +427,12 @@ TEST_F(ShippingDataTest, ASecondRunKeepsOnlyItsOwnFilterClauses)
     ASSERT_TRUE(run(first));
 
     ASSERT_TRUE(run(allFiltersOff()));
-    EXPECT_EQ(data->Q_Relatorio().text(), data->SQL_QRelatorio);
-    EXPECT_EQ(data->Q_Legenda().text(), data->SQL_QLegenda);
+    // The design texts as every run on the embedded database has them.
+    const auto embedded = [](QString text) {
+        return text.replace(ShippingQuartersData::MarkerJoinOrder, QStringLiteral("/*+ ORDERED */"));
+    };
+    EXPECT_EQ(data->Q_Relatorio().text(), embedded(data->SQL_QRelatorio));
+    EXPECT_EQ(data->Q_Legenda().text(), embedded(data->SQL_QLegenda));
     EXPECT_EQ(data->Q_Relatorio().findParam("DATA_ABATE_INICIAL"), nullptr);
     EXPECT_EQ(data->Q_Legenda().findParam("SEQUENCIAL_ROMANEIO"), nullptr);
 }
@@ -651,6 +665,8 @@ TEST_F(ShippingDataTest, DesignTextsCarryEachMarkerOncePerBranchAndTheLegendComm
                                       ShippingQuartersData::MarkerDataCarregamento,
                                       ShippingQuartersData::MarkerRomaneio})
             EXPECT_EQ(text->count(marker), 3) << qPrintable(marker);
+        EXPECT_EQ(text->count(ShippingQuartersData::MarkerJoinOrder), 2) << "the own-slaughter branches";
+        EXPECT_FALSE(text->contains("/*+")) << "no hint reaches Oracle";
     }
     EXPECT_EQ(d.Q_Legenda().findParam("listarConformePara"), nullptr);
     EXPECT_NE(d.Q_Relatorio().findParam("LISTARCONFORMEPARA"), nullptr);

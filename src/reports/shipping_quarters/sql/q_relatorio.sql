@@ -5,14 +5,16 @@
 -- date, order, invoice, chamber, product, lot, sequence or loading time, side; ascending,
 -- empty values last, as Oracle sorts by default): an ORDER BY here had the database write
 -- every wide row to temporary files and read it back, a fifth of the statement's time.
--- The own-slaughter branches join in the written order (ORDERED): from the line's company to
--- its carcasses, their quarters and the pieces loaded from them. The line's own columns (SIF,
+-- On the embedded database the own-slaughter branches join in the written order (their
+-- marker becomes Oracle's ORDERED hint there, ShippingQuartersData::applyEmbeddedJoinOrder):
+-- from the line's company to its carcasses, their quarters and the pieces loaded from them.
+-- The line's own columns (SIF,
 -- LINHA_PRODUCAO) are the same on every row, the line being one and its company that line's:
 -- read once from the line, not concatenated again on each row.
 SELECT *
   FROM (
 -- own slaughter, side A
-SELECT /*+ ORDERED */ DISTINCT
+SELECT /*EMBEDDED_JOIN_ORDER*/ DISTINCT
        P.NUMERO_PEDIDO NUMERO_PEDIDO,
        P.SEQUENCIAL_PEDIDO SEQUENCIAL_PEDIDO,
        TRIM(QORVA_VEN.NOTAS_PEDIDO(p.sequencial_pedido)) NOTA_SAIDA,
@@ -97,7 +99,7 @@ SELECT /*+ ORDERED */ DISTINCT
    and nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF) = decode(:codigo_sif,0,nvl(nvl(LO.CODIGO_SIF,LP.SIF),EMP.SIF),:codigo_sif)
  UNION ALL
 -- own slaughter, side B
-SELECT /*+ ORDERED */ DISTINCT
+SELECT /*EMBEDDED_JOIN_ORDER*/ DISTINCT
        P.NUMERO_PEDIDO NUMERO_PEDIDO,
        P.SEQUENCIAL_PEDIDO SEQUENCIAL_PEDIDO,
        TRIM(QORVA_VEN.NOTAS_PEDIDO(p.sequencial_pedido)) NOTA_SAIDA,

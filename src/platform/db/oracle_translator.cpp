@@ -583,7 +583,9 @@ SqlTokens translateOracleToSqlite(const SqlTokens& tokens, const QString& userNa
             unsupportedBlock();
         return rewriteConcat(translateBlock(tokens, userName));
     }
-    return rewriteConcat(rewriteNames(withOrderedJoins(tokens), userName), dateTextParams);
+    // The join order last, on the text the other rewrites wrote: the concatenation's calls
+    // close what an unbalanced text leaves open, and the FROM clause is where they put it.
+    return withOrderedJoins(rewriteConcat(rewriteNames(tokens, userName), dateTextParams));
 }
 
 QString translateOracleToSqlite(const QString& sql, const QString& userName)

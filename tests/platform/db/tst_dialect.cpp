@@ -114,6 +114,16 @@ TEST(DialectTranslation, RewritesOracleTextForSqlite)
     }
 }
 
+// Texts no statement holds, found by the fuzzer, whose translation a second translation
+// changed: each translated text reads as itself again.
+TEST(DialectTranslation, StrayTextsTranslateToThemselvesOnASecondPass)
+{
+    for (const char* sql : {"E||CASE\nSELECT/*+ORDERED*/(END FROM INNER JOIN", "SYSDATE.SYSDATE.2ND"}) {
+        const QString once = translateOracleToSqlite(QString::fromLatin1(sql), QStringLiteral("scott"));
+        EXPECT_EQ(translateOracleToSqlite(once, QStringLiteral("scott")), once) << sql;
+    }
+}
+
 TEST(DialectTranslation, DeeplyNestedConcatenations)
 {
     QString oracle, sqlite;

@@ -8,9 +8,8 @@
 -- On the embedded database the own-slaughter branches join in the written order (their
 -- marker becomes Oracle's ORDERED hint there, ShippingQuartersData::applyEmbeddedJoinOrder):
 -- from the line's company to its carcasses, their quarters and the pieces loaded from them.
--- The line's own columns (SIF,
--- LINHA_PRODUCAO) are the same on every row, the line being one and its company that line's:
--- read once from the line, not concatenated again on each row.
+-- The line's own columns (SIF, LINHA_PRODUCAO) are the same on every row, the line being one
+-- and its company that line's: they are read once from the line, not built again on each row.
 SELECT *
   FROM (
 -- own slaughter, side A

@@ -109,7 +109,9 @@ SqlTokens withOrderedJoins(const SqlTokens& tokens)
     };
     if (std::none_of(tokens.begin(), tokens.end(), hasHint))
         return tokens;
-    SqlTokens out = tokens;
+    // Read as the text they make: the rewrites before may have written words against each
+    // other (a call against a keyword), which a second translation reads as one token.
+    SqlTokens out = tokenizeSql(joinTokens(tokens));
     for (qsizetype i = 0; i < out.size(); ++i) {
         if (!std::as_const(out)[i].isWord(QLatin1String("SELECT")))
             continue;

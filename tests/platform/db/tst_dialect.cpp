@@ -118,7 +118,8 @@ TEST(DialectTranslation, RewritesOracleTextForSqlite)
 // changed: each translated text reads as itself again.
 TEST(DialectTranslation, StrayTextsTranslateToThemselvesOnASecondPass)
 {
-    for (const char* sql : {"E||CASE\nSELECT/*+ORDERED*/(END FROM INNER JOIN", "SYSDATE.SYSDATE.2ND"}) {
+    for (const char* sql : {"E||CASE\nSELECT/*+ORDERED*/(END FROM INNER JOIN", "SYSDATE.SYSDATE.2ND",
+                            "SELECT /*+ ORDERED */ x WHERE'a' || 'b' FROM t, u"}) {
         const QString once = translateOracleToSqlite(QString::fromLatin1(sql), QStringLiteral("scott"));
         EXPECT_EQ(translateOracleToSqlite(once, QStringLiteral("scott")), once) << sql;
     }

@@ -366,17 +366,26 @@ private:
         return out;
     }
 
+    // A call's name written where a text or a group began: a blank keeps it apart from a word
+    // written against that token ("WHERE'a' || b"), which would run into the name.
+    static void writeCall(Tokens& out, const char* name)
+    {
+        if (!out.isEmpty() && !out.last().text.isEmpty() && isIdentChar(out.last().text.back()))
+            out << SqlToken{SqlToken::Space, QStringLiteral(" ")};
+        out << SqlToken{SqlToken::Ident, QString::fromLatin1(name)} << punct("(");
+    }
+
     void write(Tokens& out, qsizetype from, qsizetype to) const
     {
         for (qsizetype i = from; i <= to; ++i) {
             const Mark& mark = m_marks[size_t(i)];
             for (int k = 0; k < mark.opens; ++k)
-                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_CONCAT")} << punct("(");
+                writeCall(out, "ORA_CONCAT");
             if (mark.comma) {
                 out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")};
             } else if (mark.comparedFirst >= 0) {
                 // The operand is written twice; only a date text literal beside it causes that.
-                out << SqlToken{SqlToken::Ident, QStringLiteral("ORA_DATE_COMPARAND")} << punct("(");
+                writeCall(out, "ORA_DATE_COMPARAND");
                 write(out, mark.comparedFirst, mark.comparedLast);
                 out << punct(",") << SqlToken{SqlToken::Space, QStringLiteral(" ")} << m_t[i] << punct(")");
             } else if (!mark.dropped) {

@@ -367,10 +367,10 @@ private:
     }
 
     // A call's name written where a text or a group began: a blank keeps it apart from a word
-    // written against that token ("WHERE'a' || b"), which would run into the name.
+    // written against that token ("WHERE'a' || b").
     static void writeCall(Tokens& out, const char* name)
     {
-        if (!out.isEmpty() && !out.last().text.isEmpty() && isIdentChar(out.last().text.back()))
+        if (runsInto(out, out.size() - 1, true))
             out << SqlToken{SqlToken::Space, QStringLiteral(" ")};
         out << SqlToken{SqlToken::Ident, QString::fromLatin1(name)} << punct("(");
     }

@@ -3,7 +3,6 @@
 #include "platform/db/sql_level_walk.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace r14::db {
@@ -68,8 +67,8 @@ void orderJoins(SqlTokens& t, qsizetype from)
 {
     std::vector<qsizetype> commas;
     std::vector<qsizetype> inners;
-    walkOwnLevel(std::as_const(t), from, [&](qsizetype i) {
-        const SqlTokens& tokens = t;
+    const SqlTokens& tokens = t;
+    walkOwnLevel(tokens, from, [&](qsizetype i) {
         if (endsFromClause(tokens[i]))
             return false;
         const qsizetype next = nextSignificant(tokens, i + 1);
@@ -109,16 +108,17 @@ SqlTokens withOrderedJoins(const SqlTokens& tokens)
     };
     if (std::none_of(tokens.begin(), tokens.end(), hasHint))
         return tokens;
-    // Read as the text they make: the rewrites before may have written words against each
-    // other (a call against a keyword), which a second translation reads as one token.
+    // The tokens of the text the rewrites before wrote, which are the ones a second translation
+    // reads: the walk must find the clause a second translation finds, or it would rewrite again.
     SqlTokens out = tokenizeSql(joinTokens(tokens));
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (!std::as_const(out)[i].isWord(QLatin1String("SELECT")))
+    const SqlTokens& read = out;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (!read[i].isWord(QLatin1String("SELECT")))
             continue;
         qsizetype hint = i + 1;
-        while (hint < out.size() && std::as_const(out)[hint].kind == SqlToken::Space)
+        while (hint < read.size() && read[hint].kind == SqlToken::Space)
             ++hint;
-        if (hint >= out.size() || !isOrderedHint(std::as_const(out)[hint]))
+        if (hint >= read.size() || !isOrderedHint(read[hint]))
             continue;
         const qsizetype from = fromOfSelect(out, hint + 1);
         if (from >= 0)

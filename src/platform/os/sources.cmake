@@ -1,0 +1,15 @@
+# The OS seam: everything that differs between Linux and Windows, behind small functions.
+# Each facility is a header with a POSIX and a Windows implementation beside it.
+set(R14_OS_SOURCES
+  code_page.h
+  descriptor_io.h
+  program_folder.h
+)
+if(WIN32)
+  list(APPEND R14_OS_SOURCES code_page_windows.cpp descriptor_io_windows.cpp
+                              program_folder_windows.cpp)
+else()
+  list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp
+                              program_folder_posix.cpp)
+endif()
+list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

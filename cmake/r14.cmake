@@ -116,8 +116,14 @@ function(r14_add_test name)
     target_link_libraries(${name} PRIVATE r14_testmain)
   endif()
   target_link_libraries(${name} PRIVATE r14_testsupport ${ARG_DEPS} GTest::gtest Qt6::Test)
+  # Listing the tests runs the program; under Wine its first start also makes the Wine prefix.
+  set(discovery_timeout 5)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery_timeout 120)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     # One variable a property: gtest_discover_tests splits a property's value at every ";", so
     # of a list of variables in ENVIRONMENT only the first would reach the tests.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -4,13 +4,14 @@ set(R14_OS_SOURCES
   code_page.h
   descriptor_io.h
   error_text.h
+  process_usage.h
   program_folder.h
 )
 if(WIN32)
   list(APPEND R14_OS_SOURCES code_page_windows.cpp descriptor_io_windows.cpp error_text_windows.cpp
-                              program_folder_windows.cpp)
+                              process_usage_windows.cpp program_folder_windows.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
-                              program_folder_posix.cpp)
+                              process_usage_posix.cpp program_folder_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -7,19 +7,20 @@
 
 namespace r14::session {
 
+// Only Qt's own codecs: a Qt built with ICU would take any other name too, and encode what a
+// code page cannot hold as its substitute control character instead of "?", so the same
+// text would give other bytes than on a Qt without ICU (Windows).
 QString decodeFrom(QByteArrayView bytes, const char* codeset)
 {
-    QStringDecoder decoder(codeset);
-    if (decoder.isValid())
-        return decoder.decode(bytes);
+    if (const auto own = QStringConverter::encodingForName(codeset))
+        return QStringDecoder(*own).decode(bytes);
     return r14::os::decodeCodePage(bytes, codeset).value_or(QString::fromUtf8(bytes));
 }
 
 QByteArray encodeTo(const QString& text, const char* codeset)
 {
-    QStringEncoder encoder(codeset);
-    if (encoder.isValid())
-        return encoder.encode(text);
+    if (const auto own = QStringConverter::encodingForName(codeset))
+        return QStringEncoder(*own).encode(text);
     return r14::os::encodeCodePage(text, codeset).value_or(text.toUtf8());
 }
 

@@ -9,6 +9,7 @@
 #include "host/r14quartos.h"
 #pragma GCC visibility pop
 
+#include "host/host_error.h"
 #include "host/library.h"
 #include "hostdb/host_connection.h"
 #include "session/global_library.h"
@@ -96,26 +97,41 @@ __attribute__((destructor)) void r14quartosUnload()
 
 } // namespace
 
+namespace {
+
+// Every export: the checks first, then the call; what it raises reaches the host as a
+// HostError (the locale's encoding, cut to a readable length).
+template <typename Call>
+void hostCall(const char* function, Call&& call)
+{
+    try {
+        requireLoaded();
+        r14::host::Library::checkCaller(function);
+        call();
+    } catch (const std::exception& e) {
+        throw r14::host::HostError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 extern "C" void DBSyncXE(std::int32_t /*ignored1*/, std::int32_t /*ignored2*/, const char* settings)
 {
-    requireLoaded();
-    r14::host::Library::DBSyncXE(settings);
+    hostCall("DBSyncXE", [&] { r14::host::Library::DBSyncXE(settings); });
 }
 
 extern "C" void SetEmpresa(double code)
 {
-    requireLoaded();
-    r14::host::Library::SetEmpresa(code);
+    hostCall("SetEmpresa", [&] { r14::host::Library::SetEmpresa(code); });
 }
 
 extern "C" void Ex_F_RMapeamentoExpedicaoQuatosV6(std::int32_t /*ignored*/, std::uint8_t modal)
 {
-    requireLoaded();
-    r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(modal != 0);
+    hostCall("Ex_F_RMapeamentoExpedicaoQuatosV6",
+             [&] { r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(modal != 0); });
 }
 
 extern "C" void LibExit()
 {
-    requireLoaded();
-    r14::host::Library::LibExit();
+    hostCall("LibExit", [] { r14::host::Library::LibExit(); });
 }

@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -53,9 +54,9 @@ QString demoTemplate()
 class LoadedLibrary
 {
 public:
-    LoadedLibrary()
+    explicit LoadedLibrary(const QString& path = QStringLiteral(R14_SO_PATH))
     {
-        m_handle = dlopen(R14_SO_PATH, RTLD_NOW | RTLD_LOCAL);
+        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) {
             ADD_FAILURE() << dlerror();
             return;
@@ -247,6 +248,57 @@ TEST_F(HostLibrary, LibExitFreesTheSessionOnceAndLaterCallsFailClearly)
     const std::optional<QString> error = LoadedLibrary::raised([&] { lib.SetEmpresa(1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains("LibExit")) << qPrintable(*error);
+}
+
+// Qt's list of connections is the whole process's: the host's own entries, even under names
+// the library once gave its own, and a second copy of the library (another file, statics of
+// its own) keep theirs.
+TEST_F(HostLibrary, EachCopyKeepsItsOwnSessionAndLeavesTheHostsConnectionsAlone)
+{
+    // A host with connections of its own runs its application object (Qt drops every
+    // connection when the application object goes).
+    int argc = 1;
+    char arg0[] = "host";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    QStringList hostConnections;
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QStringLiteral("r14_db_%1").arg(n);
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        own.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(own.open());
+        hostConnections << name;
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.file("copy")));
+    const QString copy = dir.file("copy/libr14quartos.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(R14_SO_PATH), copy));
+    const QString otherDb = dir.file("other.db");
+    ASSERT_TRUE(QFile::copy(demoTemplate(), otherDb));
+    {
+        LoadedLibrary first;
+        LoadedLibrary second(copy);
+        first.DBSyncXE(0, 0, settings("12").constData());
+        second.DBSyncXE(0, 0, ("SERVER NAME=" + otherDb.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=demo\n"
+                               "DEFAULT COMPANY=3\n").constData());
+        EXPECT_EQ(sessionCompany(db), 12);
+        EXPECT_EQ(sessionCompany(otherDb), 3);
+        first.SetEmpresa(5);
+        EXPECT_EQ(sessionCompany(otherDb), 3) << "SetEmpresa of one copy leaves the other's session";
+        second.LibExit();
+        second.unload();
+        EXPECT_FALSE(libraryConnection(otherDb).has_value());
+        EXPECT_EQ(sessionCompany(db), 5) << "the first copy's session goes on";
+        first.LibExit();
+    }
+    for (const QString& name : hostConnections) {
+        QSqlDatabase own = QSqlDatabase::database(name, false);
+        EXPECT_TRUE(own.isOpen()) << qPrintable(name);
+        EXPECT_EQ(own.databaseName(), QStringLiteral(":memory:")) << qPrintable(name);
+        EXPECT_EQ(own.driverName(), QStringLiteral("QSQLITE")) << qPrintable(name);
+        own.close();
+        own = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
 }
 
 TEST_F(HostLibrary, UnloadReleasesTheApplicationObjectItCreated)

@@ -1,6 +1,7 @@
 // The host-facing entry points of libr14quartos.so. Everything else in the library is hidden;
 // these four have C linkage and no result, and a failure leaves them as a C++ exception
-// derived from std::exception (r14::db::DbError or r14::session::LibraryError inside).
+// derived from std::exception (r14::host::HostError: the message in the locale's encoding).
+// Each refuses a call off the GUI thread before it does anything.
 //
 // Loading the library runs the start-up sequence and unloading it the release; both are kept
 // in r14::host::Library so the r14 program and the tests run the very same steps.

@@ -10,9 +10,10 @@
 // nothing the second time. Unload frees what LibExit did not, any report window still open,
 // the JSON field map and, last, the QApplication when the library created it.
 //
-// A host that runs its own QApplication must create it before loading the library. If the
-// host destroys it first, the library releases its windows and its session module at that
-// moment (they cannot outlive the application object).
+// A host that runs its own QApplication must create it before loading the library (one made
+// after is refused at the first call, see checkCaller). If the host destroys it first, the
+// library releases its windows and its session module at that moment (they cannot outlive the
+// application object).
 
 #include <QPointer>
 #include <QWidget>

@@ -124,7 +124,7 @@ void asTheSample(const std::function<void(Library&)>& calls)
     Library lib;
     lib.load();
     guarded([&] { calls(lib); });
-    lib.libExit();
+    guarded([&] { lib.libExit(); });
     lib.unload();
 }
 

@@ -173,6 +173,21 @@ TEST_F(HostLibrary, ExportsExactlyTheFourEntryPoints)
     EXPECT_EQ(names, QStringList({"DBSyncXE", "Ex_F_RMapeamentoExpedicaoQuatosV6", "LibExit", "SetEmpresa"}));
 }
 
+// A thread-local object with a destructor registers a thread-exit handler against the library,
+// and glibc then keeps the library mapped until that thread ends: dlclose would unload nothing.
+TEST_F(HostLibrary, RegistersNoThreadExitHandlerThatWouldKeepItMapped)
+{
+    const QString nm = QStandardPaths::findExecutable("nm");
+    if (nm.isEmpty())
+        GTEST_SKIP() << "nm is not installed";
+    QProcess p;
+    p.start(nm, {"-D", "--undefined-only", R14_SO_PATH});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray imports = p.readAllStandardOutput();
+    ASSERT_TRUE(imports.contains("dlopen")) << "nm listed the library's imports";
+    EXPECT_FALSE(imports.contains("__cxa_thread_atexit")) << imports.constData();
+}
+
 TEST_F(HostLibrary, ReadsTheSettingsTextByTheHostRules)
 {
     // A database file whose path holds "=", to show the value keeps everything after the first.

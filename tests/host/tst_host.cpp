@@ -147,20 +147,29 @@ protected:
     QString db = dir.file("host.db");
 };
 
+// `nm -D <which>` of the library; nullopt without nm.
+std::optional<QByteArray> dynamicSymbols(const char* which)
+{
+    const QString nm = QStandardPaths::findExecutable("nm");
+    if (nm.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(nm, {"-D", QString::fromLatin1(which), R14_SO_PATH});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return p.readAllStandardOutput();
+}
+
 TEST_F(HostLibrary, ExportsExactlyTheFourEntryPoints)
 {
     LoadedLibrary lib;
     ASSERT_TRUE(lib.isLoaded());
     EXPECT_TRUE(lib.DBSyncXE && lib.SetEmpresa && lib.Ex && lib.LibExit);
 
-    const QString nm = QStandardPaths::findExecutable("nm");
-    if (nm.isEmpty())
+    const std::optional<QByteArray> symbols = dynamicSymbols("--defined-only");
+    if (!symbols)
         GTEST_SKIP() << "nm is not installed";
-    QProcess p;
-    p.start(nm, {"-D", "--defined-only", R14_SO_PATH});
-    ASSERT_TRUE(p.waitForFinished(60000));
     QStringList names;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : symbols->split('\n')) {
         const QList<QByteArray> parts = line.simplified().split(' ');
         // Only text and data symbols can be ours; the sanitizer runtime adds none of these.
         if (parts.size() == 3 && QByteArray("TtDdBbRr").contains(parts[1]))
@@ -177,15 +186,11 @@ TEST_F(HostLibrary, ExportsExactlyTheFourEntryPoints)
 // and glibc then keeps the library mapped until that thread ends: dlclose would unload nothing.
 TEST_F(HostLibrary, RegistersNoThreadExitHandlerThatWouldKeepItMapped)
 {
-    const QString nm = QStandardPaths::findExecutable("nm");
-    if (nm.isEmpty())
+    const std::optional<QByteArray> imports = dynamicSymbols("--undefined-only");
+    if (!imports)
         GTEST_SKIP() << "nm is not installed";
-    QProcess p;
-    p.start(nm, {"-D", "--undefined-only", R14_SO_PATH});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QByteArray imports = p.readAllStandardOutput();
-    ASSERT_TRUE(imports.contains("dlopen")) << "nm listed the library's imports";
-    EXPECT_FALSE(imports.contains("__cxa_thread_atexit")) << imports.constData();
+    ASSERT_TRUE(imports->contains("dlopen")) << "nm listed the library's imports";
+    EXPECT_FALSE(imports->contains("__cxa_thread_atexit")) << imports->constData();
 }
 
 TEST_F(HostLibrary, ReadsTheSettingsTextByTheHostRules)

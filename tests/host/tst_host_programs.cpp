@@ -66,6 +66,17 @@ protected:
                 QString::fromUtf8(host.readAllStandardError()), out};
     }
 
+    // This process's environment with `options` added to AddressSanitizer's (a plain build
+    // ignores them).
+    static QProcessEnvironment withAsanOptions(const char* options)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString before = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (before.isEmpty() ? QString() : before + u':') + QLatin1StringView(options));
+        return env;
+    }
+
     static void expectNormalEnd(const HostRun& host)
     {
         EXPECT_FALSE(host.crashed) << qPrintable(host.out) << qPrintable(host.err);
@@ -80,7 +91,7 @@ protected:
 
 TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
 {
-    const struct { const char* scenario; bool embedded; QStringList expected; } cases[] = {
+    const struct { const char* scenario; bool embedded; QStringList expected; const char* asanOptions = nullptr; } cases[] = {
         {"sample", false, {"r14quartos: Cannot connect"}},
         {"sample", true, {"connected"}},
         {"company-first", false, {"r14quartos: "}},
@@ -117,13 +128,17 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
          {"same settings kept the session\nr14quartos: ORA-01017: invalid username/password; logon denied\n",
           "reconnected"}},
         {"sqlite-statistics", true, {"sqlite memory counted: yes"}},
+        // The library's own application object is left to the end of the process on purpose
+        // (destroying it would break the host's), and unmapped code cannot free it then.
         {"application-after-load", true,
          {"r14quartos: DBSyncXE: the host created its QApplication after loading the library",
-          "host application still usable: yes"}},
+          "host application still usable: yes"},
+         "detect_leaks=0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + (c.embedded ? " (embedded)" : " (default driver)"));
-        const HostRun host = run(QString::fromLatin1(c.scenario), c.embedded);
+        const HostRun host = run(QString::fromLatin1(c.scenario), c.embedded,
+                                 c.asanOptions ? withAsanOptions(c.asanOptions) : QProcessEnvironment::systemEnvironment());
         expectNormalEnd(host);
         for (const QString& text : c.expected)
             EXPECT_TRUE(host.out.contains(text)) << qPrintable(text) << " not in:\n" << qPrintable(host.out);
@@ -132,7 +147,9 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
 
 TEST_F(HostPrograms, EachDlcloseUnloadsTheLibraryAfterAReport)
 {
-    const HostRun host = run(QStringLiteral("report-cycles"), true);
+    // AddressSanitizer keeps freed memory aside to catch late uses (256 MB of it by default),
+    // which is no growth of ours.
+    const HostRun host = run(QStringLiteral("report-cycles"), true, withAsanOptions("quarantine_size_mb=0"));
     expectNormalEnd(host);
     EXPECT_TRUE(host.out.contains("cycle 20 report open\n")) << qPrintable(host.out);
     EXPECT_FALSE(host.out.contains("still mapped")) << qPrintable(host.out);

@@ -231,7 +231,8 @@ QWidget* reportWindow()
     return found;
 }
 
-// Answers every message box as a user does, printing its text, and cancels the print dialog.
+// Answers every message box as a user does, printing its text, and cancels the print and
+// file dialogs.
 class ModalCloser
 {
 public:
@@ -243,7 +244,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 std::cout << "message: " << box->text().toStdString() << std::endl;
                 box->accept();
-            } else if (modal && modal->inherits("QPrintDialog")) {
+            } else if (modal && (modal->inherits("QPrintDialog") || modal->inherits("QFileDialog"))) {
                 static_cast<QDialog*>(modal)->reject();
             }
         });
@@ -383,6 +384,29 @@ void libExitDuringLookup(const char* button)
     });
 }
 
+// The host's timer calls LibExit while the preview of a report is open; its commands follow.
+void libExitDuringPreview()
+{
+    asTheSample([](Library& lib) {
+        connectAndOpenModelessReport(lib);
+        ModalCloser closer;
+        QWidget* window = reportWindow();
+        click(window, "cbFiltrarDataAbate");
+        click(window, "cbFiltrarDataCarregamento");
+        QTimer::singleShot(1500, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            std::cout << "open: " << (preview ? preview->metaObject()->className() : "nothing") << std::endl;
+            guarded([&] { lib.libExit(); });
+            for (const char* button : {"SpeedButton5", "SpeedButton3", "B_Imprime", "B_Exporta", "B_Sair"})
+                click(preview, button);
+        });
+        click(window, "B_Visualiza");
+        std::cout << "preview closed" << std::endl;
+        click(window, "B_Visualiza");
+        click(window, "B_Sair");
+    });
+}
+
 void libExitDuringSingleLookup()
 {
     libExitDuringLookup("SpeedButton1");
@@ -502,6 +526,7 @@ int main(int argc, char** argv)
         {"report-cycles", &reportCycles},
         {"libexit-with-modeless-window", &libExitWithModelessWindow},
         {"libexit-during-modal-report", &libExitDuringModalReport},
+        {"libexit-during-preview", &libExitDuringPreview},
         {"libexit-during-single-lookup", &libExitDuringSingleLookup},
         {"libexit-during-multiple-lookup", &libExitDuringMultipleLookup},
         {"load-then-change-folder", &loadThenChangeFolder},

@@ -145,6 +145,22 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
     }
 }
 
+// The preview of a report with rows (the demo's, every date filter off) is open when the
+// host's timer calls LibExit; its paging, printing and export follow, then the window's command.
+TEST_F(HostPrograms, LibExitUnderAnOpenPreviewLeavesItsCommandsHarmless)
+{
+    database = dir.file(QStringLiteral("demo.db"));
+    r14::hostdb::DemoOptions options;
+    options.quarters = 20;
+    r14::hostdb::createDemoDatabase(database, options);
+    const HostRun host = run(QStringLiteral("libexit-during-preview"), true);
+    expectNormalEnd(host);
+    EXPECT_TRUE(host.out.contains("open: r14::forms::TCF_Preview7\n")) << qPrintable(host.out);
+    EXPECT_TRUE(host.out.contains(
+        "preview closed\nclick B_Visualiza\nmessage: not connected: the library's database session was released"))
+        << qPrintable(host.out);
+}
+
 TEST_F(HostPrograms, EachDlcloseUnloadsTheLibraryAfterAReport)
 {
     // AddressSanitizer keeps freed memory aside to catch late uses (256 MB of it by default),

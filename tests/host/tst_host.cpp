@@ -240,6 +240,25 @@ TEST_F(HostLibrary, SetEmpresaChangesTheCompanyOfTheOpenSession)
     EXPECT_EQ(sessionCompany(db), 0);
 }
 
+// Other settings log on again in the call itself; the same settings keep the session, and
+// with it the company SetEmpresa set.
+TEST_F(HostLibrary, ASecondDBSyncXEReconnectsOnlyForOtherSettings)
+{
+    LoadedLibrary lib;
+    lib.DBSyncXE(0, 0, settings("12").constData());
+    lib.SetEmpresa(5);
+    lib.DBSyncXE(0, 0, settings("12").constData());
+    EXPECT_EQ(sessionCompany(db), 5) << "the same settings keep the session";
+    lib.DBSyncXE(0, 0, settings("7").constData());
+    EXPECT_EQ(sessionCompany(db), 7) << "another DEFAULT COMPANY is a new session now";
+    const std::optional<QString> error = LoadedLibrary::raised([&] {
+        lib.DBSyncXE(0, 0, ("SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=wrong\n").constData());
+    });
+    ASSERT_TRUE(error.has_value()) << "a wrong password fails in the call that gives it";
+    EXPECT_TRUE(error->startsWith("ORA-01017")) << qPrintable(*error);
+    EXPECT_FALSE(libraryConnection(db).has_value());
+}
+
 TEST_F(HostLibrary, ConnectFailuresReachTheHostWithTheDatabaseTextAndNoPassword)
 {
     const struct { const char* why; QByteArray settings; const char* role; const char* expected; } cases[] = {

@@ -203,15 +203,22 @@ void Library::DBSyncXE(const char* settings)
     const SettingsText text = SettingsText::fromAnsi(settings);
     r14::db::Connection& connection = session.DBXConnection();
     auto& params = connection.params();
-    const r14::db::ConnectionParams before = params;
-    params.setValue(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
-    params.setValue(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));
-    params.setValue(QStringLiteral("Password"), text.value(QStringLiteral("PASSWORD")));
+    // Compared as they are stored, so that no second copy of the password is made.
+    bool settingsChanged = false;
+    const auto store = [&](const QString& name, const QString& value) {
+        settingsChanged = settingsChanged || !params.contains(name) || params.value(name) != value;
+        params.setValue(name, value);
+    };
+    store(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
+    store(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));
+    store(QStringLiteral("Password"), text.value(QStringLiteral("PASSWORD")));
     const QString company = text.value(QStringLiteral("DEFAULT COMPANY"));
-    if (company.isEmpty())
+    if (company.isEmpty()) {
+        settingsChanged = settingsChanged || params.contains(QStringLiteral("DEFAULT COMPANY"));
         params.remove(QStringLiteral("DEFAULT COMPANY"));
-    else
-        params.setValue(QStringLiteral("DEFAULT COMPANY"), company);
+    } else {
+        store(QStringLiteral("DEFAULT COMPANY"), company);
+    }
 
     state().settingsGiven = true;
 
@@ -222,7 +229,7 @@ void Library::DBSyncXE(const char* settings)
     // Other settings than the open session's log on with them now, so that a wrong password
     // fails in this call and not at some later reconnect; the same settings keep the session
     // (and the company SetEmpresa set on it).
-    if (connection.isOpen() && (deploymentChanged || params != before))
+    if (connection.isOpen() && (deploymentChanged || settingsChanged))
         connection.close();
     try {
         connection.open();

@@ -3,6 +3,7 @@ r14_add_test(tst_host_parts
           ${CMAKE_CURRENT_LIST_DIR}/tst_deployment_settings.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_exibir_relatorio.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_library.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tst_host_error.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.h
           ${CMAKE_CURRENT_LIST_DIR}/../session/embedded_session.cpp
   DEPS r14_host r14_demodb)

@@ -13,13 +13,12 @@
 #include "host/host_error.h"
 #include "host/library.h"
 #include "hostdb/host_connection.h"
+#include "platform/os/module_path.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
 
 #include <QPrinterInfo>
 #include <QSqlDatabase>
-
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,13 +60,8 @@ void requireLoaded()
 // routine still has its code.
 void keepQtModulesResident()
 {
-    const void* symbols[] = {reinterpret_cast<const void*>(&QSqlDatabase::drivers),
-                             reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames)};
-    for (const void* symbol : symbols) {
-        Dl_info info;
-        if (dladdr(symbol, &info) != 0 && info.dli_fname)
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    r14::os::keepModuleLoaded(reinterpret_cast<const void*>(&QSqlDatabase::drivers));
+    r14::os::keepModuleLoaded(reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames));
 }
 
 __attribute__((constructor)) void r14quartosLoad()

@@ -16,4 +16,8 @@ QByteArray modulePath(const void* address);
 // The folder part of such a path, without the last separator ("/" for a file in the root).
 QByteArray folderOf(const QByteArray& path);
 
+// Keeps the module that holds the code at `address` loaded until the process ends, whoever
+// unloads it. Nothing happens when the system cannot tell the module.
+void keepModuleLoaded(const void* address);
+
 } // namespace r14::os

@@ -19,6 +19,14 @@ QByteArray modulePath(const void* address)
     return real ? QByteArray(real.get()) : QByteArray();
 }
 
+void keepModuleLoaded(const void* address)
+{
+    // A reference that no dlclose gives back: RTLD_NODELETE on a module already loaded.
+    Dl_info info{};
+    if (dladdr(address, &info) != 0 && info.dli_fname)
+        dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 QByteArray folderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');

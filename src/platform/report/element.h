@@ -6,8 +6,9 @@
 //
 // Supported kinds: Label, DbText, DbMemo, DbCalc, Shape, Line, Image, Region, SubReport,
 // SystemVariable. Text elements print one line in their box: a text too long for it ends with
-// an ellipsis, a number shrinks its font (down to 5 pt) and then runs leftwards out of the box
-// rather than lose a digit, and a box of no width prints nothing. An auto-sizing DB text grows
+// an ellipsis, a number keeps its size over the free room beside its box (up to the nearest
+// text or rule), shrinks (down to 5 pt) only where that room is too small, and then runs
+// leftwards out of the box rather than lose a digit, and a box of no width prints nothing. An auto-sizing DB text grows
 // over the empty room beside it (a right-aligned one leftwards); a DB memo wraps at any
 // character and may stretch its band; a word-wrapping DB text wraps between words and moves
 // what is below it down.

@@ -1,6 +1,8 @@
 // How a laid-out page looks to its reader: one rule per border, no stroke for a frame without
-// width, numbers printed whole, texts elided rather than cut or overprinted, headings kept
-// with the lines under them and a continued table under its heading rows.
+// width, numbers printed whole and at their size where there is room, texts elided rather than
+// cut or overprinted (or wrapped, where the reader needs them whole), headings kept with the
+// lines under them, footers with the lines above them, and a continued table under its
+// heading rows.
 
 #include "report_test_support.h"
 

@@ -90,14 +90,18 @@ private:
                 ++i;
             ++i;
             bool top = true;
+            bool underHeading = false; // the lines a wrapping heading grew to follow it
+            // A detail line: chamber and lot (either may be blank), sequence and side.
+            static const QRegularExpression detail(QStringLiteral("^(\\S+ ){0,2}\\d+ [AB]( |$)"));
             for (; i < lines.size(); ++i) {
                 const QString& line = lines[i];
                 if (line.startsWith(QStringLiteral("KESTRONA Software")) || line.startsWith(QStringLiteral("Legenda")))
                     break;
-                if (line.endsWith(QChar(0x2026)))
-                    faults << QStringLiteral("page %1: a text cut short: %2").arg(p + 1).arg(line);
                 const int heading = headingLevel(lines, i);
                 if (heading >= 0) {
+                    // Its texts say whose and what the totals are: none may be cut short.
+                    if (line.contains(QChar(0x2026)))
+                        faults << QStringLiteral("page %1: a heading cut short: %2").arg(p + 1).arg(line);
                     if (top && open[heading] && context[heading] != line)
                         faults << QStringLiteral("page %1: headings \"%2\" over the group of \"%3\"")
                                       .arg(p + 1)
@@ -108,11 +112,18 @@ private:
                     }
                     context[heading] = line;
                     open[heading] = true;
+                    underHeading = heading == Order || heading == Product;
                     continue;
                 }
                 if (isColumnHeading(line))
                     continue;
                 const int footer = footerLevel(line);
+                if (underHeading && footer < 0 && !detail.match(line).hasMatch()) {
+                    if (line.contains(QChar(0x2026)))
+                        faults << QStringLiteral("page %1: a heading cut short: %2").arg(p + 1).arg(line);
+                    continue;
+                }
+                underHeading = false;
                 if (footer >= 0) {
                     if (top)
                         faults << QStringLiteral("page %1: begins with totals: %2").arg(p + 1).arg(line);

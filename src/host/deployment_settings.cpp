@@ -1,14 +1,13 @@
 #include "host/deployment_settings.h"
 
+#include "platform/os/module_path.h"
 #include "session/library_error.h"
+#include "session/locale_encoding.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QDir>
 
 #include <cerrno>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,9 +63,9 @@ void checkConfigFile(const QString& path, const struct stat& st)
                            .arg(path, qt_error_string(errnoValue)));
 }
 
-QByteArray readConfigFile(const QString& path)
+// `name` is the file's name as the system's bytes, `path` the same for messages.
+QByteArray readConfigFile(const QByteArray& name, const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat st{};
     if (::stat(name.constData(), &st) != 0)
         throwUnreadable(path, errno);
@@ -103,11 +102,12 @@ QString withoutComment(const QString& line)
     return line;
 }
 
-void readFile(const QString& path, DeploymentSettings& settings)
+void readFile(const QByteArray& name, DeploymentSettings& settings)
 {
+    const QString path = r14::session::fromLocaleEncoding(name);
     // A CR ends a line as LF does (files saved with CR LF or CR alone): it never belongs to a
     // value, where it would make a password that no one can type.
-    QByteArray content = readConfigFile(path);
+    QByteArray content = readConfigFile(name, path);
     content.replace("\r\n", "\n").replace('\r', '\n');
     const QList<QByteArray> lines = content.split('\n');
     int lineNo = 0;
@@ -133,36 +133,46 @@ void readFile(const QString& path, DeploymentSettings& settings)
 
 } // namespace
 
-QString DeploymentSettings::defaultConfigPath()
+QByteArray DeploymentSettings::defaultConfigPath()
 {
-    // dladdr on one of our own functions names the file this code was loaded from: the shared
-    // library inside a host, the executable when linked statically.
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DeploymentSettings::defaultConfigPath), &info) == 0
-        || !info.dli_fname)
-        return {};
-    const QFileInfo self(QString::fromLocal8Bit(info.dli_fname));
-    return QDir(self.absolutePath()).filePath(QStringLiteral("r14quartos.conf"));
+    // Resolved on the first call, which the library's start-up makes while the host's working
+    // folder is still the one the library was loaded from. Our own function's module is the
+    // shared library inside a host, the executable when linked statically.
+    static const QByteArray path = [] {
+        const QByteArray folder = r14::os::folderOf(
+            r14::os::modulePath(reinterpret_cast<const void*>(&DeploymentSettings::defaultConfigPath)));
+        return folder.isEmpty() ? QByteArray() : folder + (folder.endsWith('/') ? "" : "/") + "r14quartos.conf";
+    }();
+    return path;
 }
 
 DeploymentSettings DeploymentSettings::fromFile(const QString& path)
 {
     DeploymentSettings settings;
     if (!path.isEmpty())
-        readFile(path, settings);
+        readFile(QFile::encodeName(path), settings);
     return settings;
 }
 
 DeploymentSettings DeploymentSettings::load()
 {
     DeploymentSettings settings;
-    const QString named = qEnvironmentVariable("R14_CONFIG");
+    const QByteArray named = qgetenv("R14_CONFIG");
     if (!named.isEmpty()) {
         readFile(named, settings);
+        settings.source = QStringLiteral("read %1 (R14_CONFIG)").arg(r14::session::fromLocaleEncoding(named));
     } else {
-        const QString beside = defaultConfigPath();
-        if (!beside.isEmpty() && QFileInfo::exists(beside))
+        const QByteArray beside = defaultConfigPath();
+        const QString shown = r14::session::fromLocaleEncoding(beside);
+        struct stat st{};
+        if (!beside.isEmpty() && ::stat(beside.constData(), &st) == 0) {
             readFile(beside, settings);
+            settings.source = QStringLiteral("read %1").arg(shown);
+        } else {
+            settings.source = beside.isEmpty()
+                ? QStringLiteral("no settings file: the library's own folder is unknown")
+                : QStringLiteral("no settings file %1").arg(shown);
+        }
     }
     if (qEnvironmentVariableIsSet("R14_DRIVER"))
         settings.driverId = driverIdFor(qEnvironmentVariable("R14_DRIVER"),

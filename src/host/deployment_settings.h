@@ -13,6 +13,7 @@
 //   2. the environment variables R14_DRIVER and R14_ROLE_PASSWORD.
 // A missing default file is fine; a missing file named by R14_CONFIG is an error.
 
+#include <QByteArray>
 #include <QString>
 
 namespace r14::host {
@@ -21,6 +22,8 @@ struct DeploymentSettings
 {
     QString driverId = QStringLiteral("Ora"); // "Ora" or "SQLite", as the connection names them
     QString rolePassword;                      // empty when no source supplies it
+    // For messages: which file load() read, or where it looked for one and found none.
+    QString source;
 
     // Reads the sources above. Throws r14::session::LibraryError for an unreadable, unsafe or
     // malformed file or an unknown driver name.
@@ -28,8 +31,10 @@ struct DeploymentSettings
     // The same from an explicit file (empty: no file) and without the environment.
     static DeploymentSettings fromFile(const QString& path);
 
-    // The file the library looks for when R14_CONFIG is not set: beside the library's own file.
-    static QString defaultConfigPath();
+    // The file the library looks for when R14_CONFIG is not set: beside the library's own
+    // file, its links resolved, as the system's bytes. Resolved once, at the first call (the
+    // library's start-up makes it), so a later change of the working folder does not move it.
+    static QByteArray defaultConfigPath();
 };
 
 } // namespace r14::host

@@ -1,6 +1,7 @@
 // The host-facing entry points of libr14quartos.so. Everything else in the library is hidden;
 // these four have C linkage and no result, and a failure leaves them as a C++ exception
-// derived from std::exception (r14::db::DbError or r14::session::LibraryError inside).
+// derived from std::exception (r14::host::HostError: the message in the locale's encoding).
+// Each refuses a call off the GUI thread before it does anything.
 //
 // Loading the library runs the start-up sequence and unloading it the release; both are kept
 // in r14::host::Library so the r14 program and the tests run the very same steps.
@@ -9,15 +10,15 @@
 #include "host/r14quartos.h"
 #pragma GCC visibility pop
 
+#include "host/host_error.h"
 #include "host/library.h"
 #include "hostdb/host_connection.h"
+#include "platform/os/module_path.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
 
 #include <QPrinterInfo>
 #include <QSqlDatabase>
-
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,13 +60,8 @@ void requireLoaded()
 // routine still has its code.
 void keepQtModulesResident()
 {
-    const void* symbols[] = {reinterpret_cast<const void*>(&QSqlDatabase::drivers),
-                             reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames)};
-    for (const void* symbol : symbols) {
-        Dl_info info;
-        if (dladdr(symbol, &info) != 0 && info.dli_fname)
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
+    r14::os::keepModuleLoaded(reinterpret_cast<const void*>(&QSqlDatabase::drivers));
+    r14::os::keepModuleLoaded(reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames));
 }
 
 __attribute__((constructor)) void r14quartosLoad()
@@ -96,26 +92,41 @@ __attribute__((destructor)) void r14quartosUnload()
 
 } // namespace
 
+namespace {
+
+// Every export: the checks first, then the call; what it raises reaches the host as a
+// HostError (the locale's encoding, cut to a readable length).
+template <typename Call>
+void hostCall(const char* function, Call&& call)
+{
+    try {
+        requireLoaded();
+        r14::host::Library::checkCaller(function);
+        call();
+    } catch (const std::exception& e) {
+        throw r14::host::HostError(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
 extern "C" void DBSyncXE(std::int32_t /*ignored1*/, std::int32_t /*ignored2*/, const char* settings)
 {
-    requireLoaded();
-    r14::host::Library::DBSyncXE(settings);
+    hostCall("DBSyncXE", [&] { r14::host::Library::DBSyncXE(settings); });
 }
 
 extern "C" void SetEmpresa(double code)
 {
-    requireLoaded();
-    r14::host::Library::SetEmpresa(code);
+    hostCall("SetEmpresa", [&] { r14::host::Library::SetEmpresa(code); });
 }
 
 extern "C" void Ex_F_RMapeamentoExpedicaoQuatosV6(std::int32_t /*ignored*/, std::uint8_t modal)
 {
-    requireLoaded();
-    r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(modal != 0);
+    hostCall("Ex_F_RMapeamentoExpedicaoQuatosV6",
+             [&] { r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(modal != 0); });
 }
 
 extern "C" void LibExit()
 {
-    requireLoaded();
-    r14::host::Library::LibExit();
+    hostCall("LibExit", [] { r14::host::Library::LibExit(); });
 }

@@ -9,8 +9,10 @@
 #include "session/date_format.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
+#include "platform/db/db_error.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <memory>
 
@@ -29,7 +31,12 @@ namespace {
 struct State
 {
     bool loaded = false;
+    // The application object the library started with: the host's, or its own.
+    QCoreApplication* application = nullptr;
     std::unique_ptr<QApplication> ownedApp;
+    // Set by the first DBSyncXE, cleared by LibExit: the calls that need the session's
+    // settings are refused before it, instead of logging on with empty ones.
+    bool settingsGiven = false;
     QPointer<QWidget> mainWindow;
 
     // Reached only at process exit with the library still loaded (unload() releases the
@@ -80,12 +87,17 @@ void Library::load()
         return;
 
     r14::json::buildFieldMaps();
+    // Where the deployment settings lie is resolved now, while the working folder is still the
+    // one the library was loaded from.
+    DeploymentSettings::defaultConfigPath();
 
     if (!QCoreApplication::instance())
         s.ownedApp = std::make_unique<QApplication>(g_argc, g_argv);
     else
         qAddPostRoutine(&beforeHostApplicationGoes);
     s.loaded = true;
+    s.application = QCoreApplication::instance();
+    s.settingsGiven = false;
 
     try {
         Global_Library = new TGlobal_Library(QCoreApplication::instance());
@@ -109,7 +121,14 @@ void Library::unload()
         qRemovePostRoutine(&beforeHostApplicationGoes);
     freeWindowsAndSession();
     r14::json::releaseFieldMaps();
+    if (s.ownedApp && QCoreApplication::instance() != s.ownedApp.get()) {
+        // The host made an application object of its own after ours (checkCaller refused its
+        // calls): destroying ours now would take the process-wide application state from
+        // under the host's. It is left to the end of the process.
+        (void)s.ownedApp.release();
+    }
     s.ownedApp.reset();
+    s.application = nullptr;
     s.loaded = false;
 }
 
@@ -128,37 +147,108 @@ QWidget* Library::mainWindow()
     return s.mainWindow;
 }
 
+void Library::checkCaller(const char* function)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return; // the host's application object is gone: only the release is left to do
+    // Qt's widgets and the session's connections belong to the GUI thread; a call from
+    // another one would break them for the GUI thread's later calls.
+    if (QThread::currentThread() != app->thread())
+        throw LibraryError(QStringLiteral("%1 was called on a thread that is not the GUI thread: "
+                                          "call the library's functions on the host's GUI thread "
+                                          "(nothing was done)")
+                               .arg(QLatin1StringView(function)));
+    if (app != state().application)
+        throw LibraryError(QStringLiteral("%1: the host created its QApplication after loading the "
+                                          "library, which had to make one of its own; create the "
+                                          "QApplication before dlopen")
+                               .arg(QLatin1StringView(function)));
+}
+
+namespace {
+
+void requireSettings()
+{
+    if (!state().settingsGiven)
+        throw LibraryError(QStringLiteral("not connected: DBSyncXE was not called"));
+}
+
+// The same failure, saying which deployment settings the connect used when they may be its
+// cause: the driver (the layer's own messages: a driver not installed, no such file) and the
+// role password (the library's message when none is set, Oracle's refusal of the role). A
+// driver or role password that is not the one meant is most often a settings file not found.
+[[noreturn]] void rethrowWithSource(const QString& source)
+{
+    const QString note = QStringLiteral(" (deployment settings: %1)").arg(source);
+    try {
+        throw;
+    } catch (const r14::db::DbError& e) {
+        const int code = e.oracleCode();
+        if (code != 0 && code != 1924 && code != 1979)
+            throw;
+        throw r14::db::DbError(e.message() + note);
+    } catch (const LibraryError& e) {
+        throw LibraryError(e.message() + note);
+    }
+}
+
+} // namespace
+
 void Library::DBSyncXE(const char* settings)
 {
     TGlobal_Library& session = r14::session::globalLibrary();
     mainWindow();
 
     const SettingsText text = SettingsText::fromAnsi(settings);
-    auto& params = session.DBXConnection().params();
-    params.setValue(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
-    params.setValue(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));
-    params.setValue(QStringLiteral("Password"), text.value(QStringLiteral("PASSWORD")));
+    r14::db::Connection& connection = session.DBXConnection();
+    auto& params = connection.params();
+    // Compared as they are stored, so that no second copy of the password is made.
+    bool settingsChanged = false;
+    const auto store = [&](const QString& name, const QString& value) {
+        settingsChanged = settingsChanged || !params.contains(name) || params.value(name) != value;
+        params.setValue(name, value);
+    };
+    store(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
+    store(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));
+    store(QStringLiteral("Password"), text.value(QStringLiteral("PASSWORD")));
     const QString company = text.value(QStringLiteral("DEFAULT COMPANY"));
-    if (company.isEmpty())
+    if (company.isEmpty()) {
+        settingsChanged = settingsChanged || params.contains(QStringLiteral("DEFAULT COMPANY"));
         params.remove(QStringLiteral("DEFAULT COMPANY"));
-    else
-        params.setValue(QStringLiteral("DEFAULT COMPANY"), company);
+    } else {
+        store(QStringLiteral("DEFAULT COMPANY"), company);
+    }
+
+    state().settingsGiven = true;
 
     // Read at every call, so an installer's change needs no host restart.
     const DeploymentSettings deployment = DeploymentSettings::load();
-    session.applyDeploymentSettings(deployment.driverId, deployment.rolePassword);
+    const bool deploymentChanged = session.applyDeploymentSettings(deployment.driverId, deployment.rolePassword);
 
-    session.DBXConnection().open();
+    // Other settings than the open session's log on with them now, so that a wrong password
+    // fails in this call and not at some later reconnect; the same settings keep the session
+    // (and the company SetEmpresa set on it).
+    if (connection.isOpen() && (deploymentChanged || settingsChanged))
+        connection.close();
+    try {
+        connection.open();
+    } catch (...) {
+        rethrowWithSource(deployment.source);
+    }
 }
 
 void Library::SetEmpresa(double code)
 {
-    r14::session::globalLibrary().SetEmpresa(code);
+    TGlobal_Library& session = r14::session::globalLibrary();
+    requireSettings();
+    session.SetEmpresa(code);
 }
 
 void Library::Ex_F_RMapeamentoExpedicaoQuatosV6(bool modal)
 {
     r14::session::globalLibrary();
+    requireSettings();
     QWidget* form = createReportForm(mainWindow());
     F_RMapeamentoExpedicaoQuatosV6 = form;
     ExibirRelatorio(form, modal);
@@ -172,6 +262,7 @@ void Library::LibExit()
     F_PesquisaGlobal7Report = nullptr;
     delete Global_Library.data();
     Global_Library = nullptr;
+    state().settingsGiven = false;
     removeQtTranslations();
 }
 

@@ -10,9 +10,10 @@
 // nothing the second time. Unload frees what LibExit did not, any report window still open,
 // the JSON field map and, last, the QApplication when the library created it.
 //
-// A host that runs its own QApplication must create it before loading the library. If the
-// host destroys it first, the library releases its windows and its session module at that
-// moment (they cannot outlive the application object).
+// A host that runs its own QApplication must create it before loading the library (one made
+// after is refused at the first call, see checkCaller). If the host destroys it first, the
+// library releases its windows and its session module at that moment (they cannot outlive the
+// application object).
 
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +32,14 @@ public:
     // The hidden top-level window that owns the library's windows; created on first use.
     static QWidget* mainWindow();
 
+    // Refuses, with a LibraryError and before anything changes, a call made on a thread other
+    // than the application object's, or after the host replaced the library's application
+    // object with its own. `function` names the exported function in the message.
+    static void checkCaller(const char* function);
+
+    // Before the first DBSyncXE (and after LibExit) SetEmpresa and the report raise
+    // "not connected: DBSyncXE was not called". A DBSyncXE with settings other than those of
+    // the open session reconnects with them at once; with the same ones it keeps the session.
     static void DBSyncXE(const char* settings);
     static void SetEmpresa(double code);
     static void Ex_F_RMapeamentoExpedicaoQuatosV6(bool modal);

@@ -1,8 +1,10 @@
 /* The host interface of libr14quartos.so: four functions with C linkage and no result.
  * Call them on the host's user-interface thread, in this order: DBSyncXE, SetEmpresa
- * (optional, repeatable), Ex_F_RMapeamentoExpedicaoQuatosV6 (once or more), LibExit.
+ * (optional, repeatable), Ex_F_RMapeamentoExpedicaoQuatosV6 (once or more), LibExit; a call
+ * from another thread raises and does nothing.
  * A failure leaves a function as a C++ exception derived from std::exception; what() holds
- * the database's or the library's message (never a password). */
+ * the database's or the library's message (never a password) in the locale's 8-bit encoding,
+ * at most about 1,000 characters. */
 #ifndef R14QUARTOS_H
 #define R14QUARTOS_H
 

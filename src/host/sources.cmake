@@ -6,6 +6,7 @@ set(R14_HOST_SOURCES
   deployment_settings.h deployment_settings.cpp
   window_factories.h window_factories.cpp
   exibir_relatorio.h exibir_relatorio.cpp
+  host_error.h host_error.cpp
   library.h library.cpp
   qt_translations.h qt_translations.cpp
 )

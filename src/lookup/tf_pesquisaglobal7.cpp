@@ -7,6 +7,7 @@
 #include "lookup/wait_cursor.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QShowEvent>
 
@@ -47,7 +48,7 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
                                   int DefaultOperator, pgStyle Style, const QString& OrderField)
 {
     // The result is open only while the window is up, whatever way Open ends.
-    const auto closeResult = qScopeGuard([this] {
+    auto closeResult = qScopeGuard([this] {
         cdsMain.close();
         FModel->reload();
     });
@@ -83,7 +84,15 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL, int ResultField, int Defau
     }
 
     QVariant result;
-    if (exec() == QDialog::Accepted) {
+    // The library may be released (LibExit) while the window is up, from a host's timer in
+    // this very loop: then the dialog is gone, and so is everything of it touched below.
+    const QPointer<TF_PesquisaGlobal7> self(this);
+    const int outcome = exec();
+    if (!self) {
+        closeResult.dismiss();
+        return QVariant();
+    }
+    if (outcome == QDialog::Accepted) {
         const int row = currentRow();
         if (row >= 0)
             result = cdsMain.value(row, ResultField - 1);

@@ -6,6 +6,7 @@
 #include "lookup/wait_cursor.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
@@ -126,7 +127,13 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
     }
 
     std::unique_ptr<QStringList> list;
-    if (exec() == QDialog::Accepted) {
+    // LibExit may free the dialog inside its own loop (a host's timer): nothing was chosen,
+    // and nothing of the dialog may be touched any more.
+    const QPointer<TF_PesquisaGlobal7Report> self(this);
+    const int outcome = exec();
+    if (!self)
+        return nullptr;
+    if (outcome == QDialog::Accepted) {
         list = std::make_unique<QStringList>();
         try {
             fillResult(*list);

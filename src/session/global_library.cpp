@@ -110,7 +110,7 @@ void TGlobal_Library::setEmbeddedHostInstaller(EmbeddedHostInstaller installer)
     embeddedInstaller() = std::move(installer);
 }
 
-void TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QString& rolePassword)
+bool TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QString& rolePassword)
 {
     static const QRegularExpression shape(QStringLiteral("^[A-Z0-9]*$"));
     if (!shape.match(rolePassword).hasMatch())
@@ -119,6 +119,7 @@ void TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
     if (driverId != u"Ora" && driverId != u"SQLite")
         throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
 
+    const bool changed = m_rolePassword != rolePassword || m_dbxConnection->driverId() != driverId;
     m_rolePassword = rolePassword;
     installSessionSetup();
     if (m_dbxConnection->driverId() != driverId) {
@@ -130,6 +131,7 @@ void TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
         installEmbeddedHost(*m_sqlConectionThreads);
         m_embeddedInstalled = true;
     }
+    return changed;
 }
 
 void TGlobal_Library::installEmbeddedHost(Connection& connection)

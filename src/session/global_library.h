@@ -42,8 +42,8 @@ public:
     // driverId "Ora" or "SQLite". The role password must be upper-case letters and digits
     // (it is spliced into the role statement, which takes no bound parameters); throws
     // LibraryError otherwise, without repeating it. Empty means "not configured" and fails
-    // the next connect with a clear message.
-    void applyDeploymentSettings(const QString& driverId, const QString& rolePassword);
+    // the next connect with a clear message. True when either differs from what was applied.
+    bool applyDeploymentSettings(const QString& driverId, const QString& rolePassword);
 
     void SetEmpresa(double codigo_empresa);
     void SaveLog(const QString& msg, const QString& Nome);

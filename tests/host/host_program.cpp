@@ -2,15 +2,27 @@
 // libr14quartos.so with dlopen, calls the four exports inside a try and unloads the library.
 // The first argument names the way it goes through the library's lifecycle; the second, when
 // given, is the embedded database to connect to (the driver and role password come from the
-// environment). Every caught failure is printed as "r14quartos: <what>"; the process must end
+// environment). R14_HOST_LIBRARY names the library to load instead of the build's, as given
+// (a relative name, a link). Every caught
+// failure is printed as "r14quartos: <what>" with what() as its bytes; the process must end
 // with exit code 0 whatever the library did.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
+#include <sqlite3.h>
+
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -43,9 +56,12 @@ struct Library
     ExFn report = nullptr;
     LibExitFn libExit = nullptr;
 
+    std::string path = qEnvironmentVariableIsSet("R14_HOST_LIBRARY") ? qgetenv("R14_HOST_LIBRARY").toStdString()
+                                                                      : std::string(R14_SO_PATH);
+
     void load()
     {
-        handle = dlopen(R14_SO_PATH, RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             std::cout << "dlopen: " << dlerror() << std::endl;
             std::exit(1);
@@ -62,6 +78,16 @@ struct Library
             std::cout << "dlclose: " << dlerror() << std::endl;
         handle = nullptr;
     }
+
+    // After unload: whether the loader still holds the library (a second dlopen would get
+    // that old copy). RTLD_NOLOAD only looks, but counts a reference when it finds one.
+    bool stillMapped() const
+    {
+        void* again = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (again)
+            dlclose(again);
+        return again != nullptr;
+    }
 };
 
 // Runs one call of the library as the README's host does: what it raises is printed.
@@ -75,11 +101,11 @@ void guarded(const std::function<void()>& call)
 }
 
 // The settings text of the embedded database, or an Oracle service nobody serves.
-std::string settings(const char* password = "demo")
+std::string settings(const char* password = "demo", const std::string& company = "1")
 {
     const std::string server = g_database.empty() ? std::string("R14_NO_SUCH_SERVICE") : g_database;
     return "SERVER NAME=" + server + "\r\nUSER NAME=DEMO\r\nPASSWORD=" + password
-        + "\r\nDEFAULT COMPANY=1\r\n";
+        + "\r\nDEFAULT COMPANY=" + company + "\r\n";
 }
 
 void printVisibleWindows()
@@ -98,7 +124,7 @@ void asTheSample(const std::function<void(Library&)>& calls)
     Library lib;
     lib.load();
     guarded([&] { calls(lib); });
-    lib.libExit();
+    guarded([&] { lib.libExit(); });
     lib.unload();
 }
 
@@ -194,6 +220,296 @@ void threeCycles()
     }
 }
 
+// --- Windows and dialogs, as a host's user meets them -------------------------------------
+
+QWidget* reportWindow()
+{
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_RMapeamentoExpedicaoQuatosV6") && w->isVisible())
+            found = w;
+    return found;
+}
+
+// Answers every message box as a user does, printing its text, and cancels the print and
+// file dialogs.
+class ModalCloser
+{
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                std::cout << "message: " << box->text().toStdString() << std::endl;
+                box->accept();
+            } else if (modal && (modal->inherits("QPrintDialog") || modal->inherits("QFileDialog"))) {
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+void click(QWidget* window, const char* name)
+{
+    auto* button = window ? window->findChild<QAbstractButton*>(QString::fromUtf8(name)) : nullptr;
+    if (!button) {
+        std::cout << "no button " << name << std::endl;
+        return;
+    }
+    std::cout << "click " << name << std::endl;
+    button->click();
+    QCoreApplication::processEvents();
+}
+
+// Types a code into a numeric field of the report window and leaves it, as its exit handler
+// expects.
+void typeAndLeave(QWidget* window, const char* name)
+{
+    auto* edit = window->findChild<QLineEdit*>(QString::fromUtf8(name));
+    auto* other = window->findChild<QLineEdit*>(QStringLiteral("EdtSIF"));
+    if (!edit || !other) {
+        std::cout << "no field " << name << std::endl;
+        return;
+    }
+    std::cout << "leave " << name << std::endl;
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    edit->setText(QStringLiteral("1"));
+    other->setFocus();
+    QCoreApplication::processEvents();
+}
+
+// Every command of the report window: its buttons, the lookups and leaving the fields.
+void useEveryCommand(QWidget* window)
+{
+    for (const char* button : {"B_Visualiza", "B_Imprime", "btnFamília", "btnHabiitacao", "SpeedButton1",
+                               "spbBuscaPedidos"})
+        click(window, button);
+    for (const char* field : {"edtFamilia", "edtHabilitacao", "edRomaneio", "edtPedido"})
+        typeAndLeave(window, field);
+}
+
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// --- Scenarios --------------------------------------------------------------------------
+
+// Load, a report, LibExit and dlclose, twenty times: each dlclose must unload the library
+// (the next dlopen gets a fresh copy) and take its windows along, and memory stays flat.
+void reportCycles()
+{
+    QApplication app(g_argc, g_argv);
+    long afterFifth = 0;
+    for (int cycle = 1; cycle <= 20; ++cycle) {
+        Library lib;
+        lib.load();
+        guarded([&] {
+            lib.sync(0, 0, settings().c_str());
+            lib.report(0, 0);
+            std::cout << "cycle " << cycle << " report open" << std::endl;
+        });
+        guarded([&] { lib.libExit(); });
+        lib.unload();
+        if (lib.stillMapped())
+            std::cout << "cycle " << cycle << " still mapped after dlclose" << std::endl;
+        if (reportWindow())
+            std::cout << "cycle " << cycle << " window left after dlclose" << std::endl;
+        if (cycle == 5)
+            afterFifth = residentKilobytes();
+    }
+    std::cout << "growth after cycle 5: " << (residentKilobytes() - afterFifth) / 1024 << " MB" << std::endl;
+}
+
+void libExitWithModelessWindow()
+{
+    asTheSample([](Library& lib) {
+        connectAndOpenModelessReport(lib);
+        lib.libExit();
+        ModalCloser closer;
+        QWidget* window = reportWindow();
+        useEveryCommand(window);
+        click(window, "B_Sair");
+        std::cout << "window closed: " << (reportWindow() ? "no" : "yes") << std::endl;
+    });
+}
+
+// The host's timer calls LibExit while the modal report window runs its loop.
+void libExitDuringModalReport()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, settings().c_str());
+        ModalCloser closer;
+        QTimer::singleShot(300, [&] {
+            guarded([&] { lib.libExit(); });
+            std::cout << "LibExit done" << std::endl;
+            QWidget* window = reportWindow();
+            useEveryCommand(window);
+            click(window, "B_Sair");
+        });
+        lib.report(0, 1);
+        std::cout << "modal report returned" << std::endl;
+    });
+}
+
+// The host's timer calls LibExit while a lookup dialog of the report window runs its loop.
+void libExitDuringLookup(const char* button)
+{
+    asTheSample([button](Library& lib) {
+        connectAndOpenModelessReport(lib);
+        ModalCloser closer;
+        QTimer::singleShot(500, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            std::cout << "open: " << (modal ? modal->metaObject()->className() : "nothing") << std::endl;
+            guarded([&] { lib.libExit(); });
+        });
+        QWidget* window = reportWindow();
+        click(window, button);
+        std::cout << "lookup returned" << std::endl;
+        click(window, "B_Visualiza");
+        click(window, "B_Sair");
+    });
+}
+
+// The host's timer calls LibExit while the preview of a report is open; its commands follow.
+void libExitDuringPreview()
+{
+    asTheSample([](Library& lib) {
+        connectAndOpenModelessReport(lib);
+        ModalCloser closer;
+        QWidget* window = reportWindow();
+        click(window, "cbFiltrarDataAbate");
+        click(window, "cbFiltrarDataCarregamento");
+        QTimer::singleShot(1500, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            std::cout << "open: " << (preview ? preview->metaObject()->className() : "nothing") << std::endl;
+            guarded([&] { lib.libExit(); });
+            for (const char* button : {"SpeedButton5", "SpeedButton3", "B_Imprime", "B_Exporta", "B_Sair"})
+                click(preview, button);
+        });
+        click(window, "B_Visualiza");
+        std::cout << "preview closed" << std::endl;
+        click(window, "B_Visualiza");
+        click(window, "B_Sair");
+    });
+}
+
+void libExitDuringSingleLookup()
+{
+    libExitDuringLookup("SpeedButton1");
+}
+
+void libExitDuringMultipleLookup()
+{
+    libExitDuringLookup("btnFamília");
+}
+
+// Loaded by the name in R14_HOST_LIBRARY (relative, through a link); then the host changes
+// its working folder before it connects.
+void loadThenChangeFolder()
+{
+    asTheSample([](Library& lib) {
+        if (chdir("/") != 0)
+            std::cout << "chdir failed" << std::endl;
+        lib.sync(0, 0, settings().c_str());
+        std::cout << "connected" << std::endl;
+    });
+}
+
+// Every export called from a worker thread is refused; the GUI thread's calls then work.
+void workerThread()
+{
+    asTheSample([](Library& lib) {
+        std::thread worker([&] {
+            guarded([&] { lib.sync(0, 0, settings().c_str()); });
+            guarded([&] { lib.company(1); });
+            guarded([&] { lib.report(0, 0); });
+            guarded([&] { lib.libExit(); });
+        });
+        worker.join();
+        lib.sync(0, 0, settings().c_str());
+        lib.company(1);
+        lib.report(0, 0);
+        std::cout << "connected on the GUI thread" << std::endl;
+    });
+}
+
+// The host creates its QApplication after loading the library (which then made its own).
+void applicationAfterLoad()
+{
+    Library lib;
+    lib.load();
+    {
+        QApplication app(g_argc, g_argv);
+        guarded([&] { lib.sync(0, 0, settings().c_str()); });
+        guarded([&] { lib.libExit(); });
+        lib.unload();
+        QWidget w;
+        std::cout << "host application still usable: " << (QApplication::instance() == &app ? "yes" : "no")
+                  << std::endl;
+    }
+}
+
+// A second DBSyncXE with a wrong password fails in that call; the right one connects again.
+void secondDBSyncXE()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, settings().c_str());
+        lib.company(5);
+        lib.sync(0, 0, settings().c_str());
+        std::cout << "same settings kept the session" << std::endl;
+        guarded([&] { lib.sync(0, 0, settings("wrong").c_str()); });
+        guarded([&] { lib.company(5); });
+        lib.sync(0, 0, settings("demo", "2").c_str());
+        lib.report(0, 0);
+        std::cout << "reconnected" << std::endl;
+    });
+}
+
+void reportFirst()
+{
+    asTheSample([](Library& lib) { lib.report(0, 0); });
+}
+
+// A host that uses SQLite itself keeps SQLite's memory statistics.
+void sqliteStatistics()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, settings().c_str());
+        std::cout << "sqlite memory counted: " << (sqlite3_memory_used() > 0 ? "yes" : "no") << std::endl;
+    });
+}
+
+// A database name with "ó" in the locale's encoding (Latin-1 byte F3), not a file.
+void latin1DatabaseName()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, "SERVER NAME=/nonexistent/relat\xf3rio.db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\n");
+    });
+}
+
+void longDatabaseName()
+{
+    asTheSample([](Library& lib) {
+        const std::string text = "SERVER NAME=/nonexistent/" + std::string(1 << 20, 'x')
+            + ".db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\n";
+        lib.sync(0, 0, text.c_str());
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,6 +523,20 @@ int main(int argc, char** argv)
         {"core-application-only", &coreApplicationOnly},
         {"three-cycles", &threeCycles},
         {"latin1-password", &latin1Password},
+        {"report-cycles", &reportCycles},
+        {"libexit-with-modeless-window", &libExitWithModelessWindow},
+        {"libexit-during-modal-report", &libExitDuringModalReport},
+        {"libexit-during-preview", &libExitDuringPreview},
+        {"libexit-during-single-lookup", &libExitDuringSingleLookup},
+        {"libexit-during-multiple-lookup", &libExitDuringMultipleLookup},
+        {"load-then-change-folder", &loadThenChangeFolder},
+        {"worker-thread", &workerThread},
+        {"application-after-load", &applicationAfterLoad},
+        {"second-dbsyncxe", &secondDBSyncXE},
+        {"report-first", &reportFirst},
+        {"sqlite-statistics", &sqliteStatistics},
+        {"latin1-database-name", &latin1DatabaseName},
+        {"long-database-name", &longDatabaseName},
     };
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     if (scenario == scenarios.end()) {

@@ -158,7 +158,7 @@ TEST_F(Deployment, AConfigurationThatIsNoRegularFileIsRefusedAtOnce)
 TEST_F(Deployment, TheDefaultFileLiesBesideTheCodeThatReadsIt)
 {
     // Linked statically here, so "beside the library" is beside this test program.
-    const QString path = DeploymentSettings::defaultConfigPath();
+    const QString path = QFile::decodeName(DeploymentSettings::defaultConfigPath());
     EXPECT_TRUE(path.endsWith("/r14quartos.conf")) << qPrintable(path);
     EXPECT_EQ(QFileInfo(path).absolutePath(), QCoreApplication::applicationDirPath());
 }

@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -53,9 +54,9 @@ QString demoTemplate()
 class LoadedLibrary
 {
 public:
-    LoadedLibrary()
+    explicit LoadedLibrary(const QString& path = QStringLiteral(R14_SO_PATH))
     {
-        m_handle = dlopen(R14_SO_PATH, RTLD_NOW | RTLD_LOCAL);
+        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) {
             ADD_FAILURE() << dlerror();
             return;
@@ -146,20 +147,29 @@ protected:
     QString db = dir.file("host.db");
 };
 
+// `nm -D <which>` of the library; nullopt without nm.
+std::optional<QByteArray> dynamicSymbols(const char* which)
+{
+    const QString nm = QStandardPaths::findExecutable("nm");
+    if (nm.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(nm, {"-D", QString::fromLatin1(which), R14_SO_PATH});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return p.readAllStandardOutput();
+}
+
 TEST_F(HostLibrary, ExportsExactlyTheFourEntryPoints)
 {
     LoadedLibrary lib;
     ASSERT_TRUE(lib.isLoaded());
     EXPECT_TRUE(lib.DBSyncXE && lib.SetEmpresa && lib.Ex && lib.LibExit);
 
-    const QString nm = QStandardPaths::findExecutable("nm");
-    if (nm.isEmpty())
+    const std::optional<QByteArray> symbols = dynamicSymbols("--defined-only");
+    if (!symbols)
         GTEST_SKIP() << "nm is not installed";
-    QProcess p;
-    p.start(nm, {"-D", "--defined-only", R14_SO_PATH});
-    ASSERT_TRUE(p.waitForFinished(60000));
     QStringList names;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : symbols->split('\n')) {
         const QList<QByteArray> parts = line.simplified().split(' ');
         // Only text and data symbols can be ours; the sanitizer runtime adds none of these.
         if (parts.size() == 3 && QByteArray("TtDdBbRr").contains(parts[1]))
@@ -170,6 +180,17 @@ TEST_F(HostLibrary, ExportsExactlyTheFourEntryPoints)
                                                  || n.startsWith("__sanitizer") || n.startsWith("__lsan"); });
     names.sort();
     EXPECT_EQ(names, QStringList({"DBSyncXE", "Ex_F_RMapeamentoExpedicaoQuatosV6", "LibExit", "SetEmpresa"}));
+}
+
+// A thread-local object with a destructor registers a thread-exit handler against the library,
+// and glibc then keeps the library mapped until that thread ends: dlclose would unload nothing.
+TEST_F(HostLibrary, RegistersNoThreadExitHandlerThatWouldKeepItMapped)
+{
+    const std::optional<QByteArray> imports = dynamicSymbols("--undefined-only");
+    if (!imports)
+        GTEST_SKIP() << "nm is not installed";
+    ASSERT_TRUE(imports->contains("dlopen")) << "nm listed the library's imports";
+    EXPECT_FALSE(imports->contains("__cxa_thread_atexit")) << imports->constData();
 }
 
 TEST_F(HostLibrary, ReadsTheSettingsTextByTheHostRules)
@@ -219,6 +240,25 @@ TEST_F(HostLibrary, SetEmpresaChangesTheCompanyOfTheOpenSession)
     EXPECT_EQ(sessionCompany(db), 0);
 }
 
+// Other settings log on again in the call itself; the same settings keep the session, and
+// with it the company SetEmpresa set.
+TEST_F(HostLibrary, ASecondDBSyncXEReconnectsOnlyForOtherSettings)
+{
+    LoadedLibrary lib;
+    lib.DBSyncXE(0, 0, settings("12").constData());
+    lib.SetEmpresa(5);
+    lib.DBSyncXE(0, 0, settings("12").constData());
+    EXPECT_EQ(sessionCompany(db), 5) << "the same settings keep the session";
+    lib.DBSyncXE(0, 0, settings("7").constData());
+    EXPECT_EQ(sessionCompany(db), 7) << "another DEFAULT COMPANY is a new session now";
+    const std::optional<QString> error = LoadedLibrary::raised([&] {
+        lib.DBSyncXE(0, 0, ("SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=wrong\n").constData());
+    });
+    ASSERT_TRUE(error.has_value()) << "a wrong password fails in the call that gives it";
+    EXPECT_TRUE(error->startsWith("ORA-01017")) << qPrintable(*error);
+    EXPECT_FALSE(libraryConnection(db).has_value());
+}
+
 TEST_F(HostLibrary, ConnectFailuresReachTheHostWithTheDatabaseTextAndNoPassword)
 {
     const struct { const char* why; QByteArray settings; const char* role; const char* expected; } cases[] = {
@@ -247,6 +287,57 @@ TEST_F(HostLibrary, LibExitFreesTheSessionOnceAndLaterCallsFailClearly)
     const std::optional<QString> error = LoadedLibrary::raised([&] { lib.SetEmpresa(1); });
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains("LibExit")) << qPrintable(*error);
+}
+
+// Qt's list of connections is the whole process's: the host's own entries, even under names
+// the library once gave its own, and a second copy of the library (another file, statics of
+// its own) keep theirs.
+TEST_F(HostLibrary, EachCopyKeepsItsOwnSessionAndLeavesTheHostsConnectionsAlone)
+{
+    // A host with connections of its own runs its application object (Qt drops every
+    // connection when the application object goes).
+    int argc = 1;
+    char arg0[] = "host";
+    char* argv[] = {arg0, nullptr};
+    QApplication app(argc, argv);
+    QStringList hostConnections;
+    for (int n = 1; n <= 4; ++n) {
+        const QString name = QStringLiteral("r14_db_%1").arg(n);
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        own.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(own.open());
+        hostConnections << name;
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.file("copy")));
+    const QString copy = dir.file("copy/libr14quartos.so");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(R14_SO_PATH), copy));
+    const QString otherDb = dir.file("other.db");
+    ASSERT_TRUE(QFile::copy(demoTemplate(), otherDb));
+    {
+        LoadedLibrary first;
+        LoadedLibrary second(copy);
+        first.DBSyncXE(0, 0, settings("12").constData());
+        second.DBSyncXE(0, 0, ("SERVER NAME=" + otherDb.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=demo\n"
+                               "DEFAULT COMPANY=3\n").constData());
+        EXPECT_EQ(sessionCompany(db), 12);
+        EXPECT_EQ(sessionCompany(otherDb), 3);
+        first.SetEmpresa(5);
+        EXPECT_EQ(sessionCompany(otherDb), 3) << "SetEmpresa of one copy leaves the other's session";
+        second.LibExit();
+        second.unload();
+        EXPECT_FALSE(libraryConnection(otherDb).has_value());
+        EXPECT_EQ(sessionCompany(db), 5) << "the first copy's session goes on";
+        first.LibExit();
+    }
+    for (const QString& name : hostConnections) {
+        QSqlDatabase own = QSqlDatabase::database(name, false);
+        EXPECT_TRUE(own.isOpen()) << qPrintable(name);
+        EXPECT_EQ(own.databaseName(), QStringLiteral(":memory:")) << qPrintable(name);
+        EXPECT_EQ(own.driverName(), QStringLiteral("QSQLITE")) << qPrintable(name);
+        own.close();
+        own = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
 }
 
 TEST_F(HostLibrary, UnloadReleasesTheApplicationObjectItCreated)

@@ -6,9 +6,17 @@
 #include "support/latin1_locale.h"
 #include "support/temp_dir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +26,7 @@ struct HostRun
     bool crashed = false;
     QString out;
     QString err;
+    QByteArray rawOut; // what() as the host received it, byte for byte
 };
 
 class HostPrograms : public ::testing::Test
@@ -33,7 +42,8 @@ protected:
     // `embedded`: the embedded driver with the demo role password, else the default driver
     // (Oracle, whose Qt plugin this machine lacks, so every connect fails).
     HostRun run(const QString& scenario, bool embedded,
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                const QString& workingDir = QString(), bool databaseArgument = false)
     {
         env.remove(QStringLiteral("R14_CONFIG"));
         env.remove(QStringLiteral("R14_DRIVER"));
@@ -45,13 +55,33 @@ protected:
         }
         QProcess host;
         host.setProcessEnvironment(env);
+        host.setWorkingDirectory(workingDir);
         QStringList args{scenario};
-        if (embedded)
+        if (embedded || databaseArgument)
             args << database;
         host.start(QStringLiteral(R14_HOST_PROGRAM), args);
         EXPECT_TRUE(host.waitForFinished(120000)) << qPrintable(scenario);
-        return {host.exitCode(), host.exitStatus() == QProcess::CrashExit,
-                QString::fromUtf8(host.readAllStandardOutput()), QString::fromUtf8(host.readAllStandardError())};
+        const QByteArray out = host.readAllStandardOutput();
+        return {host.exitCode(), host.exitStatus() == QProcess::CrashExit, QString::fromUtf8(out),
+                QString::fromUtf8(host.readAllStandardError()), out};
+    }
+
+    // This process's environment with `options` added to AddressSanitizer's (a plain build
+    // ignores them).
+    static QProcessEnvironment withAsanOptions(const char* options)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString before = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   (before.isEmpty() ? QString() : before + u':') + QLatin1StringView(options));
+        return env;
+    }
+
+    static void expectNormalEnd(const HostRun& host)
+    {
+        EXPECT_FALSE(host.crashed) << qPrintable(host.out) << qPrintable(host.err);
+        EXPECT_EQ(host.exitCode, 0) << qPrintable(host.out) << qPrintable(host.err);
+        EXPECT_TRUE(host.out.endsWith("host done\n")) << qPrintable(host.out);
     }
 
     r14::test::TempDir dir;
@@ -61,7 +91,7 @@ protected:
 
 TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
 {
-    const struct { const char* scenario; bool embedded; QStringList expected; } cases[] = {
+    const struct { const char* scenario; bool embedded; QStringList expected; const char* asanOptions = nullptr; } cases[] = {
         {"sample", false, {"r14quartos: Cannot connect"}},
         {"sample", true, {"connected"}},
         {"company-first", false, {"r14quartos: "}},
@@ -71,15 +101,140 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
         {"core-application-only", false,
          {"r14quartos: the library failed to load: the library needs a QApplication"}},
         {"three-cycles", true, {"cycle 1 connected", "cycle 2 connected", "cycle 3 connected"}},
+        // Before DBSyncXE nothing tries to log on with empty settings.
+        {"company-first", true, {"r14quartos: not connected: DBSyncXE was not called\n"}},
+        {"report-first", true, {"r14quartos: not connected: DBSyncXE was not called\n"}},
+        // A window that outlives its session refuses every command with a message.
+        {"libexit-with-modeless-window", true,
+         {"click B_Visualiza\nmessage: not connected: the library's database session was released (LibExit)",
+          "click B_Imprime\nmessage: not connected: the library's database session was released (LibExit)",
+          "click SpeedButton1\nmessage: the lookup dialogs are not loaded",
+          "leave edtFamilia\nmessage: the library's session module does not exist", "window closed: yes"}},
+        {"libexit-during-modal-report", true,
+         {"LibExit done\nclick B_Visualiza\nmessage: not connected: the library's database session was released",
+          "modal report returned"}},
+        // A lookup whose dialog LibExit freed inside its loop returns "nothing chosen".
+        {"libexit-during-single-lookup", true,
+         {"open: r14::lookup::TF_PesquisaGlobal7\nlookup returned\nclick B_Visualiza\nmessage: not connected"}},
+        {"libexit-during-multiple-lookup", true,
+         {"open: r14::lookup::TF_PesquisaGlobal7Report\nlookup returned\nclick B_Visualiza\nmessage: not connected"}},
+        {"worker-thread", true,
+         {"r14quartos: DBSyncXE was called on a thread that is not the GUI thread",
+          "r14quartos: SetEmpresa was called on a thread that is not the GUI thread",
+          "r14quartos: Ex_F_RMapeamentoExpedicaoQuatosV6 was called on a thread that is not the GUI thread",
+          "r14quartos: LibExit was called on a thread that is not the GUI thread", "connected on the GUI thread"}},
+        // Other settings take effect in the call: a wrong password fails there, not later.
+        {"second-dbsyncxe", true,
+         {"same settings kept the session\nr14quartos: ORA-01017: invalid username/password; logon denied\n",
+          "reconnected"}},
+        {"sqlite-statistics", true, {"sqlite memory counted: yes"}},
+        // The library's own application object is left to the end of the process on purpose
+        // (destroying it would break the host's), and unmapped code cannot free it then.
+        {"application-after-load", true,
+         {"r14quartos: DBSyncXE: the host created its QApplication after loading the library",
+          "host application still usable: yes"},
+         "detect_leaks=0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + (c.embedded ? " (embedded)" : " (default driver)"));
-        const HostRun host = run(QString::fromLatin1(c.scenario), c.embedded);
-        EXPECT_FALSE(host.crashed) << qPrintable(host.out) << qPrintable(host.err);
-        EXPECT_EQ(host.exitCode, 0) << qPrintable(host.out) << qPrintable(host.err);
+        const HostRun host = run(QString::fromLatin1(c.scenario), c.embedded,
+                                 c.asanOptions ? withAsanOptions(c.asanOptions) : QProcessEnvironment::systemEnvironment());
+        expectNormalEnd(host);
         for (const QString& text : c.expected)
             EXPECT_TRUE(host.out.contains(text)) << qPrintable(text) << " not in:\n" << qPrintable(host.out);
-        EXPECT_TRUE(host.out.endsWith("host done\n")) << qPrintable(host.out);
+    }
+}
+
+// The preview of a report with rows (the demo's, every date filter off) is open when the
+// host's timer calls LibExit; its paging, printing and export follow, then the window's command.
+TEST_F(HostPrograms, LibExitUnderAnOpenPreviewLeavesItsCommandsHarmless)
+{
+    database = dir.file(QStringLiteral("demo.db"));
+    r14::hostdb::DemoOptions options;
+    options.quarters = 20;
+    r14::hostdb::createDemoDatabase(database, options);
+    const HostRun host = run(QStringLiteral("libexit-during-preview"), true);
+    expectNormalEnd(host);
+    EXPECT_TRUE(host.out.contains("open: r14::forms::TCF_Preview7\n")) << qPrintable(host.out);
+    EXPECT_TRUE(host.out.contains(
+        "preview closed\nclick B_Visualiza\nmessage: not connected: the library's database session was released"))
+        << qPrintable(host.out);
+}
+
+TEST_F(HostPrograms, EachDlcloseUnloadsTheLibraryAfterAReport)
+{
+    // AddressSanitizer keeps freed memory aside to catch late uses (256 MB of it by default),
+    // which is no growth of ours.
+    const HostRun host = run(QStringLiteral("report-cycles"), true, withAsanOptions("quarantine_size_mb=0"));
+    expectNormalEnd(host);
+    EXPECT_TRUE(host.out.contains("cycle 20 report open\n")) << qPrintable(host.out);
+    EXPECT_FALSE(host.out.contains("still mapped")) << qPrintable(host.out);
+    EXPECT_FALSE(host.out.contains("window left")) << qPrintable(host.out);
+    const QRegularExpressionMatch growth = QRegularExpression("growth after cycle 5: (-?\\d+) MB").match(host.out);
+    ASSERT_TRUE(growth.hasMatch()) << qPrintable(host.out);
+    EXPECT_LT(growth.captured(1).toInt(), 40) << "memory stays flat over cycles 5 to 20";
+}
+
+TEST_F(HostPrograms, MessagesReachTheHostCutToAReadableLength)
+{
+    const HostRun host = run(QStringLiteral("long-database-name"), true);
+    expectNormalEnd(host);
+    const QString line = host.out.section(u'\n', 0, 0);
+    EXPECT_TRUE(line.startsWith("r14quartos: Cannot open the database \"/nonexistent/xxx")) << qPrintable(line.left(200));
+    EXPECT_LE(line.size(), 1100) << "a megabyte of database name is cut";
+    EXPECT_TRUE(line.contains(" [...] ")) << qPrintable(line.left(200));
+    EXPECT_TRUE(line.contains("xxx.db\": the file does not exist")) << "the reason at the end stays";
+}
+
+// The library found by a relative name through a link in another folder, whose real folder's
+// name is not valid UTF-8; the host changes its working folder before it connects.
+TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
+{
+    const QByteArray realFolder = QFile::encodeName(dir.path()) + "/real\xe7";
+    const QString linkFolder = dir.file(QStringLiteral("link"));
+    ASSERT_EQ(::mkdir(realFolder.constData(), 0700), 0);
+    ASSERT_TRUE(QDir().mkpath(linkFolder));
+    const QByteArray library = realFolder + "/libr14quartos.so";
+    const QByteArray conf = realFolder + "/r14quartos.conf";
+    // Qt cannot name a folder that is not valid UTF-8, so the temporary folder's clean-up
+    // would miss this one.
+    const auto removeRealFolder = qScopeGuard([&] {
+        ::unlink(conf.constData());
+        ::unlink(library.constData());
+        ::rmdir(realFolder.constData());
+    });
+    QFile source(QStringLiteral(R14_SO_PATH));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    {
+        const int fd = ::open(library.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0700);
+        ASSERT_GE(fd, 0);
+        const QByteArray bytes = source.readAll();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    ASSERT_EQ(::symlink("../real\xe7/libr14quartos.so", QFile::encodeName(linkFolder + "/libr14quartos.so").constData()), 0);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("R14_HOST_LIBRARY"), QStringLiteral("./libr14quartos.so"));
+
+    {
+        SCOPED_TRACE("no settings file: the message says where it was looked for");
+        const HostRun host = run(QStringLiteral("load-then-change-folder"), false, env, linkFolder);
+        expectNormalEnd(host);
+        EXPECT_TRUE(host.rawOut.contains("(deployment settings: no settings file " + QFile::encodeName(dir.path()) + "/real"))
+            << qPrintable(host.out);
+        EXPECT_TRUE(host.rawOut.contains("/r14quartos.conf)\n")) << qPrintable(host.out);
+    }
+    {
+        SCOPED_TRACE("the file beside the real library chooses the embedded driver");
+        const int fd = ::open(conf.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray text = QByteArray("driver = sqlite\nrole_password = ") + r14::hostdb::kDemoRolePassword + "\n";
+        ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
+        const HostRun host = run(QStringLiteral("load-then-change-folder"), false, env, linkFolder, true);
+        expectNormalEnd(host);
+        EXPECT_TRUE(host.out.contains("connected\nhost done\n")) << qPrintable(host.out);
     }
 }
 
@@ -92,6 +247,17 @@ protected:
         HostPrograms::SetUp();
     }
 };
+
+// What a host reads from what() is in the locale's encoding, as the settings it wrote.
+TEST_F(Latin1HostProgram, MessagesReachTheHostInTheLocaleEncoding)
+{
+    if (!r14::test::makeLatin1Locale(dir.path()))
+        GTEST_SKIP() << "localedef or the pt_BR locale sources are missing (Debian package locales)";
+    const HostRun host = run(QStringLiteral("latin1-database-name"), true, r14::test::latin1Environment(dir.path()));
+    expectNormalEnd(host);
+    EXPECT_TRUE(host.rawOut.contains("\"/nonexistent/relat\xf3rio.db\": the file does not exist"))
+        << qPrintable(QString::fromLatin1(host.rawOut));
+}
 
 TEST_F(Latin1HostProgram, ReadsTheSettingsTextInTheLocaleEncoding)
 {

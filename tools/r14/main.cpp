@@ -3,6 +3,7 @@
 #include "gui_commands.h"
 #include "runtime_dir.h"
 
+#include "platform/db/sqlite_glue.h"
 #include "platform/files/file_error.h"
 
 #include <QCoreApplication>
@@ -71,5 +72,7 @@ int main(int argc, char** argv)
     // Past a file-size limit (ulimit -f) the kernel would kill the program without a word;
     // ignored, the write fails with "File too large" and the output file is left as it was.
     std::signal(SIGXFSZ, SIG_IGN);
+    // This process is ours: SQLite may be set up for the reports' two sessions.
+    r14::db::prepareSqliteLibrary();
     return withStandardOutputChecked(runCommand(argc, argv));
 }

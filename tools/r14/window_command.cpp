@@ -3,7 +3,7 @@
 #include "credentials.h"
 #include "embedded_session.h"
 
-#include "platform/os/program_folder.h"
+#include "platform/os/module_path.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,7 +123,8 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
     // Without a suffix QLibrary adds the system's own prefix and suffix to the base name.
     const QString libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
         ? qEnvironmentVariable("R14_LIBRARY")
-        : r14::os::programFolder() + QStringLiteral("/r14quartos");
+        : QFile::decodeName(r14::os::folderOf(r14::os::modulePath(reinterpret_cast<const void*>(&runWindowCommand))))
+            + QStringLiteral("/r14quartos");
 
     // Declared outside the try: what the library raises lives in the library's code, so the
     // handle may close only after the handler is done with the exception.

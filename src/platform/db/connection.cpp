@@ -42,11 +42,25 @@ bool isOracleLostCode(const QString& nativeCode)
 
 } // namespace
 
-Connection::Connection(QObject* parent)
-    : QObject(parent)
+// Qt's list of connections is the process's, shared with the host and with any other copy of
+// this code loaded beside it. The address of this counter tells copies apart (each has its
+// own), and a name someone else took already is skipped.
+QString Connection::freshName()
 {
     static QAtomicInt counter;
-    m_name = QStringLiteral("r14_db_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+    for (;;) {
+        const QString name = QStringLiteral("r14_db_%1_%2")
+                                 .arg(quintptr(&counter), 0, 16)
+                                 .arg(counter.fetchAndAddRelaxed(1) + 1);
+        if (!QSqlDatabase::contains(name))
+            return name;
+    }
+}
+
+Connection::Connection(QObject* parent)
+    : QObject(parent)
+    , m_name(freshName())
+{
 }
 
 Connection::Connection(const ConnectionSettings& settings, QObject* parent)
@@ -86,8 +100,26 @@ ConnectionSettings Connection::sessionSettings() const
 Connection::~Connection()
 {
     close();
+    unregisterDatabase();
+}
+
+QSqlDatabase Connection::registeredDatabase(const QString& driver)
+{
+    if (m_registered)
+        return QSqlDatabase::database(m_name, false);
+    // Only ever a connection this object added: one of that name made since is someone else's.
     if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
+        m_name = freshName();
+    m_registered = true;
+    return QSqlDatabase::addDatabase(driver, m_name);
+}
+
+void Connection::unregisterDatabase()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    QSqlDatabase::removeDatabase(m_name);
 }
 
 void Connection::setDriverId(const QString& driverId)
@@ -95,8 +127,7 @@ void Connection::setDriverId(const QString& driverId)
     if (driverId.compare(m_driverId, Qt::CaseInsensitive) == 0)
         return;
     close();
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
+    unregisterDatabase();
     m_driverId = driverId;
 }
 
@@ -119,7 +150,7 @@ QString Connection::traceLabel() const
 
 QSqlDatabase Connection::database() const
 {
-    return QSqlDatabase::database(m_name, false);
+    return m_registered ? QSqlDatabase::database(m_name, false) : QSqlDatabase();
 }
 
 sqlite3* Connection::sqliteHandle() const
@@ -203,10 +234,7 @@ void Connection::openSqlite()
         fail(QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(path));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         fail(QStringLiteral("Cannot open the database: the Qt SQLite driver (QSQLITE) is not installed"));
-    prepareSqliteLibrary();
-    QSqlDatabase db = QSqlDatabase::contains(m_name)
-        ? QSqlDatabase::database(m_name, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase db = registeredDatabase(QStringLiteral("QSQLITE"));
     // mode=rw: open the existing file, never create one.
     QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
@@ -222,8 +250,7 @@ void Connection::openOracle()
     if (!QSqlDatabase::isDriverAvailable(driver))
         fail(QStringLiteral("Cannot connect: the Oracle database driver (Qt plugin QOCI) is not installed "
                             "on this machine"));
-    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
-                                                     : QSqlDatabase::addDatabase(driver, m_name);
+    QSqlDatabase db = registeredDatabase(driver);
     db.setDatabaseName(m_params.value(QStringLiteral("Database")));
     db.setUserName(m_params.value(QStringLiteral("User_Name")));
     db.setPassword(m_params.value(QStringLiteral("Password")));
@@ -243,7 +270,7 @@ void Connection::closeDriver()
     for (Query* q : queries)
         q->close();
     m_openQueries.clear();
-    if (QSqlDatabase::contains(m_name))
+    if (m_registered)
         database().close();
 }
 

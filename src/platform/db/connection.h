@@ -119,7 +119,9 @@ public:
     void setTraceLabel(const QString& label) { m_traceLabel = label; }
     QString traceLabel() const;
 
-    // The name of the underlying QSqlDatabase connection (unique per Connection).
+    // The name of the underlying QSqlDatabase connection: unique per Connection and per copy
+    // of this code in the process; a connection of that name that this object did not add
+    // (the host's) is never used, closed or removed.
     QString connectionName() const { return m_name; }
     QSqlDatabase database() const;
     // The raw handle while an SQLite connection is open, else null.
@@ -132,6 +134,10 @@ signals:
 private:
     friend class Query;
 
+    static QString freshName();
+    // The QSqlDatabase of this object's own name, added on first use.
+    QSqlDatabase registeredDatabase(const QString& driver);
+    void unregisterDatabase();
     void openDriver();
     void openSqlite();
     void openOracle();
@@ -155,6 +161,7 @@ private:
     int m_busyTimeout = 5000;
     bool m_autoReconnect = false;
     bool m_open = false;
+    bool m_registered = false; // m_name is in Qt's list because this object added it
 };
 
 } // namespace r14::db

@@ -2,7 +2,6 @@
 
 #include "platform/db/db_error.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -223,18 +222,26 @@ QDateTime localDateTime(const QDate& date, const QTime& time)
     // microseconds); a dataset holds hundreds of thousands of them. The offset is the same
     // for every moment of one hour, so it is looked up once per hour and the value is built
     // with that fixed offset: the same instant, wall time and text as a local-time value.
-    // Each thread keeps its own table: a second session may load rows beside the first.
-    thread_local QHash<qint64, int> offsets;
+    // Each thread keeps its own table (a second session may load rows beside the first), a
+    // plain array: a thread-local object with a destructor would make the C library keep
+    // this shared library mapped until the thread ends, so dlclose could not unload it.
+    struct HourOffset
+    {
+        qint64 hourKey; // 0: an empty slot (no hour of a valid date has the key 0)
+        int offset;
+    };
+    static constexpr size_t kSlots = 2048; // 85 days of hours, 32 KB a thread
+    thread_local HourOffset offsets[kSlots] = {};
     const qint64 hourKey = date.toJulianDay() * 24 + time.hour();
-    auto it = offsets.constFind(hourKey);
-    if (it == offsets.constEnd()) {
+    HourOffset& slot = offsets[size_t(hourKey) % kSlots];
+    if (slot.hourKey != hourKey || hourKey == 0) {
         const QDateTime probe(date, QTime(time.hour(), 0));
         // An hour that does not exist locally (a daylight-saving gap) keeps Qt's own handling.
-        if (probe.time().hour() != time.hour() || offsets.size() > 100000)
+        if (probe.time().hour() != time.hour())
             return QDateTime(date, time);
-        it = offsets.insert(hourKey, probe.offsetFromUtc());
+        slot = {hourKey, probe.offsetFromUtc()};
     }
-    return QDateTime(date, time, Qt::OffsetFromUTC, *it);
+    return QDateTime(date, time, Qt::OffsetFromUTC, slot.offset);
 }
 
 QDateTime parseStorageDate(const QString& text)

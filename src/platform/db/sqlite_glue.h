@@ -14,11 +14,13 @@ namespace r14::db {
 
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
-// Called before the process's first SQLite connection opens: turns off SQLite's count of the
-// memory it holds, which takes one process-wide lock on every allocation, so that two sessions
-// reading side by side do not queue on it (measured at 100,000 quarters: the legend's statement
-// took 0.92 s beside the rows' statement with the count on, 0.69 s with it off, as long as
-// alone). Does nothing once SQLite has started, in this library or in the host.
+// Turns off SQLite's count of the memory it holds, which takes one process-wide lock on every
+// allocation, so that two sessions reading side by side do not queue on it (measured at
+// 100,000 quarters: the legend's statement took 0.92 s beside the rows' statement with the
+// count on, 0.69 s with it off, as long as alone). The setting is the whole process's: only a
+// program that owns its process calls this (the r14 program, the benchmarks), before its first
+// SQLite connection; the shared library never does, a host may use SQLite's statistics.
+// Does nothing once SQLite has started.
 void prepareSqliteLibrary();
 
 // Sizes the page cache and the sorter for report queries, which read most of a large file

@@ -32,8 +32,8 @@ void Band::adopt(std::unique_ptr<Element> e)
         auto* sub = static_cast<SubReport*>(e.get());
         sub->report().setParentReport(m_report);
         m_subReports.push_back(sub);
-    } else if (e->kind() == ElementKind::DbMemo) {
-        m_memos.push_back(static_cast<const DbMemo*>(e.get()));
+    } else if (e->kind() == ElementKind::DbMemo || e->kind() == ElementKind::DbText) {
+        m_fieldTexts.push_back(static_cast<const DbText*>(e.get()));
     }
     m_elements.push_back(std::move(e));
     if (m_report)

@@ -41,7 +41,7 @@ public:
     void setHeightInches(double h) { setHeight(microFromInches(h)); }
     void setHeightMm(double h) { setHeight(microFromMm(h)); }
 
-    // Grows to hold stretching elements (memos, sub-reports).
+    // Grows to hold stretching elements (memos, sub-reports; word-wrapping texts always grow it).
     bool stretch() const { return m_stretch; }
     void setStretch(bool s) { m_stretch = s; }
     bool isVisible() const { return m_visible; }
@@ -59,9 +59,10 @@ public:
     }
     const std::vector<std::unique_ptr<Element>>& elements() const { return m_elements; }
     Element* findElement(const QString& name) const;
-    // The elements that may make the band grow, in the order they were added: the layout asks
-    // for them on every record, so they are kept apart rather than picked out of elements().
-    const std::vector<const DbMemo*>& memos() const { return m_memos; }
+    // The elements that may make the band grow (memos, and DB texts, which may wrap), in the
+    // order they were added: the layout asks for them on every record, so they are kept apart
+    // rather than picked out of elements().
+    const std::vector<const DbText*>& fieldTexts() const { return m_fieldTexts; }
     const std::vector<const SubReport*>& subReports() const { return m_subReports; }
 
     void setBeforePrint(std::function<void()> handler) { m_beforePrint = std::move(handler); }
@@ -82,7 +83,7 @@ private:
     bool m_stretch = false;
     bool m_visible = true;
     std::vector<std::unique_ptr<Element>> m_elements;
-    std::vector<const DbMemo*> m_memos;
+    std::vector<const DbText*> m_fieldTexts;
     std::vector<const SubReport*> m_subReports;
     std::function<void()> m_beforePrint;
 };

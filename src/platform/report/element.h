@@ -6,10 +6,12 @@
 //
 // Supported kinds: Label, DbText, DbMemo, DbCalc, Shape, Line, Image, Region, SubReport,
 // SystemVariable. Text elements print one line in their box: a text too long for it ends with
-// an ellipsis, a number shrinks its font (down to 5 pt) and then runs leftwards out of the box
-// rather than lose a digit, and a box of no width prints nothing. An auto-sizing DB text grows
+// an ellipsis, a number keeps its size over the free room beside its box (up to the nearest
+// text or rule), shrinks (down to 5 pt) only where that room is too small, and then runs
+// leftwards out of the box rather than lose a digit, and a box of no width prints nothing. An auto-sizing DB text grows
 // over the empty room beside it (a right-aligned one leftwards); a DB memo wraps at any
-// character and may stretch its band.
+// character and may stretch its band; a word-wrapping DB text wraps between words and moves
+// what is below it down.
 
 #include "platform/report/units.h"
 
@@ -157,12 +159,19 @@ public:
     explicit DbText(const QString& name) : TextElement(ElementKind::DbText, name) {}
     const QString& field() const { return m_field; }
     void setField(const QString& f) { m_field = f; }
+    // A text the reader needs whole (a name, a list of numbers): when it does not fit its
+    // width it goes on over further lines, broken between words where it can be, instead of
+    // ending with an ellipsis. Each further line moves the elements below it down and grows
+    // the band; elements that stretch with the band grow with it.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool w) { m_wordWrap = w; }
 
 protected:
     DbText(ElementKind kind, const QString& name) : TextElement(kind, name) {}
 
 private:
     QString m_field;
+    bool m_wordWrap = false;
 };
 
 // Multi-line field text wrapped at any character (explicit line breaks are kept).

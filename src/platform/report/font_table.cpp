@@ -126,10 +126,10 @@ qsizetype FontTable::clipCount(int index, QStringView text, double width, double
     return i;
 }
 
-QStringList FontTable::wrap(int index, const QString& text, double width) const
+QStringList FontTable::wrap(int index, const QString& text, double width, bool words) const
 {
     std::vector<QStringView> views;
-    wrapInto(index, text, width, views);
+    wrapInto(index, text, width, views, words);
     QStringList lines;
     lines.reserve(qsizetype(views.size()));
     for (QStringView v : views)
@@ -138,7 +138,7 @@ QStringList FontTable::wrap(int index, const QString& text, double width) const
 }
 
 template <class OnLine>
-void FontTable::forEachWrappedLine(int index, QStringView text, double width, OnLine onLine) const
+void FontTable::forEachWrappedLine(int index, QStringView text, double width, bool words, OnLine onLine) const
 {
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -151,23 +151,41 @@ void FontTable::forEachWrappedLine(int index, QStringView text, double width, On
         if (para.isEmpty())
             onLine(QStringView());
         while (!para.isEmpty()) {
-            const qsizetype n = qMax<qsizetype>(1, fitCount(index, para, width));
+            qsizetype n = qMax<qsizetype>(1, fitCount(index, para, width));
+            qsizetype next = n;
+            if (words && n < para.size()) {
+                // Back to the last blank that fits (a blank just past the width counts): the
+                // line ends before it and the next one starts after the blanks.
+                qsizetype blank = n;
+                while (blank > 0 && !para.at(blank).isSpace())
+                    --blank;
+                qsizetype lineEnd = blank;
+                while (lineEnd > 0 && para.at(lineEnd - 1).isSpace())
+                    --lineEnd;
+                if (lineEnd > 0) {
+                    n = lineEnd;
+                    next = blank;
+                    while (next < para.size() && para.at(next).isSpace())
+                        ++next;
+                }
+            }
             onLine(para.left(n));
-            para = para.mid(n);
+            para = para.mid(next);
         }
         start = end + 1;
     }
 }
 
-void FontTable::wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const
+void FontTable::wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines,
+                         bool words) const
 {
-    forEachWrappedLine(index, text, width, [&](QStringView line) { lines.push_back(line); });
+    forEachWrappedLine(index, text, width, words, [&](QStringView line) { lines.push_back(line); });
 }
 
-int FontTable::wrappedLineCount(int index, QStringView text, double width) const
+int FontTable::wrappedLineCount(int index, QStringView text, double width, bool words) const
 {
     int lines = 0;
-    forEachWrappedLine(index, text, width, [&](QStringView) { ++lines; });
+    forEachWrappedLine(index, text, width, words, [&](QStringView) { ++lines; });
     return lines;
 }
 

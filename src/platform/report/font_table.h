@@ -39,11 +39,14 @@ public:
     // keptWidth, when given, receives the width of the characters kept (one pass for both).
     qsizetype clipCount(int index, QStringView text, double width, double* keptWidth = nullptr) const;
     // Splits text into lines no wider than width, breaking at any character (and at line
-    // breaks); every line keeps at least one character.
-    QStringList wrap(int index, const QString& text, double width) const;
+    // breaks); every line keeps at least one character. With `words`, a line breaks after the
+    // last blank that fits (the blanks at a break are dropped), and only a word longer than a
+    // line breaks inside it.
+    QStringList wrap(int index, const QString& text, double width, bool words = false) const;
     // The same lines as views into text, appended to lines (no copies).
-    void wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines) const;
-    int wrappedLineCount(int index, QStringView text, double width) const;
+    void wrapInto(int index, QStringView text, double width, std::vector<QStringView>& lines,
+                  bool words = false) const;
+    int wrappedLineCount(int index, QStringView text, double width, bool words = false) const;
 
     // A QFont with kerning and hinting off, sized for a 72 dpi device.
     static QFont makeFont(const FontSpec& spec);
@@ -51,7 +54,7 @@ public:
 private:
     struct Entry;
     template <class OnLine>
-    void forEachWrappedLine(int index, QStringView text, double width, OnLine onLine) const;
+    void forEachWrappedLine(int index, QStringView text, double width, bool words, OnLine onLine) const;
     std::vector<std::unique_ptr<Entry>> m_fonts;
 };
 

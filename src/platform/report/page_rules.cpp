@@ -103,44 +103,57 @@ void PageRules::addLine(const LineItem& l)
 
 void PageRules::takeInto(std::pmr::vector<LineItem>& lines)
 {
-    auto byLine = [](const Stroke& a, const Stroke& b) {
+    std::sort(m_strokes.begin(), m_strokes.end(), [](const Stroke& a, const Stroke& b) {
         if (a.vertical != b.vertical)
             return a.vertical < b.vertical;
         if (a.color != b.color)
             return a.color < b.color;
         return a.centre < b.centre;
+    });
+    // Two strokes belong to one rule when they lie close and their extents meet; a rule is
+    // every stroke reached that way, however the strokes around it are spaced (a family cut
+    // at a fixed distance from its first stroke split a border between two families).
+    const size_t n = m_strokes.size();
+    m_parent.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_parent[i] = i;
+    auto root = [this](size_t i) {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
     };
-    std::sort(m_strokes.begin(), m_strokes.end(), byLine);
-    std::vector<Stroke> merged;
-    auto flush = [&](std::vector<Stroke>::iterator first, std::vector<Stroke>::iterator last) {
-        // One family of nearly coincident strokes: join those whose extents meet.
-        std::sort(first, last, [](const Stroke& a, const Stroke& b) { return a.from < b.from; });
-        Stroke current = *first;
-        for (auto it = first + 1; it != last; ++it) {
-            if (it->from <= current.to + kTiny) {
-                current.to = std::max(current.to, it->to);
-                current.width = std::max(current.width, it->width);
-                if (it->order < current.order) {
-                    current.order = it->order;
-                    current.centre = it->centre;
-                }
-            } else {
-                merged.push_back(current);
-                current = *it;
+    for (size_t i = 1; i < n; ++i) {
+        const Stroke& s = m_strokes[i];
+        for (size_t j = i; j-- > 0;) {
+            const Stroke& t = m_strokes[j];
+            if (t.vertical != s.vertical || t.color != s.color || s.centre - t.centre > kMergeDistance)
+                break;
+            if (s.from <= t.to + kTiny && t.from <= s.to + kTiny) {
+                const size_t a = root(i), b = root(j);
+                if (a != b)
+                    m_parent[std::max(a, b)] = std::min(a, b);
             }
         }
-        merged.push_back(current);
-    };
-    auto start = m_strokes.begin();
-    for (auto it = m_strokes.begin(); it != m_strokes.end(); ++it) {
-        if (it->vertical != start->vertical || it->color != start->color
-            || it->centre - start->centre > kMergeDistance) {
-            flush(start, it);
-            start = it;
+    }
+    std::vector<Stroke> merged;
+    std::vector<size_t> slot(n, SIZE_MAX); // a rule's place in merged, by its root
+    for (size_t i = 0; i < n; ++i) {
+        const Stroke& s = m_strokes[i];
+        size_t& at = slot[root(i)];
+        if (at == SIZE_MAX) {
+            at = merged.size();
+            merged.push_back(s);
+            continue;
+        }
+        Stroke& rule = merged[at];
+        rule.from = std::min(rule.from, s.from);
+        rule.to = std::max(rule.to, s.to);
+        rule.width = std::max(rule.width, s.width);
+        if (s.order < rule.order) {
+            rule.order = s.order;
+            rule.centre = s.centre;
         }
     }
-    if (start != m_strokes.end())
-        flush(start, m_strokes.end());
     m_strokes.clear();
     for (auto& lines : m_lastOnLine)
         lines.clear();

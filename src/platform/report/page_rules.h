@@ -6,8 +6,9 @@
 // a chain of cells, rows or bars turns into long single rules instead.
 //
 // Merging: strokes of one colour and direction whose centres lie within kMergeDistance of one
-// another and whose extents overlap or touch become one stroke, at the position of the one laid
-// out first and with the widest pen among them. Slanted lines are kept as they are.
+// another and whose extents overlap or touch belong to one rule, and so does every stroke that
+// meets any of them that way; a rule prints as one stroke, at the position of the one laid out
+// first and with the widest pen among them. Slanted lines are kept as they are.
 
 #include "platform/report/display_list.h"
 
@@ -68,6 +69,7 @@ private:
     };
 
     std::vector<Stroke> m_strokes;
+    std::vector<size_t> m_parent; // the merge's rules as sets of strokes, kept for its memory
     LastOnLine m_lastOnLine[2]; // horizontal, vertical
     std::vector<LineItem> m_slanted;
 };

@@ -18,6 +18,8 @@ QRgb rgbaOrNone(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
 
 constexpr QRgb kPaper = 0xffffffff;
 constexpr double kMinNumberSize = 5; // points: a number shrinks no further to fit its cell
+constexpr double kBarThickness = 1; // points: a filled bar this thin prints as a rule
+constexpr double kRuleGap = 0.5;      // points: the least a number that grows keeps off a rule
 
 bool isTextKind(ElementKind k)
 {
@@ -114,6 +116,7 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
 {
     const auto& groups = flow.report->groups();
     const int count = int(groups.size());
+    const int mainRow = &flow == &m_flow ? row : -1;
     int level = count;
     if (row == 0 || flow.lastRow < 0) {
         level = 0;
@@ -132,34 +135,63 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
     if (level < count && flow.lastRow >= 0 && m_pageHasBody) {
         for (int g = level; g < count; ++g) {
             if (groups[size_t(g)]->newPage()) {
-                newPage(reprintMain ? level : 0);
+                newPage(reprintMain ? level : 0, mainRow);
                 break;
             }
         }
     }
+    // Footers keep with the last line above them, as headings keep with the first line under
+    // them: a page neither ends on a heading nor begins with totals cut off from their lines.
+    const double footers = closingFootersHeight(flow, row);
     if (level < count && m_pageHasBody) {
-        // Headings keep with the first line under them: a page never ends on a heading.
-        double chain = bandHeight(flow, flow.report->detail(), row, nullptr);
+        double chain = bandHeight(flow, flow.report->detail(), row, nullptr) + footers;
         for (int g = level; g < count; ++g) {
             const Band& header = groups[size_t(g)]->header();
             if (header.isVisible())
                 chain += bandHeight(flow, header, row, nullptr);
         }
         if (m_y + chain > m_bodyBottom + kEpsilon)
-            newPage(reprintMain ? level : 0);
+            newPage(reprintMain ? level : 0, mainRow);
+    } else if (footers > 0 && m_pageHasBody && flow.report->detail().isVisible()) {
+        const double chain = bandHeight(flow, flow.report->detail(), row, nullptr) + footers;
+        if (m_y + chain > m_bodyBottom + kEpsilon)
+            newPage(reprintMain ? count : 0, mainRow);
     }
     for (int g = level; g < count; ++g) {
         const Group& group = *groups[size_t(g)];
         if (group.keepTogether() && m_pageHasBody) {
             const double h = groupHeight(flow, g, row);
             if (m_y + h > m_bodyBottom + kEpsilon && h <= m_bodyBottom - m_bodyTop + kEpsilon)
-                newPage(reprintMain ? g : 0);
+                newPage(reprintMain ? g : 0, mainRow);
         }
         placeBand(flow, group.header(), row, reprintMain ? g : 0);
     }
     flow.calcs.accumulate(flow.data, row);
     placeBand(flow, flow.report->detail(), row, reprintMain ? count : 0);
     flow.lastRow = row;
+}
+
+double Paginator::closingFootersHeight(Flow& flow, int row)
+{
+    const auto& groups = flow.report->groups();
+    const int count = int(groups.size());
+    int closing = 0; // the last record closes every group
+    if (row + 1 < flow.rows) {
+        closing = count;
+        for (int g = 0; g < count; ++g) {
+            if (!flow.data->sameValue(row + 1, row, flow.groupColumns[size_t(g)])) {
+                closing = g;
+                break;
+            }
+        }
+    }
+    double h = 0;
+    for (int g = count - 1; g >= closing; --g) {
+        const Band& footer = groups[size_t(g)]->footer();
+        if (footer.isVisible())
+            h += bandHeight(flow, footer, row, nullptr);
+    }
+    return h;
 }
 
 void Paginator::closeGroups(Flow& flow, int fromLevel, int row, bool reprintMain)
@@ -201,7 +233,7 @@ void Paginator::placeBand(Flow& flow, const Band& band, int row, int reprint)
     if (h <= 0)
         return;
     if (m_y + h > m_bodyBottom + kEpsilon && m_pageHasBody && !m_inPageFrame)
-        newPage(reprint);
+        newPage(reprint, &flow == &m_flow ? row : -1);
     emitBand(flow, band, row, m_y, h, memos);
     m_y += h;
     if (!m_inPageFrame)
@@ -218,7 +250,7 @@ void Paginator::placeBandWithSubReport(Flow& flow, const Band& band, const SubRe
     const double total = qMax(own, pt(sub.top()) + subReportHeight(sub));
     if (m_y + total > m_bodyBottom + kEpsilon && m_pageHasBody
         && (sub.keepTogether() || m_y + own > m_bodyBottom + kEpsilon))
-        newPage(reprint);
+        newPage(reprint, &flow == &m_flow ? row : -1);
     const double top = m_y;
     emitBand(flow, band, row, top, own, memos);
     m_pageHasBody = true;
@@ -308,34 +340,54 @@ FieldTextCache::Text Paginator::fieldText(Flow& flow, const Element& e, const QS
 
 double Paginator::bandHeight(Flow& flow, const Band& band, int row, std::vector<MemoText>* memos)
 {
-    double h = pt(band.height());
-    for (const DbMemo* memoElement : band.memos()) {
-        if (!memoElement->isShown())
+    const double designed = pt(band.height());
+    double h = designed;
+    double wrapGrow = 0;
+    for (const DbText* element : band.fieldTexts()) {
+        const bool memo = element->kind() == ElementKind::DbMemo;
+        if ((!memo && !element->wordWrap()) || !element->isShown())
             continue;
-        const DbMemo& memo = *memoElement;
         const QString text =
-            fieldText(flow, memo, memo.field(), memo.displayFormat(), memo.blankWhenZero(), row).text;
-        const int font = fontIndex(memo.font());
-        const double width = pt(memo.width());
+            fieldText(flow, *element, element->field(), element->displayFormat(), element->blankWhenZero(), row).text;
+        if (text.isEmpty())
+            continue;
+        const int font = fontIndex(element->font());
+        const double width = pt(element->width());
+        // A wrapping text that fits its line is the common case: it costs one measure.
+        if (!memo && m_fonts.textWidth(font, text) <= width + 1e-6)
+            continue;
         int lines = 0;
+        MemoText wrapped{element, text, {}};
         if (memos) {
-            MemoText wrapped{&memo, text, {}};
-            if (!text.isEmpty())
-                m_fonts.wrapInto(font, wrapped.text, width, wrapped.lines);
+            m_fonts.wrapInto(font, wrapped.text, width, wrapped.lines, !memo);
             lines = int(wrapped.lines.size());
+        } else {
+            lines = memoLineCount(font, text, width, !memo);
+        }
+        const double content = lines * m_fonts.lineHeight(font);
+        if (!memo) {
+            wrapped.grow = qMax(0.0, content - pt(element->height()));
+            wrapGrow = qMax(wrapGrow, wrapped.grow);
+        } else if (static_cast<const DbMemo*>(element)->stretch() || band.stretch()) {
+            h = qMax(h, pt(element->top()) + qMax(pt(element->height()), content));
+        }
+        if (memos)
             memos->push_back(std::move(wrapped));
-        } else if (!text.isEmpty()) {
-            lines = memoLineCount(font, text, width);
-        }
-        if (memo.stretch() || band.stretch()) {
-            const double content = lines * m_fonts.lineHeight(font);
-            h = qMax(h, pt(memo.top()) + qMax(pt(memo.height()), content));
-        }
     }
-    return h;
+    return qMax(h, designed + wrapGrow);
 }
 
-int Paginator::memoLineCount(int font, const QString& text, double width)
+double Paginator::shiftBelow(const Element& e, const std::vector<MemoText>& memos)
+{
+    double shift = 0;
+    for (const MemoText& m : memos) {
+        if (m.grow > 0 && &e != m.element && e.top() >= m.element->top() + m.element->height())
+            shift = qMax(shift, m.grow);
+    }
+    return shift;
+}
+
+int Paginator::memoLineCount(int font, const QString& text, double width, bool words)
 {
     constexpr size_t kMaxTexts = 4096; // a memo of texts all different keeps memory flat
     // Only a text that owns its block is found by it: characters it merely points at (raw
@@ -345,21 +397,21 @@ int Paginator::memoLineCount(int font, const QString& text, double width)
     if (block) {
         recent = &m_recentMemos[(reinterpret_cast<std::uintptr_t>(block) >> 4) % kRecentMemos];
         if (recent->text.constData() == text.constData() && recent->text.size() == text.size()
-            && recent->font == font && recent->width == width)
+            && recent->font == font && recent->width == width && recent->words == words)
             return recent->lines;
     }
-    MemoLinesKey key{font, width, text};
+    MemoLinesKey key{font, width, words, text};
     int lines = 0;
     if (const auto it = m_memoLines.find(key); it != m_memoLines.end()) {
         lines = it->second;
     } else {
         if (m_memoLines.size() >= kMaxTexts)
             m_memoLines.clear();
-        lines = m_fonts.wrappedLineCount(font, text, width);
+        lines = m_fonts.wrappedLineCount(font, text, width, words);
         m_memoLines.emplace(std::move(key), lines);
     }
     if (recent)
-        *recent = {text, font, width, lines};
+        *recent = {text, font, width, words, lines};
     return lines;
 }
 
@@ -399,25 +451,15 @@ void Paginator::emitText(const TextElement& e, QStringView text, double x, doubl
         if (m_fonts.clipCount(font, text, w, &tw) < text.size())
             elideTo(w);
         break;
-    case TextFit::Shrink:
+    case TextFit::Number:
         if (w <= kEpsilon) // a hidden column's cell
             return;
-        tw = m_fonts.textWidth(font, text);
-        if (tw > w + 1e-6) {
-            // Smaller until it fits; at the smallest size it runs leftwards out of its box.
-            FontSpec spec = e.font();
-            double size = qMax(kMinNumberSize, std::floor(spec.size * w / tw * 10) / 10);
-            for (;;) {
-                spec.size = size;
-                runFont = fontIndex(spec);
-                tw = m_fonts.textWidth(runFont, text);
-                if (tw <= w + 1e-6 || size <= kMinNumberSize)
-                    break;
-                size = qMax(kMinNumberSize, size - 0.1);
-            }
-            if (tw > w + 1e-6)
-                align = TextAlign::Right;
+        if (m_fonts.textWidth(font, text) > w + 1e-6) {
+            // Placed once the band's other texts are, so it knows the room they leave.
+            m_overflow.push_back({&e, text.toString(), x, y, w});
+            return;
         }
+        tw = m_fonts.textWidth(font, text);
         break;
     case TextFit::Grow: {
         tw = m_fonts.textWidth(font, text);
@@ -475,13 +517,19 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
     auto growing = [](const Element& e) {
         return isTextKind(e.kind()) && static_cast<const TextElement&>(e).autoSize();
     };
-    for (int pass = 0; pass < 2; ++pass)
+    m_overflow.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+        for (const Overflow& o : m_overflow)
+            placeNumber(o, numberRoom(band, bandLeft, y, height, grow, memos, firstRun, o));
+    }
     for (const auto& owned : band.elements()) {
         const Element& e = *owned;
         if (!e.isShown() || growing(e) != (pass == 1))
             continue;
         const double x = bandLeft + pt(e.left());
-        const double top = y + pt(e.top());
+        const double shift = memos.empty() ? 0 : shiftBelow(e, memos);
+        const double top = y + pt(e.top()) + shift;
         const double w = pt(e.width());
         const double h = pt(e.height());
         switch (e.kind()) {
@@ -498,22 +546,24 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
                 text = static_cast<const Label&>(e).caption();
             } else if (e.kind() == ElementKind::DbText) {
                 const auto& t = static_cast<const DbText&>(e);
+                if (t.wordWrap() && emitLines(t, memos, x, top, w, firstRun))
+                    break;
                 FieldTextCache::Text field =
                     fieldText(flow, t, t.field(), t.displayFormat(), t.blankWhenZero(), row);
                 text = std::move(field.text);
                 if (field.number)
-                    fit = TextFit::Shrink;
+                    fit = TextFit::Number;
             } else if (e.kind() == ElementKind::DbCalc) {
                 const auto& c = static_cast<const DbCalc&>(e);
                 text = formatValue(flow.calcs.value(&c), c.displayFormat(), c.blankWhenZero(), m_locale);
-                fit = TextFit::Shrink;
+                fit = TextFit::Number;
             } else {
                 const auto& v = static_cast<const SystemVariable&>(e);
                 if (v.variable() == SystemVariableKind::PrintDateTime) {
                     text = formatDateTime(m_printTime, v.displayFormat().isEmpty()
                                                            ? QStringLiteral("dd/mm/yyyy hh:mm")
                                                            : v.displayFormat());
-                    fit = TextFit::Shrink;
+                    fit = TextFit::Number;
                 } else {
                     PageVariableItem item;
                     item.box = QRectF(x, top, w, h);
@@ -530,31 +580,38 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
             emitText(te, text, x, top, w, te.autoSize() ? TextFit::Grow : fit, firstRun);
             break;
         }
-        case ElementKind::DbMemo: {
-            const auto& memo = static_cast<const DbMemo&>(e);
-            const int font = fontIndex(memo.font());
-            const double lh = m_fonts.lineHeight(font);
-            for (const MemoText& m : memos) {
-                if (m.memo != &memo)
-                    continue;
-                double ly = top;
-                for (QStringView line : m.lines) {
-                    emitText(memo, line, x, ly, w, TextFit::Elide, firstRun);
-                    ly += lh;
-                }
-            }
+        case ElementKind::DbMemo:
+            emitLines(static_cast<const DbMemo&>(e), memos, x, top, w, firstRun);
             break;
-        }
         case ElementKind::Shape: {
             const auto& shape = static_cast<const Shape&>(e);
-            const QRectF r = spanRect(shape, bandLeft, y, height, grow);
-            addFill(r, rgbaOrNone(shape.fillColor()));
+            const QRectF r = spanRect(shape, bandLeft, y, height, grow, shift);
+            const QRgb fill = rgbaOrNone(shape.fillColor());
+            // A bar no thicker than a rule is a rule: it joins the strokes of the same border
+            // (a group's closing bar and the next band's top line) instead of thickening it.
+            if (qAlpha(fill) == 255 && fill != kPaper && qMin(r.width(), r.height()) <= kBarThickness
+                && qMin(r.width(), r.height()) > kEpsilon) {
+                LineItem bar;
+                bar.color = fill;
+                if (r.height() <= r.width()) {
+                    bar.width = float(r.height());
+                    bar.from = {r.left(), r.center().y()};
+                    bar.to = {r.right(), r.center().y()};
+                } else {
+                    bar.width = float(r.width());
+                    bar.from = {r.center().x(), r.top()};
+                    bar.to = {r.center().x(), r.bottom()};
+                }
+                m_rules.addLine(bar);
+            } else {
+                addFill(r, fill);
+            }
             m_rules.addOutline(r, float(shape.penWidth()), rgbaOrNone(shape.penColor()));
             break;
         }
         case ElementKind::Line: {
             const auto& l = static_cast<const Line&>(e);
-            const QRectF r = spanRect(l, bandLeft, y, height, grow);
+            const QRectF r = spanRect(l, bandLeft, y, height, grow, shift);
             const double half = l.penWidth() / 2;
             LineItem item;
             item.width = float(l.penWidth());
@@ -583,15 +640,137 @@ void Paginator::emitBand(Flow& flow, const Band& band, int row, double y, double
             break;
         }
     }
+    }
 }
 
-QRectF Paginator::spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow) const
+std::pair<double, double> Paginator::numberRoom(const Band& band, double bandLeft, double bandTop, double height,
+                                                double grow, const std::vector<MemoText>& memos, size_t bandFirstRun,
+                                                const Overflow& o)
+{
+    const int font = fontIndex(o.element->font());
+    const double top = o.y, bottom = o.y + m_fonts.lineHeight(font);
+    const double textGap = m_fonts.advance(font, u' ');
+    // Frames may end a hair outside the band (a table's last cell): where rules bound the line,
+    // they bound the number; the band's edges only where none does.
+    constexpr double kOpen = 1e9;
+    double left = -kOpen, right = kOpen;
+    // Whatever lies left of the box's centre limits it on the left, and so on: a rule may cross
+    // the box itself where a cell's text box runs past its frame.
+    const double centre = o.x + o.w / 2;
+    auto besideBox = [&](double from, double to, double gap) {
+        if (to <= centre)
+            left = qMax(left, to + gap);
+        else if (from >= centre)
+            right = qMin(right, from - gap);
+    };
+    for (size_t i = bandFirstRun; i < m_page->texts.size(); ++i) {
+        const TextRun& r = m_page->texts[i];
+        if (r.y - m_fonts.ascent(r.font) < bottom && r.y + m_fonts.descent(r.font) > top)
+            besideBox(r.x, r.x + r.width, textGap);
+    }
+    // Rules of the band across the line: frame edges, edge lines and filled bars.
+    for (const auto& owned : band.elements()) {
+        const Element& e = *owned;
+        if (!e.isShown() || (e.kind() != ElementKind::Shape && e.kind() != ElementKind::Line))
+            continue;
+        const auto& pen = static_cast<const PenElement&>(e);
+        const double shift = memos.empty() ? 0 : shiftBelow(e, memos);
+        const QRectF r = spanRect(pen, bandLeft, bandTop, height, grow, shift);
+        if (r.bottom() <= top || r.top() >= bottom)
+            continue;
+        const double half = pen.penWidth() / 2;
+        const bool stroked = pen.penWidth() > 0 && pen.penColor().alpha() > 0;
+        if (e.kind() == ElementKind::Line) {
+            const auto position = static_cast<const Line&>(e).position();
+            if (stroked && position == LinePosition::Left)
+                besideBox(r.left(), r.left() + 2 * half, kRuleGap);
+            else if (stroked && position == LinePosition::Right)
+                besideBox(r.right() - 2 * half, r.right(), kRuleGap);
+            continue;
+        }
+        if (stroked) {
+            besideBox(r.left() - half, r.left() + half, kRuleGap);
+            besideBox(r.right() - half, r.right() + half, kRuleGap);
+        }
+        const QColor fill = static_cast<const Shape&>(e).fillColor();
+        if (fill.isValid() && fill.alpha() > 0 && fill.rgba() != kPaper)
+            besideBox(r.left(), r.right(), kRuleGap); // a fill under the box's centre is its background
+    }
+    if (left == -kOpen)
+        left = bandLeft;
+    if (right == kOpen)
+        right = bandLeft + m_bandWidth - (bandLeft - m_left);
+    return {left, right};
+}
+
+void Paginator::placeNumber(const Overflow& o, std::pair<double, double> room)
+{
+    const TextElement& e = *o.element;
+    const auto [left, right] = room;
+    const TextAlign align = e.alignment();
+    // The room it may take: a right-aligned number keeps its right edge (a column of figures
+    // stays aligned) and grows leftwards, a left-aligned one rightwards, a centred one both ways.
+    const double from = align == TextAlign::Left ? qMax(o.x, left) : left;
+    const double to = align == TextAlign::Right ? qMin(o.x + o.w, right) : right;
+    const double width = qMax(0.0, to - from);
+    FontSpec spec = e.font();
+    int font = fontIndex(spec);
+    double tw = m_fonts.textWidth(font, o.text);
+    if (tw > width + 1e-6) {
+        // No room beside it: smaller until it fits; at the smallest size it runs leftwards.
+        double size = qMax(kMinNumberSize, std::floor(spec.size * width / tw * 10) / 10);
+        for (;;) {
+            spec.size = size;
+            font = fontIndex(spec);
+            tw = m_fonts.textWidth(font, o.text);
+            if (tw <= width + 1e-6 || size <= kMinNumberSize)
+                break;
+            size = qMax(kMinNumberSize, size - 0.1);
+        }
+    }
+    double tx = o.x + o.w - tw;
+    if (tw <= width + 1e-6) {
+        if (align == TextAlign::Left)
+            tx = from;
+        else if (align == TextAlign::Center)
+            tx = std::clamp(o.x + (o.w - tw) / 2, from, to - tw);
+        else
+            tx = to - tw;
+    }
+    TextRun run;
+    run.x = float(tx);
+    run.y = float(o.y + m_fonts.ascent(fontIndex(e.font()))); // a smaller number keeps its line's baseline
+    run.width = float(tw);
+    run.font = quint16(font);
+    run.color = e.colorRgba();
+    m_page->addText(run, o.text);
+}
+
+QRectF Paginator::spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow,
+                           double shift) const
 {
     const double x = e.fullWidth() ? bandLeft : bandLeft + pt(e.left());
     const double w = e.fullWidth() ? m_bandWidth - (bandLeft - m_left) : pt(e.width());
-    const double y = e.fullHeight() ? bandTop : bandTop + pt(e.top());
-    const double h = e.fullHeight() ? bandHeight : pt(e.height()) + (e.stretchWithBand() ? grow : 0);
+    const double y = e.fullHeight() ? bandTop : bandTop + pt(e.top()) + shift;
+    const double h = e.fullHeight() ? bandHeight : pt(e.height()) + (e.stretchWithBand() ? grow - shift : 0);
     return {x, y, w, h};
+}
+
+bool Paginator::emitLines(const DbText& e, const std::vector<MemoText>& memos, double x, double top, double w,
+                          size_t bandFirstRun)
+{
+    for (const MemoText& m : memos) {
+        if (m.element != &e)
+            continue;
+        const double lh = m_fonts.lineHeight(fontIndex(e.font()));
+        double ly = top;
+        for (QStringView line : m.lines) {
+            emitText(e, line, x, ly, w, TextFit::Elide, bandFirstRun);
+            ly += lh;
+        }
+        return true;
+    }
+    return false;
 }
 
 void Paginator::addFill(const QRectF& r, QRgb fill)
@@ -618,7 +797,7 @@ void Paginator::addFill(const QRectF& r, QRgb fill)
     m_page->boxes.push_back({r, fill});
 }
 
-void Paginator::startPage(int reprint)
+void Paginator::startPage(int reprint, int row)
 {
     if (m_emit) {
         m_page = std::make_unique<PageDisplayList>();
@@ -635,7 +814,8 @@ void Paginator::startPage(int reprint)
     m_bodyBottom = m_bottom - (footer.isVisible() ? pt(footer.height()) : 0);
 
     m_inPageFrame = true;
-    const int row = qMax(0, m_flow.row < m_flow.rows ? m_flow.row : m_flow.lastRow);
+    if (row < 0)
+        row = qMax(0, m_flow.row < m_flow.rows ? m_flow.row : m_flow.lastRow);
     placeBand(m_flow, m_report.pageHeader(), row, 0);
     m_bodyTop = m_y;
     const auto& groups = m_report.groups();
@@ -671,10 +851,10 @@ void Paginator::finishPage()
     }
 }
 
-void Paginator::newPage(int reprint)
+void Paginator::newPage(int reprint, int row)
 {
     finishPage();
-    startPage(reprint);
+    startPage(reprint, row);
 }
 
 } // namespace r14::report

@@ -24,6 +24,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace r14::report {
@@ -63,17 +64,22 @@ private:
         };
         std::unordered_map<const Element*, Field> fields;
     };
+    // The lines of a memo, or of a word-wrapping text that needs more than one line, and how
+    // far that text moves what is below it.
     struct MemoText
     {
-        const DbMemo* memo;
+        const DbText* element;
         QString text;                   // owns the characters the lines view
         std::vector<QStringView> lines;
+        double grow = 0;                // the wrapping text's further lines (0 for a memo)
     };
     enum class Phase { Start, Rows, End, Done };
 
     void initFlow(Flow& flow, Report& report, double xOffset);
     void processRow(Flow& flow, int row, bool reprintMain);
     void closeGroups(Flow& flow, int fromLevel, int row, bool reprintMain);
+    // The footers that print after `row` (those of every group whose last record it is).
+    double closingFootersHeight(Flow& flow, int row);
     void runWholeFlow(Flow& flow);
     // Fires the band's handler and prints it at the cursor, starting a new page first when it
     // does not fit; reprint is how many outer groups of the main report reprint their headers.
@@ -84,24 +90,50 @@ private:
     double groupHeight(Flow& flow, int level, int row);
     void emitBand(Flow& flow, const Band& band, int row, double y, double height,
                   const std::vector<MemoText>& memos);
-    // How a text meets a box too narrow for it: a text ends with an ellipsis; a number shrinks
-    // its font (down to 5 pt) and then runs leftwards, never losing a digit; an auto-sizing
-    // text grows over the empty room beside it and is elided where that room ends.
-    enum class TextFit { Elide, Shrink, Grow };
+    // How a text meets a box too narrow for it: a text ends with an ellipsis; a number keeps
+    // its size and grows over the free room beside its box (up to the nearest text, rule or
+    // band edge on its line), shrinks only as far as that room demands (down to 5 pt) and then
+    // runs leftwards, never losing a digit; an auto-sizing text grows over the empty room
+    // beside it and is elided where that room ends.
+    enum class TextFit { Elide, Number, Grow };
     void emitText(const TextElement& e, QStringView text, double x, double y, double w, TextFit fit,
                   size_t bandFirstRun);
+    // A number wider than its box, waiting for the band's other texts.
+    struct Overflow
+    {
+        const TextElement* element;
+        QString text;
+        double x, y, w;
+    };
+    // The free room, left and right, on the line of an overflowing number of a band laid out at
+    // (bandLeft, bandTop).
+    std::pair<double, double> numberRoom(const Band& band, double bandLeft, double bandTop, double height, double grow,
+                                         const std::vector<MemoText>& memos, size_t bandFirstRun,
+                                         const Overflow& o);
+    void placeNumber(const Overflow& o, std::pair<double, double> room);
     QString elide(int font, QStringView text, double width) const;
-    // The box a shape or line covers in a band laid out at (bandLeft, bandTop).
-    QRectF spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow) const;
+    // The box a shape or line covers in a band laid out at (bandLeft, bandTop), moved down by
+    // `shift` under a wrapping text.
+    QRectF spanRect(const PenElement& e, double bandLeft, double bandTop, double bandHeight, double grow,
+                    double shift) const;
+    // Prints the lines measured for a memo or a wrapping text; false when it has none there
+    // (a wrapping text that fits its line prints as any text).
+    bool emitLines(const DbText& e, const std::vector<MemoText>& memos, double x, double top, double w,
+                   size_t bandFirstRun);
     void addFill(const QRectF& r, QRgb fill);
-    void startPage(int reprint);
+    // The headers reprinted on a new page are those of `row` of the main report, the record
+    // whose band moves there (the last record of a group for its footers, not the next
+    // group's first); -1 takes the record being laid out.
+    void startPage(int reprint, int row = -1);
     void finishPage();
-    void newPage(int reprint);
+    void newPage(int reprint, int row = -1);
     // A field's value in the record, as its display format shows it.
     FieldTextCache::Text fieldText(Flow& flow, const Element& e, const QString& field, const QString& format,
                                    bool blankWhenZero, int row);
     // Lines of a memo's text, measured once per text: a memo column repeats a few texts.
-    int memoLineCount(int font, const QString& text, double width);
+    int memoLineCount(int font, const QString& text, double width, bool words);
+    // How far the further lines of the band's wrapping texts above an element move it down.
+    static double shiftBelow(const Element& e, const std::vector<MemoText>& memos);
     int fontIndex(const FontSpec& spec);
 
     Report& m_report;
@@ -116,12 +148,13 @@ private:
     {
         int font;
         double width;
+        bool words;
         QString text;
         bool operator==(const MemoLinesKey&) const = default;
     };
     struct MemoLinesHash
     {
-        size_t operator()(const MemoLinesKey& k) const { return qHashMulti(0, k.font, k.width, k.text); }
+        size_t operator()(const MemoLinesKey& k) const { return qHashMulti(0, k.font, k.width, k.words, k.text); }
     };
     std::unordered_map<MemoLinesKey, int, MemoLinesHash> m_memoLines;
     // The texts measured last, by their storage: a memo's text is mostly its column's own
@@ -132,6 +165,7 @@ private:
         QString text;
         int font = -1;
         double width = 0;
+        bool words = false;
         int lines = 0;
     };
     static constexpr size_t kRecentMemos = 64;
@@ -147,6 +181,7 @@ private:
     int m_pagesCompleted = 0;
     std::unique_ptr<PageDisplayList> m_page;
     PageRules m_rules; // the current page's outlines and lines, merged when it is finished
+    std::vector<Overflow> m_overflow; // the band's numbers wider than their boxes
     std::vector<std::unique_ptr<PageDisplayList>> m_done;
     // Sizes of the last page, to reserve the next one's lists in one allocation each.
     size_t m_textHint = 64, m_boxHint = 64, m_lineHint = 16, m_charHint = 1024;

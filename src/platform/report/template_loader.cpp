@@ -202,6 +202,7 @@ Element* Reader::readElement(Band& band, const QJsonObject& o, const QString& wh
             auto* t = band.add<DbText>(name);
             readText(*t, o, ewhere);
             t->setField(o.value(QLatin1String("field")).toString());
+            t->setWordWrap(o.value(QLatin1String("wordWrap")).toBool(false));
             e = t;
         } else if (type == u"dbMemo") {
             auto* m = band.add<DbMemo>(name);

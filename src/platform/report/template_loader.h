@@ -24,7 +24,7 @@
 //     "background": "#FFFFFF", "autoSize": false, "format": "#,0.000;-#,0.000",
 //     "blankWhenZero": false
 //   label: "caption"
-//   dbText: "field";  dbMemo: "field", "stretch": true
+//   dbText: "field", "wordWrap": false;  dbMemo: "field", "stretch": true
 //   dbCalc: "field", "calc": "sum" | "count", "resetGroup": "gDate"
 //   systemVariable: "variable": "printDateTime" | "pageNumber" | "pageCount" | "pageNofM"
 //   shape: "fill": "#FFFFFF" | null (no fill), "pen": 0.5 (points, 0 = none), "penColor",

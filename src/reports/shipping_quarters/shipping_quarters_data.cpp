@@ -4,6 +4,7 @@
 #include "reports/shipping_quarters/shipping_quarters_error.h"
 #include "platform/db/read_hold.h"
 #include "platform/db/sql_union.h"
+#include "session/library_error.h"
 #include "session/shared_routines.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ QString ShippingQuartersData::noDataMessage()
 }
 
 ShippingQuartersData::ShippingQuartersData(db::Connection& connection)
-    : m_connection(connection)
+    : m_connection(&connection)
     , m_qLinhaProducao(connection)
     , m_qFamilia(connection)
     , m_qRelatorio(connection)
@@ -85,6 +86,16 @@ ShippingQuartersData::ShippingQuartersData(db::Connection& connection)
 }
 
 ShippingQuartersData::~ShippingQuartersData() = default;
+
+db::Connection& ShippingQuartersData::connection() const
+{
+    // A modeless window outlives the session module that LibExit frees with its connection.
+    if (!m_connection)
+        throw session::LibraryError(QStringLiteral(
+            "not connected: the library's database session was released (LibExit); this window "
+            "can no longer read the database"));
+    return *m_connection;
+}
 
 void ShippingQuartersData::openLookups()
 {
@@ -160,7 +171,7 @@ void ShippingQuartersData::resetQueries()
 // window alone may be best read from the loading time's): there the marker stays a comment.
 void ShippingQuartersData::applyEmbeddedJoinOrder()
 {
-    if (!m_connection.isSqlite())
+    if (!connection().isSqlite())
         return;
     for (db::Query* q : {&m_qRelatorio, &m_qLegenda})
         session::SubstituirMarcadorSQL(*q, MarkerJoinOrder, QStringLiteral("/*+ ORDERED */"));
@@ -249,7 +260,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     m_legendJob = -1;
     // A second SQLite session is a file handle; on Oracle it would be a second logon, which
     // the library does not make on its own.
-    const bool secondSession = m_connection.isSqlite();
+    const bool secondSession = connection().isSqlite();
     // On the embedded database the rows' statement is read in its three branches, each made
     // distinct by the reader. Held from before the first part to the end of the last, one read
     // of the file gives every part one state, as the one statement had; the second branch is
@@ -260,7 +271,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     if (secondSession && m_qRelatorio.statement().tracedText.isEmpty())
         parts = db::unionAllParts(m_qRelatorio.text());
     if (!parts.isEmpty())
-        hold.emplace(m_connection);
+        hold.emplace(connection());
     const bool partsOnTwoSessions = hold && m_readRowsOnTwoSessions && hold->coversOtherSessions();
     std::vector<db::BackgroundQuery::Job> jobs;
     for (qsizetype part = 1; partsOnTwoSessions && part < parts.size(); part += 2)
@@ -270,7 +281,7 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
         jobs.push_back(db::BackgroundQuery::job(m_qLegenda, m_cdsLegenda));
     }
     if (!jobs.empty())
-        m_secondSession = std::make_unique<db::BackgroundQuery>(m_connection, std::move(jobs));
+        m_secondSession = std::make_unique<db::BackgroundQuery>(connection(), std::move(jobs));
     try {
         if (parts.isEmpty())
             m_cdsRelatorio.open(m_qRelatorio);
@@ -316,7 +327,7 @@ void ShippingQuartersData::readRowsInParts(const QStringList& parts, bool onTwoS
             // A part the second session could not read is read here, where a fault shows as
             // the whole statement's would.
         }
-        db::Query query(m_connection);
+        db::Query query(connection());
         query.setStatement(partStatement(parts[part]));
         loader.read(query);
     }
@@ -326,7 +337,7 @@ void ShippingQuartersData::readRowsInParts(const QStringList& parts, bool onTwoS
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)
 {
     ImprimiDataEmissao = false;
-    db::Query query(m_connection);
+    db::Query query(connection());
     query.setLines({QStringLiteral("select data_emissao_relatorio"),
                     QStringLiteral("  from qorva_pec.parametros"),
                     QStringLiteral("  where codigo_empresa = :codigo_empresa")});

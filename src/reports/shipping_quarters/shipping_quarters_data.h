@@ -35,6 +35,7 @@
 #include "platform/db/query.h"
 #include "reports/shipping_quarters/shipping_quarters_filter.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -113,7 +114,10 @@ public:
     bool ImprimiDataEmissao = false;
 
 private:
-    db::Connection& m_connection;
+    // The connection, or LibraryError once it is gone.
+    db::Connection& connection() const;
+
+    QPointer<db::Connection> m_connection;
     db::Query m_qLinhaProducao;
     db::Query m_qFamilia;
     db::Query m_qRelatorio;

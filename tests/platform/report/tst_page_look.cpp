@@ -1,6 +1,8 @@
 // How a laid-out page looks to its reader: one rule per border, no stroke for a frame without
-// width, numbers printed whole, texts elided rather than cut or overprinted, headings kept
-// with the lines under them and a continued table under its heading rows.
+// width, numbers printed whole and at their size where there is room, texts elided rather than
+// cut or overprinted (or wrapped, where the reader needs them whole), headings kept with the
+// lines under them, footers with the lines above them, and a continued table under its
+// heading rows.
 
 #include "report_test_support.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -96,16 +99,19 @@ struct FitCase
 {
     const char* why;
     double cellMm;
+    bool framed; // a cell frame 1 mm round the value's box: rules on both sides
     QVariant value;
     const char* printed;
     bool shrinks;
-    bool runsLeft; // wider than its cell even at 5 pt
+    bool runsLeft; // wider than its frame even at 5 pt
 };
 
 class NumberFit : public PageLook, public ::testing::WithParamInterface<FitCase>
 {
 };
 
+// A number wider than its box keeps its size over the free room beside it; between rules it
+// shrinks only as far as they demand, and it never loses a digit.
 TEST_P(NumberFit, ANumberKeepsEveryDigit)
 {
     const FitCase c = GetParam();
@@ -113,6 +119,10 @@ TEST_P(NumberFit, ANumberKeepsEveryDigit)
     cell->setDisplayFormat("#,0.000;-#,0.000");
     cell->setAlignment(TextAlign::Center);
     cell->setFont({"Arial", 8, false, false});
+    if (c.framed) {
+        auto* frame = report.detail().add<Shape>("frame");
+        frame->setGeometryMm(99, 0, c.cellMm + 2, 5);
+    }
     data.addRow({"A", c.value, QString()});
 
     const PageDisplayList& page = firstPage();
@@ -121,22 +131,78 @@ TEST_P(NumberFit, ANumberKeepsEveryDigit)
     ASSERT_NE(run, page.texts.end()) << c.why;
     const double size = doc->fonts().spec(run->font).size;
     const double left = mmToPt(6.35 + 100), right = left + mmToPt(c.cellMm);
-    EXPECT_EQ(size < 8, c.shrinks) << c.why;
+    EXPECT_EQ(size < 8, c.shrinks) << c.why << ": " << size << " pt";
     EXPECT_GE(size, 5) << c.why;
+    const double centre = (left + right) / 2;
     if (c.runsLeft) {
         EXPECT_NEAR(run->x + run->width, right, 0.01) << c.why;
         EXPECT_LT(run->x, left) << c.why;
+    } else if (c.framed) {
+        const double ruleLeft = left - mmToPt(1) + 0.25, ruleRight = right + mmToPt(1) - 0.25;
+        EXPECT_GE(run->x, ruleLeft + 0.5 - 0.01) << c.why << ": clear of the left rule";
+        EXPECT_LE(run->x + run->width, ruleRight - 0.5 + 0.01) << c.why << ": clear of the right rule";
     } else {
-        EXPECT_GE(run->x, left - 0.01) << c.why;
-        EXPECT_LE(run->x + run->width, right + 0.01) << c.why;
+        EXPECT_NEAR(run->x + run->width / 2, centre, 0.01) << c.why << ": still centred on its box";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, NumberFit,
-    ::testing::Values(FitCase{"fits as it is", 30, 1234.5, "1.234,500", false, false},
-                      FitCase{"a month's weight in a legend cell", 13, 28974404.0, "28.974.404,000", true, false},
-                      FitCase{"too wide even at 5 pt", 8, 28974404.0, "28.974.404,000", true, true}));
+    ::testing::Values(FitCase{"fits as it is", 30, true, 1234.5, "1.234,500", false, false},
+                      FitCase{"a month's weight with free room beside its box", 13, false, 28974404.0,
+                              "28.974.404,000", false, false},
+                      FitCase{"a weight a hair wider than its box, inside its frame", 15, true, 123456.7,
+                              "123.456,700", false, false},
+                      FitCase{"a month's weight between rules too close", 13, true, 28974404.0, "28.974.404,000",
+                              true, false},
+                      FitCase{"too wide even at 5 pt", 6, true, 28974404.0, "28.974.404,000", true, true}));
+
+// A right-aligned total wider than its box grows leftwards at its size and stops a blank
+// short of the caption beside it; a rule or a bar beside it stops it too.
+TEST_F(PageLook, AGrowingTotalNeverOverprintsTheTextOrRuleBesideIt)
+{
+    for (const bool bar : {false, true}) {
+        SCOPED_TRACE(bar ? "a bar between" : "a caption beside it");
+        Report r;
+        MemoryPipeline d{{"G", "V", "T"}};
+        setUpPlainPage(r, d);
+        Label* caption = addLabel(r.detail(), "pieces", "Peças", 41.8, 0, 9.3);
+        caption->setFont({"Arial", 9, true, false});
+        if (bar) {
+            auto* rule = r.detail().add<Shape>("bar");
+            rule->setGeometryMm(70, 0, 0.265, 5);
+            rule->setFillColor(Qt::black);
+            rule->setPenWidth(0);
+        }
+        auto* total = addCalc(r.detail(), "weight", "V", CalcKind::Sum, {}, 84, "#,0.000;-#,0.000");
+        total->setWidth(microFromMm(15.3));
+        total->setAlignment(TextAlign::Right);
+        total->setFont({"Arial", 9, true, false});
+        d.addRow({"A", 1234567890.0, QString()});
+
+        ReportDocument document(r);
+        document.start();
+        document.layoutAll();
+        const PageDisplayList& page = document.page(0);
+        const TextRun* pieces = nullptr;
+        const TextRun* weight = nullptr;
+        for (const TextRun& t : page.texts) {
+            if (page.text(t) == u"Peças")
+                pieces = &t;
+            if (page.text(t) == u"1.234.567.890,000")
+                weight = &t;
+        }
+        ASSERT_TRUE(pieces && weight);
+        EXPECT_EQ(document.fonts().spec(weight->font).size, 9) << "printed at its size";
+        EXPECT_NEAR(weight->x + weight->width, mmToPt(6.35 + 84 + 15.3), 0.01) << "its right edge stays";
+        const double limit = bar ? mmToPt(6.35 + 70 + 0.265) : pieces->x + pieces->width;
+        EXPECT_GT(weight->x, limit) << "clear of what is beside it";
+        if (bar) {
+            EXPECT_TRUE(page.boxes.empty()) << "the bar prints as a rule";
+            EXPECT_EQ(page.lines.size(), 1u);
+        }
+    }
+}
 
 TEST_F(PageLook, ATextTooLongForItsBoxEndsWithAnEllipsis)
 {
@@ -194,6 +260,76 @@ TEST_F(PageLook, AHeadingKeepsWithItsFirstLine)
     EXPECT_EQ(pages[1].mid(1, 2), QStringList({"Pedido 2", "primeira"}));
 }
 
+// The first order's lines fill the first page to where its footer no longer fits: its last
+// line goes over with the footer, and the headings reprinted above them are the first
+// order's own, not those of the order that follows.
+TEST_F(PageLook, FootersKeepWithTheLastLineUnderTheirOwnGroupsHeadings)
+{
+    Group& g = report.addGroup("gOrder", "G");
+    g.header().setHeightMm(10);
+    addText(g.header(), "orderLine", "G", 0, 0);
+    g.footer().setHeightMm(5);
+    addLabel(g.footer(), "orderTotal", "Total do pedido", 0, 0);
+    addText(g.footer(), "orderOfTotal", "G", 50, 0);
+    addText(report.detail(), "line", "T", 0, 0);
+    // 297 - 2 x 6.35 - 10 - 5 = 269.3 mm of body: the heading and 51 lines take 265 mm.
+    for (int i = 0; i < 51; ++i)
+        data.addRow({"Pedido 1", 1.0, QString("linha %1").arg(i)});
+    data.addRow({"Pedido 2", 1.0, QString("primeira")});
+
+    const auto pages = allPageTexts(report);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].last(), "linha 49");
+    EXPECT_EQ(pages[1].mid(1, 5), QStringList({"Pedido 1", "linha 50", "Total do pedido", "Pedido 1", "Pedido 2"}));
+}
+
+// A list of invoices too long for its box goes on over further lines, broken between the
+// numbers; the frame below it moves down by those lines, the grey bar behind it grows with
+// them, and the next band starts below.
+TEST_F(PageLook, AnIdentifyingTextWrapsBetweenWordsAndMovesWhatIsBelowItDown)
+{
+    Group& g = report.addGroup("gOrder", "G");
+    g.header().setHeightMm(10);
+    auto* bar = g.header().add<Shape>("bar");
+    bar->setGeometryMm(0, 0, 100, 5);
+    bar->setFillColor(QColor("#EFEFEF"));
+    bar->setPenWidth(0);
+    bar->setStretchWithBand(true);
+    DbText* invoices = addText(g.header(), "invoices", "G", 0, 0.5, 30);
+    invoices->setWordWrap(true);
+    auto* heading = g.header().add<Shape>("heading");
+    heading->setGeometryMm(0, 5, 50, 5);
+    addText(report.detail(), "line", "T", 0, 0);
+    const QString list = QStringLiteral("100011, 100012, 100013, 100014, 100015, 100016, 100017, 100018, 100019");
+    data.addRow({list, 1.0, QString("linha")});
+
+    const PageDisplayList& page = firstPage();
+    QStringList lines;
+    const TextRun* line = nullptr;
+    for (const TextRun& t : page.texts) {
+        if (page.text(t).startsWith(u"1000"))
+            lines << page.text(t).toString();
+        if (page.text(t) == u"linha")
+            line = &t;
+    }
+    ASSERT_GE(lines.size(), 3) << qPrintable(lines.join('|'));
+    EXPECT_EQ(lines.join(' '), list) << "every invoice, whole";
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].endsWith(',')) << "broken between the numbers: " << qPrintable(lines[i]);
+    const double lineHeight = doc->fonts().lineHeight(doc->fonts().indexOf(invoices->font()));
+    const double grow = lines.size() * lineHeight - mmToPt(4);
+    const double bodyTop = mmToPt(6.35 + 10);
+    ASSERT_EQ(page.boxes.size(), 1u);
+    EXPECT_NEAR(page.boxes[0].h, mmToPt(5) + grow, 0.01) << "the bar grows with the lines";
+    const auto top = std::find_if(page.lines.begin(), page.lines.end(), [&](const LineItem& l) {
+        return l.from.y() == l.to.y() && l.from.x() < mmToPt(6.35 + 1);
+    });
+    ASSERT_NE(top, page.lines.end());
+    EXPECT_NEAR(top->from.y(), bodyTop + mmToPt(5) + grow, 0.01) << "the frame below moves down";
+    ASSERT_TRUE(line);
+    EXPECT_GT(line->y, bodyTop + mmToPt(10) + grow) << "the next band starts below the grown one";
+}
+
 TEST_F(PageLook, ASubReportRunningOntoANewPageRepeatsItsTitle)
 {
     MemoryPipeline legend({"DESCRICAO"});
@@ -230,10 +366,11 @@ TEST_F(PageLook, ASubReportRunningOntoANewPageRepeatsItsTitle)
 
 namespace {
 
-// The rules of a page as the merge defines them, computed the plain way: every stroke sorted
-// by direction, colour and centre; families of strokes whose centres lie within the merge
-// distance of the family's first; in a family, extents that meet joined, at the centre of the
-// one laid out first and with the widest pen; the rules in the order laid out.
+// The rules of a page as the merge defines them, computed the plain way: two strokes of one
+// direction and colour are joined when their centres lie within the merge distance and their
+// extents meet; each set of strokes joined that way, directly or through others, is one rule
+// spanning their extents, at the centre of the one laid out first and with the widest pen; the
+// rules in the order laid out.
 std::vector<LineItem> plainRules(const std::vector<LineItem>& strokes)
 {
     struct S { bool vertical; QRgb color; float centre, from, to, width; int order; };
@@ -244,34 +381,43 @@ std::vector<LineItem> plainRules(const std::vector<LineItem>& strokes)
         const double a = vertical ? l.from.y() : l.from.x(), b = vertical ? l.to.y() : l.to.x();
         all.push_back({vertical, l.color, float(c), float(std::min(a, b)), float(std::max(a, b)), l.width, int(all.size())});
     }
-    std::stable_sort(all.begin(), all.end(), [](const S& x, const S& y) {
-        return std::tie(x.vertical, x.color, x.centre) < std::tie(y.vertical, y.color, y.centre);
-    });
-    std::vector<S> merged;
-    for (size_t first = 0; first < all.size();) {
-        size_t last = first;
-        while (last < all.size() && all[last].vertical == all[first].vertical && all[last].color == all[first].color
-               && all[last].centre - all[first].centre <= PageRules::kMergeDistance)
-            ++last;
-        std::vector<S> family(all.begin() + long(first), all.begin() + long(last));
-        std::stable_sort(family.begin(), family.end(), [](const S& x, const S& y) { return x.from < y.from; });
-        S now = family.front();
-        for (size_t i = 1; i < family.size(); ++i) {
-            const S& s = family[i];
-            if (s.from <= now.to + 0.01) {
-                now.to = std::max(now.to, s.to);
-                now.width = std::max(now.width, s.width);
-                if (s.order < now.order) {
-                    now.order = s.order;
-                    now.centre = s.centre;
-                }
-            } else {
-                merged.push_back(now);
-                now = s;
+    // Pairs are looked at in the order of their centres, so only near ones are compared.
+    std::vector<size_t> byCentre(all.size());
+    std::iota(byCentre.begin(), byCentre.end(), size_t(0));
+    std::sort(byCentre.begin(), byCentre.end(), [&](size_t a, size_t b) { return all[a].centre < all[b].centre; });
+    std::vector<size_t> up(all.size());
+    std::iota(up.begin(), up.end(), size_t(0));
+    auto top = [&](size_t i) {
+        while (up[i] != i)
+            i = up[i];
+        return i;
+    };
+    for (size_t a = 0; a < byCentre.size(); ++a) {
+        for (size_t b = a + 1; b < byCentre.size(); ++b) {
+            const S& x = all[byCentre[a]];
+            const S& y = all[byCentre[b]];
+            if (y.centre - x.centre > PageRules::kMergeDistance)
+                break;
+            if (x.vertical == y.vertical && x.color == y.color && x.from <= y.to + 0.01 && y.from <= x.to + 0.01) {
+                const size_t i = top(byCentre[a]), j = top(byCentre[b]);
+                up[std::max(i, j)] = std::min(i, j); // a rule is named by its first stroke
             }
         }
-        merged.push_back(now);
-        first = last;
+    }
+    std::vector<S> merged;
+    std::vector<int> at(all.size(), -1);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const S& s = all[i];
+        const size_t r = top(i);
+        if (at[r] < 0) {
+            at[r] = int(merged.size());
+            merged.push_back(s); // strokes in the order laid out: the rule's first comes first
+            continue;
+        }
+        S& now = merged[size_t(at[r])];
+        now.from = std::min(now.from, s.from);
+        now.to = std::max(now.to, s.to);
+        now.width = std::max(now.width, s.width);
     }
     std::sort(merged.begin(), merged.end(), [](const S& x, const S& y) { return x.order < y.order; });
     std::vector<LineItem> rules;
@@ -287,6 +433,30 @@ std::vector<LineItem> plainRules(const std::vector<LineItem>& strokes)
 }
 
 } // namespace
+
+// The border two frames share, beside the near rules of another table lower on the page (a
+// legend under a report's lines): it prints as one rule, however the strokes around it lie.
+TEST(PageRulesTest, ABorderBesideAnotherTablesNearRulesPrintsOnce)
+{
+    PageRules rules;
+    auto vertical = [&](double x, double from, double to) {
+        LineItem l;
+        l.from = {x, from};
+        l.to = {x, to};
+        l.width = 0.5;
+        l.color = qRgb(0, 0, 0);
+        rules.addLine(l);
+    };
+    vertical(253.9, 100, 300);  // the right edge of one column
+    vertical(254.65, 100, 300); // the left edge of the next, overlapping it by 0.75 pt
+    vertical(252.0, 500, 600);  // the legend's cells, further down
+    vertical(253.5, 500, 600);
+    std::pmr::vector<LineItem> got;
+    rules.takeInto(got);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got[0].from.x(), 253.9, 1e-4) << "at the stroke laid out first";
+    EXPECT_NEAR(got[1].from.x(), 252.0, 1e-4);
+}
 
 // Tables of random cells: shared and doubled edges, edges a hair apart, gaps, two colours and
 // pens, in any order; one PageRules for every page, as a production uses it, and every tenth

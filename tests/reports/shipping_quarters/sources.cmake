@@ -24,6 +24,7 @@ r14_add_test(tst_shipping_pdf
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
+    ${CMAKE_CURRENT_LIST_DIR}/printed_page_check.h
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_pdf.cpp
   DEPS r14_shipping r14_hostdb)
 

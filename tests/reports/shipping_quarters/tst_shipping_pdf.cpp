@@ -3,6 +3,7 @@
 // from the pieces the test inserts, never from the report's own totals.
 
 #include "pdf_pages.h"
+#include "printed_page_check.h"
 #include "shipping_fixture.h"
 #include "support/run_tool.h"
 
@@ -443,6 +444,58 @@ TEST_F(ShippingPdfTest, LongConformeParaWrapsInItsColumnAndANegativeWeightPrints
     for (const char* total : {"Total Produto 2 Peças 7,655 kg", "Total Família 2 Peças 7,655 kg",
                               "Total Geral 2 Peças 7,655 kg"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(total))) << total;
+}
+
+// What the totals belong to prints whole however long it is: an order billed on nine
+// invoices, a customer's long company name and a product described at length go on over
+// further lines of their headings, which grow to hold them. The pages of this small report,
+// with its legend under the lines, read right in every other way too (one rule per border
+// among them).
+TEST_F(ShippingPdfTest, IdentifyingTextsPrintWholeAndEveryPageReadsRight)
+{
+    addWeek();
+    QStringList invoices{QStringLiteral("501")};
+    for (int n = 602; n <= 609; ++n) {
+        fixture.addInvoice(1, n);
+        invoices << QString::number(n);
+    }
+    const QString customer = QStringLiteral("Açougue Bom Corte Comércio de Carnes Bovinas e Suínas do Mato Grosso do Sul Ltda");
+    fixture.exec(QStringLiteral("UPDATE \"QORVA_FIN.CLIENTE\" SET RAZAO_SOCIAL = '%1' WHERE CODIGO_CLIENTE = 7").arg(customer));
+    const QString product =
+        QStringLiteral("TRASEIRO ESPECIAL COM MAMINHA E FRALDINHA RESFRIADO EMBALADO A VACUO PARA EXPORTACAO UE");
+    fixture.exec(QStringLiteral("UPDATE \"QORVA_VEN.PRODUTO\" SET DESCRICAO = '%1' WHERE CODIGO_PRODUTO = 'P1'").arg(product));
+
+    const QString path = print();
+    const PrintedPageCheck check(path);
+    EXPECT_TRUE(check.faults.isEmpty()) << qPrintable(check.faults.join(QLatin1Char('\n')));
+
+    // The words of a heading and of the lines it grew to, up to the column headings or the
+    // first detail line.
+    const PdfPages pdf(path);
+    auto headingWords = [&](const QString& start) {
+        for (const QStringList& page : pdf.pages) {
+            const auto at = std::find_if(page.begin(), page.end(), [&](const QString& l) { return l.startsWith(start); })
+                - page.begin();
+            if (at == page.size())
+                continue;
+            QStringList words;
+            for (qsizetype i = at; i < page.size() && !page[i].startsWith(QStringLiteral("Horário da"))
+                 && !page[i].startsWith(QStringLiteral("3 1 "));
+                 ++i)
+                words << page[i].split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+            return words;
+        }
+        return QStringList();
+    };
+    const QStringList order = headingWords(QStringLiteral("Pedido: PED-1 "));
+    for (const QString& invoice : invoices)
+        EXPECT_TRUE(order.contains(invoice)) << qPrintable(invoice) << " in " << qPrintable(order.join(' '));
+    for (const QString& word : customer.split(QLatin1Char(' ')))
+        EXPECT_TRUE(order.contains(word)) << qPrintable(word) << " in " << qPrintable(order.join(' '));
+    const QStringList described = headingWords(QStringLiteral("Produto: P1 "));
+    for (const QString& word : product.split(QLatin1Char(' ')))
+        EXPECT_TRUE(described.contains(word)) << qPrintable(word) << " in " << qPrintable(described.join(' '));
+    EXPECT_FALSE(pdf.rawPages.join(QString()).contains(QChar(0x2026)));
 }
 
 TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral)

@@ -166,6 +166,27 @@ void writeTyped(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value,
 
 } // namespace
 
+bool writesNumber(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        break;
+    }
+    QTime time;
+    return isTimeOfDay(value.toString(), time);
+}
+
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
                 SheetStyles& styles)
 {

@@ -60,9 +60,9 @@ struct ColumnStyle
     bool overflows;
 };
 
-// Whether `value` goes into its cell as a number (a number, a date, a time of day), which a
-// sum or count over the cell's column would take in.
-bool writesNumber(const QVariant& value);
+// Whether writeValue() puts `value` into its cell as a number (a number, a date, a time of
+// day), which a sum or count over the cell's column would take in.
+bool writesNumber(const QVariant& value, bool blankWhenZero);
 
 // Writes `value` of such a field into a cell.
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,

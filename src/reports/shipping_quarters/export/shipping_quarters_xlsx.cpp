@@ -212,7 +212,7 @@ public:
                      && record < rows.recordCount()) {
                 const QVariant value = rows.value(record, cell.field);
                 writeValue(*m_sheet, c, value, cell.style, m_styles);
-                if (writesNumber(value))
+                if (writesNumber(value, cell.style.blankWhenZero))
                     numbers.push_back(c);
             }
         }
@@ -404,7 +404,7 @@ std::pair<std::vector<RunningTotal>, TotalBlock> walkRows(ReportSheetWriter& wri
         writer.detail(shape.styles, shape.fields, rows, r, shape.detailLevel);
         for (const int column : shape.countColumns) {
             const int field = shape.fields[std::size_t(column)];
-            if (field < 0 || !writesNumber(rows.value(r, field))) {
+            if (field < 0 || !writesNumber(rows.value(r, field), shape.styles[std::size_t(column)].blankWhenZero)) {
                 for (SheetGroup& g : groups)
                     g.block.detailGaps.insert(column);
                 shape.grandBlock.detailGaps.insert(column);

@@ -1,15 +1,12 @@
 #include "platform/sheet/cell_text.h"
 
+#include "platform/text/unwritable_chars.h"
+
 namespace r14::sheet {
 
 namespace {
 
-bool xmlCarries(char16_t c)
-{
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    return c != 0xFFFE && c != 0xFFFF;
-}
+const QString kEscapedUnderscore = QStringLiteral("_x005F_");
 
 bool isHex(QChar c)
 {
@@ -31,21 +28,15 @@ bool escapeAt(const QString& text, qsizetype at)
 
 QString cellText(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            result += c;
-            result += text[++i];
-        } else if (c.isSurrogate() || !xmlCarries(c.unicode())) {
-            result += QChar(QChar::ReplacementCharacter);
-        } else if (c == u'_' && escapeAt(text, i)) {
-            result += QStringLiteral("_x005F_");
-        } else {
-            result += c;
-        }
+    QString result = r14::text::replaceUnwritable(text);
+    for (qsizetype i = result.indexOf(u'_'); i >= 0; i = result.indexOf(u'_', i + 1)) {
+        if (!escapeAt(result, i))
+            continue;
+        result.insert(i + 1, kEscapedUnderscore.mid(1));
+        // Go on from the escape's closing underscore (past "_x005F_" and "xHHHH"), which may
+        // begin the next one ("_x0041_x0042_").
+        const qsizetype closing = i + kEscapedUnderscore.size() + 5;
+        i = closing - 1;
     }
     return result;
 }

@@ -529,6 +529,7 @@ TEST(XlsxWorkbookTest, EveryTextIsWrittenWholeAndValidAndReadsAsWritten)
         {"a surrogate without its pair", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"),
          QStringLiteral("a") + replacement + QStringLiteral("b")},
         {"a literal escape", QStringLiteral("lote _x0041_ e _x00e9_"), QStringLiteral("lote _x0041_ e _x00e9_")},
+        {"escapes sharing an underscore", QStringLiteral("_x0041_x0042_"), QStringLiteral("_x0041_x0042_")},
         {"what XML carries", QStringLiteral("tab\tline\nçã 🐂"), QStringLiteral("tab\tline\nçã 🐂")},
     };
     TempDir dir;

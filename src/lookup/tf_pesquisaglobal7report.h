@@ -77,7 +77,6 @@ private:
     bool activeFilterShown() const;
     void setGridColumnShown(int column, bool shown);
     void fitColumns(bool toContent);
-    void refreshColouring();
     enum class Mark { Set, Clear, Invert };
     void markAll(Mark mark);
 

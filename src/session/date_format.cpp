@@ -14,11 +14,6 @@ QString& format()
 
 } // namespace
 
-QString shortDateFormat()
-{
-    return format();
-}
-
 void setShortDateFormat(const QString& qtPattern)
 {
     format() = qtPattern;

@@ -10,7 +10,6 @@
 namespace r14::session {
 
 // In Qt's pattern letters ("dd/MM/yyyy" for the library's "dd/mm/yyyy").
-QString shortDateFormat();
 void setShortDateFormat(const QString& qtPattern);
 
 QString dateToText(const QDate& date);

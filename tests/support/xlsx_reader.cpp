@@ -2,6 +2,7 @@
 
 #include "support/run_tool.h"
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ XlsxSheet readSheet(const QString& name, const QString& xmlText, const std::vect
                 xml.readNext();
                 if (xml.isStartElement() && (xml.name() == u"v" || xml.name() == u"t"))
                     value += xml.readElementText();
+                else if (xml.isStartElement() && xml.name() == u"f")
+                    cell.formula = xml.readElementText();
             }
             if (type == u"s") {
                 cell.text = shared.value(value.toInt());
@@ -97,13 +100,22 @@ XlsxSheet readSheet(const QString& name, const QString& xmlText, const std::vect
                 cell.text = value;
                 cell.number = value.toDouble();
             } else {
-                cell.text = value;
+                cell.text = spreadsheetText(value);
             }
             row->cells[column] = cell;
         } else if (xml.name() == u"pane" && attributes.value(QLatin1String("state")) == u"frozen") {
             sheet.frozenRows = attributes.value(QLatin1String("ySplit")).toInt();
         } else if (xml.name() == u"autoFilter") {
             sheet.autofilter = attributes.value(QLatin1String("ref")).toString();
+        } else if (xml.name() == u"pageSetup") {
+            for (const auto& a : attributes)
+                sheet.pageSetup[a.name().toString()] = a.value().toString();
+        } else if (xml.name() == u"pageSetUpPr") {
+            sheet.fitToPage = attributes.value(QLatin1String("fitToPage")) == u"1";
+        } else if (xml.name() == u"oddHeader") {
+            sheet.header = xml.readElementText();
+        } else if (xml.name() == u"oddFooter") {
+            sheet.footer = xml.readElementText();
         } else if (xml.name() == u"col") {
             for (int c = attributes.value(QLatin1String("min")).toInt(); c <= attributes.value(QLatin1String("max")).toInt(); ++c)
                 sheet.columnWidths[c - 1] = attributes.value(QLatin1String("width")).toDouble();
@@ -119,11 +131,27 @@ int columnOf(const QString& cellReference)
 {
     int column = 0;
     for (const QChar c : cellReference) {
+        if (c == u'$')
+            continue;
         if (!c.isLetter())
             break;
         column = column * 26 + (c.toUpper().unicode() - 'A' + 1);
     }
     return column - 1;
+}
+
+QString spreadsheetText(const QString& stored)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString text;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(stored); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        text += stored.mid(from, m.capturedStart() - from);
+        text += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    return text + stored.mid(from);
 }
 
 bool XlsxCell::isDate() const
@@ -184,6 +212,12 @@ XlsxFile::XlsxFile(const QString& path)
             ++index;
             m_sheets.push_back(
                 readSheet(name, part(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(index)), formats, shared));
+        } else if (workbook.isStartElement() && workbook.name() == u"definedName"
+                   && workbook.attributes().value(QLatin1String("name")) == u"_xlnm.Print_Titles") {
+            const int sheet = workbook.attributes().value(QLatin1String("localSheetId")).toInt();
+            const QString range = workbook.readElementText();
+            if (sheet >= 0 && sheet < int(m_sheets.size()))
+                m_sheets[std::size_t(sheet)].printTitles = range.mid(range.lastIndexOf(QLatin1Char('!')) + 1);
         }
     }
     EXPECT_FALSE(m_sheets.empty()) << "no sheet in " << qPrintable(path);

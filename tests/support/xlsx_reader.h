@@ -1,8 +1,9 @@
 #pragma once
 // A spreadsheet file (XLSX) read back for the tests: unzipped with `unzip` and its sheets'
 // XML read with QXmlStreamReader. Only what the tests compare is kept: the sheets by name, each
-// row's outline level and cells (text or number, and the number format of the cell's style),
-// the frozen rows, the filter range and the column widths.
+// row's outline level and cells (text or number, a formula with its kept value, and the number
+// format of the cell's style), the frozen rows, the filter range, the column widths and how the
+// sheet prints. Texts read as a spreadsheet shows them: "_xHHHH_" is the character U+HHHH.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ struct XlsxCell
     QString text;        // a text cell's text; a number as written in the file
     double number = 0;
     QString numberFormat; // of the cell's style; empty for General
+    QString formula;      // without its "="; empty for a plain value (`number` is its kept value)
 
     // A number shown as a date or time: its format has day, month, year or hour parts.
     bool isDate() const;
@@ -41,6 +43,14 @@ struct XlsxSheet
     int frozenRows = 0;   // rows kept in view above the scrolling part
     QString autofilter;   // e.g. "A9:J120"; empty without one
     std::map<int, double> columnWidths; // by column, from 0
+    // How it prints: the page set-up's attributes as written (orientation, paperSize,
+    // fitToWidth, fitToHeight), whether it fits to pages, the header and footer texts and the
+    // rows repeated atop every page ("$9:$9").
+    std::map<QString, QString> pageSetup;
+    bool fitToPage = false;
+    QString header;
+    QString footer;
+    QString printTitles;
 
     // The first row below row `after` whose first cell reads `text`; null when none does.
     const XlsxRow* rowStartingWith(const QString& text, int after = 0) const;
@@ -63,6 +73,9 @@ public:
 private:
     std::vector<XlsxSheet> m_sheets;
 };
+
+// A cell text as a spreadsheet shows it: each "_xHHHH_" the character it names.
+QString spreadsheetText(const QString& stored);
 
 // A column letter reference ("A", "AB") as a column number from 0.
 int columnOf(const QString& cellReference);

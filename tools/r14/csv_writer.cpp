@@ -1,6 +1,7 @@
 #include "csv_writer.h"
 
 #include "platform/db/mem_dataset.h"
+#include "platform/text/unwritable_chars.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,7 +30,7 @@ QString plainText(const QVariant& value) {
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:
-        return value.toString();
+        return r14::text::replaceUnwritable(value.toString());
     }
 }
 

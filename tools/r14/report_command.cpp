@@ -10,6 +10,7 @@
 #include "platform/files/descriptor_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "platform/report/decimal_sum.h"
 #include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
@@ -133,22 +134,22 @@ void printTotals(const r14::db::MemDataset& rows, std::ostream& out)
 {
     const int grupo = rows.fieldIndex(QStringLiteral("GRUPO"));
     const int peso = rows.fieldIndex(QStringLiteral("PESO"));
-    std::map<QString, std::pair<qint64, double>> porGrupo;
+    std::map<QString, std::pair<qint64, r14::report::DecimalSum>> porGrupo;
     qint64 pecas = 0;
-    double total = 0;
+    r14::report::DecimalSum total;
     for (int r = 0; r < rows.recordCount(); ++r) {
         const double p = rows.value(r, peso).toDouble();
         auto& g = porGrupo[rows.value(r, grupo).toString()];
         ++g.first;
-        g.second += p;
+        g.second.add(p);
         ++pecas;
-        total += p;
+        total.add(p);
     }
     const QLocale c = QLocale::c();
     for (const auto& [name, g] : porGrupo)
         out << "  " << qPrintable(name) << ": " << g.first << " quarters, "
-            << qPrintable(c.toString(g.second, 'f', 3)) << " kg\n";
-    out << "total: " << pecas << " quarters, " << qPrintable(c.toString(total, 'f', 3)) << " kg\n";
+            << qPrintable(c.toString(g.second.value(), 'f', 3)) << " kg\n";
+    out << "total: " << pecas << " quarters, " << qPrintable(c.toString(total.value(), 'f', 3)) << " kg\n";
 }
 
 } // namespace

@@ -53,11 +53,6 @@ int MemDatasetModel::fieldIndexOfColumn(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column] : -1;
 }
 
-int MemDatasetModel::columnOfField(const QString& fieldName) const
-{
-    return m_dataset ? int(m_columns.indexOf(m_dataset->fieldIndex(fieldName))) : -1;
-}
-
 int MemDatasetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_dataset ? 0 : m_dataset->recordCount();

@@ -29,7 +29,6 @@ public:
 
     // The dataset's field index shown in a model column, -1 when none.
     int fieldIndexOfColumn(int column) const;
-    int columnOfField(const QString& fieldName) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -24,7 +24,7 @@ void CalcSet::collect(const Report& report)
                     m_columns.push_back(column);
             }
             m_index.insert(calc, int(m_states.size()));
-            m_states.push_back({calc, slot, reset, 0.0});
+            m_states.push_back({calc, slot, reset, 0, {}});
         }
     }
 }
@@ -40,17 +40,19 @@ void CalcSet::accumulate(const DataPipeline* data, int row)
     }
     for (State& s : m_states) {
         if (s.calc->calcKind() == CalcKind::Count)
-            s.value += 1;
+            ++s.count;
         else if (s.slot >= 0 && m_rowValues[size_t(s.slot)])
-            s.value += *m_rowValues[size_t(s.slot)];
+            s.sum.add(*m_rowValues[size_t(s.slot)]);
     }
 }
 
 void CalcSet::resetGroupLevel(int level)
 {
     for (State& s : m_states) {
-        if (s.resetLevel == level)
-            s.value = 0;
+        if (s.resetLevel == level) {
+            s.count = 0;
+            s.sum.clear();
+        }
     }
 }
 
@@ -61,8 +63,8 @@ QVariant CalcSet::value(const DbCalc* calc) const
         return {};
     const State& s = m_states[size_t(*it)];
     if (s.calc->calcKind() == CalcKind::Count)
-        return QVariant(qlonglong(s.value));
-    return QVariant(s.value);
+        return QVariant(qlonglong(s.count));
+    return QVariant(s.sum.value());
 }
 
 } // namespace r14::report

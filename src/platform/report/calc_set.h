@@ -1,6 +1,7 @@
 #pragma once
 // Running totals of one report's DB calcs during a production.
 
+#include "platform/report/decimal_sum.h"
 #include "platform/report/report.h"
 
 #include <QHash>
@@ -19,7 +20,8 @@ public:
     void accumulate(const DataPipeline* data, int row);
     // Starts again every total reset by the group at this nesting level.
     void resetGroupLevel(int level);
-    // The current value: a count as a whole number, a sum as a double.
+    // The current value: a count as a whole number, a sum as the double nearest its exact
+    // decimal total.
     QVariant value(const DbCalc* calc) const;
 
 private:
@@ -28,7 +30,8 @@ private:
         const DbCalc* calc;
         int slot; // in m_columns; -1: a count, or no such column
         int resetLevel; // -1: never reset
-        double value;
+        qint64 count;
+        DecimalSum sum;
     };
     std::vector<State> m_states;
     std::vector<int> m_columns;                     // the columns summed, each once

@@ -1,5 +1,7 @@
 #include "platform/report/display_format.h"
 
+#include "platform/text/unwritable_chars.h"
+
 #include <QHash>
 #include <QStringList>
 #include <cmath>
@@ -259,7 +261,7 @@ QString formatValue(const QVariant& value, const QString& format, bool blankWhen
                 return formatNumber(d, format, locale);
         }
     }
-    return text;
+    return r14::text::replaceUnwritable(text);
 }
 
 } // namespace r14::report

@@ -485,12 +485,6 @@ int ReportViewer::verticalRange() const
     return bar->maximum() + bar->pageStep();
 }
 
-int ReportViewer::horizontalRange() const
-{
-    const QScrollBar* bar = m_scroll->horizontalScrollBar();
-    return bar->maximum() + bar->pageStep();
-}
-
 int ReportViewer::verticalLineStep() const { return m_scroll->verticalScrollBar()->singleStep(); }
 int ReportViewer::horizontalLineStep() const { return m_scroll->horizontalScrollBar()->singleStep(); }
 int ReportViewer::visibleHeight() const { return m_scroll->viewport()->height(); }

@@ -79,9 +79,8 @@ public:
     void setVerticalPosition(int value);
     int horizontalPosition() const;
     void setHorizontalPosition(int value);
-    // Content height/width: the scroll bar's maximum plus its page step.
+    // Content height: the scroll bar's maximum plus its page step.
     int verticalRange() const;
-    int horizontalRange() const;
     int verticalLineStep() const;
     int horizontalLineStep() const;
     int visibleHeight() const;

@@ -12,6 +12,7 @@ set(R14_REPORT_SOURCES
   display_list.h
   page_memory.h page_memory.cpp
   font_table.h font_table.cpp
+  decimal_sum.h decimal_sum.cpp
   calc_set.h calc_set.cpp
   page_rules.h page_rules.cpp
   paginator.h paginator.cpp

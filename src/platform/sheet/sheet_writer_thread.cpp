@@ -2,6 +2,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace r14::sheet {
 
 namespace {
@@ -102,6 +105,7 @@ void SheetWriterThread::run()
 void SheetWriterThread::perform(const SheetCall& call, std::optional<SheetCallFailure>& failure)
 {
     lxw_error error = LXW_NO_ERROR;
+    errno = 0;
     switch (call.kind) {
     case SheetCall::Kind::OutlineLevel: {
         lxw_row_col_options options{};
@@ -117,6 +121,10 @@ void SheetWriterThread::perform(const SheetCall& call, std::optional<SheetCallFa
         error = worksheet_write_number(call.sheet, lxw_row_t(call.row), lxw_col_t(call.column), call.number,
                                        call.format);
         break;
+    case SheetCall::Kind::Formula:
+        error = worksheet_write_formula_num(call.sheet, lxw_row_t(call.row), lxw_col_t(call.column),
+                                            call.text.toUtf8().constData(), call.format, call.number);
+        break;
     case SheetCall::Kind::FreezeRows:
         worksheet_freeze_panes(call.sheet, lxw_row_t(call.row), 0);
         break;
@@ -125,8 +133,14 @@ void SheetWriterThread::perform(const SheetCall& call, std::optional<SheetCallFa
                                      lxw_row_t(call.lastRow), lxw_col_t(call.lastColumn));
         break;
     }
-    if (error != LXW_NO_ERROR)
+    if (error != LXW_NO_ERROR) {
         failure = SheetCallFailure{int(error), call.what};
+        return;
+    }
+    // The library writes each finished row to its row file and never looks whether the write
+    // took: a full disk would leave a sheet with rows missing. The stream keeps the failure.
+    if (FILE* rows = call.sheet->optimize_tmpfile; rows && std::ferror(rows))
+        failure = SheetCallFailure{int(LXW_ERROR_CREATING_TMPFILE), "row file", errno != 0 ? errno : EIO};
 }
 
 } // namespace r14::sheet

@@ -26,7 +26,7 @@ namespace r14::sheet {
 
 struct SheetCall
 {
-    enum class Kind : std::uint8_t { OutlineLevel, Text, Number, FreezeRows, Autofilter };
+    enum class Kind : std::uint8_t { OutlineLevel, Text, Number, Formula, FreezeRows, Autofilter };
     SheetCall(Kind kind, lxw_worksheet* sheet, lxw_format* format = nullptr)
         : kind(kind)
         , sheet(sheet)
@@ -41,16 +41,19 @@ struct SheetCall
     std::uint32_t lastRow = 0;     // Autofilter
     std::uint16_t lastColumn = 0;  // Autofilter
     int level = 0;                 // OutlineLevel
-    double number = 0;             // Number
-    QString text;                  // Text
+    double number = 0;             // Number; a Formula's value as computed
+    QString text;                  // Text; Formula
     const char* what = "";         // what a failure says was being written
 };
 
-// The first call that failed: libxlsxwriter's error and what was being written.
+// The first call that failed: libxlsxwriter's error and what was being written; or, when the
+// library's write to a sheet's row file failed (a full disk, a file-size limit), the system's
+// error (errno) of that write.
 struct SheetCallFailure
 {
     int error;
     const char* what;
+    int systemError = 0;
 };
 
 class SheetWriterThread

@@ -2,17 +2,23 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "platform/os/stderr_capture.h"
+#include "platform/sheet/cell_text.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
+#include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 
 namespace r14::sheet {
 
@@ -27,6 +33,24 @@ double serialDay(const QDate& date)
 double dayFraction(const QTime& time)
 {
     return time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// `value` rounded half away from zero to `decimals` places, as a number format shows it.
+double roundedTo(double value, int decimals)
+{
+    if (decimals < 0 || decimals > 15 || !std::isfinite(value))
+        return value;
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (std::fabs(scaled) >= 9007199254740992.0) // 2^53: no fraction left to round
+        return value;
+    return std::round(scaled) / scale;
+}
+
+// libxlsxwriter's diagnostics on standard error: its failures reach the caller as FileError.
+bool isLibraryLine(const QByteArray& line)
+{
+    return line.startsWith("[ERROR]") || line.startsWith("[WARNING]");
 }
 
 // A cell holds at most this many characters; a longer text is cut rather than lose the file.
@@ -81,7 +105,9 @@ void XlsxSheet::text(int column, const QString& value, const CellStyle& style, b
 {
     if (value.isEmpty())
         return;
-    const QString cut = value.size() > kMaxCellText ? value.left(kMaxCellText) : value;
+    QString cut = cellText(value);
+    if (cut.size() > kMaxCellText)
+        cut.truncate(cut[kMaxCellText - 1].isHighSurrogate() ? kMaxCellText - 1 : kMaxCellText);
     if (!overflows)
         m_widths.text(column, cut, style.m_bold);
     SheetCall call(SheetCall::Kind::Text, m_sheet, style.m_format);
@@ -104,8 +130,22 @@ void XlsxSheet::writeNumber(int column, double value, const CellStyle& style, co
 
 void XlsxSheet::number(int column, double value, const CellStyle& style)
 {
-    writeNumber(column, value, style, "number cell");
-    m_widths.shown(column, shownNumberLength(value, style.m_shape), style.m_bold);
+    const double shown = style.m_numberFormat.isEmpty() ? value : roundedTo(value, style.m_shape.decimals);
+    writeNumber(column, shown, style, "number cell");
+    m_widths.shown(column, shownNumberLength(shown, style.m_shape), style.m_bold);
+}
+
+void XlsxSheet::formula(int column, const QString& formula, double value, const CellStyle& style)
+{
+    const double shown = style.m_numberFormat.isEmpty() ? value : roundedTo(value, style.m_shape.decimals);
+    SheetCall call(SheetCall::Kind::Formula, m_sheet, style.m_format);
+    call.row = std::uint32_t(m_row);
+    call.column = std::uint16_t(column);
+    call.text = formula;
+    call.number = shown;
+    call.what = "formula cell";
+    m_book.enqueue(std::move(call));
+    m_widths.shown(column, shownNumberLength(shown, style.m_shape), style.m_bold);
 }
 
 void XlsxSheet::date(int column, const QDate& value, const CellStyle& style)
@@ -162,6 +202,49 @@ void XlsxSheet::applyColumnWidths()
                      "column width");
 }
 
+void XlsxSheet::applyPageSetup()
+{
+    const PageSetup& p = m_pageSetup;
+    if (p.landscape)
+        worksheet_set_landscape(m_sheet);
+    if (p.paper > 0)
+        worksheet_set_paper(m_sheet, uint8_t(p.paper));
+    if (p.fitPagesWide > 0)
+        worksheet_fit_to_pages(m_sheet, uint16_t(p.fitPagesWide), 0);
+    if (p.repeatFirstRow >= 0)
+        m_book.check(worksheet_repeat_rows(m_sheet, lxw_row_t(p.repeatFirstRow),
+                                           lxw_row_t(std::max(p.repeatFirstRow, p.repeatLastRow))),
+                     "rows repeated on every page");
+    // The library refuses (and says so on standard error) a header of 255 bytes or more.
+    const auto headerFooter = [&](const QString& text, lxw_error (*set)(lxw_worksheet*, const char*),
+                                  const char* what) {
+        if (text.isEmpty())
+            return;
+        const QByteArray bytes = cellText(text).toUtf8();
+        if (bytes.size() >= LXW_HEADER_FOOTER_MAX)
+            m_book.fail(QStringLiteral("the page %1 is too long").arg(QLatin1String(what)));
+        m_book.check(set(m_sheet, bytes.constData()), what);
+    };
+    headerFooter(p.header, worksheet_set_header, "header");
+    headerFooter(p.footer, worksheet_set_footer, "footer");
+}
+
+long XlsxSheet::rowBytes() const
+{
+    FILE* rows = m_sheet->optimize_tmpfile;
+    if (!rows)
+        return 0;
+    if (std::fflush(rows) != 0 || std::ferror(rows))
+        return -1;
+    return std::ftell(rows);
+}
+
+QString headerFooterText(const QString& text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 // --- XlsxWorkbook -------------------------------------------------------------------------
 
 XlsxWorkbook::XlsxWorkbook(const QString& target)
@@ -172,6 +255,11 @@ XlsxWorkbook::XlsxWorkbook(const QString& target)
     options.constant_memory = LXW_TRUE;
     // Past 4 GB a zip needs ZIP64; smaller files keep the plain form every reader knows.
     options.use_zip64 = LXW_FALSE;
+    // Its temporary files (each sheet's rows, each part of the file while it is zipped) are
+    // as large as the sheets: beside the target they meet the room the target has, not that
+    // of a small /tmp. They are unlinked as soon as they are made, so nothing is left behind.
+    m_tmpdir = QFile::encodeName(QFileInfo(m_file->temporaryPath()).absolutePath());
+    options.tmpdir = m_tmpdir.data();
     m_book = workbook_new_opt(QFile::encodeName(m_file->temporaryPath()).constData(), &options);
     if (!m_book)
         fail(r14::files::systemReason(ENOMEM));
@@ -189,7 +277,13 @@ XlsxWorkbook::~XlsxWorkbook()
 XlsxSheet& XlsxWorkbook::addSheet(const QString& name)
 {
     settle();
+    errno = 0;
+    r14::os::StderrCapture quiet(isLibraryLine);
     lxw_worksheet* sheet = workbook_add_worksheet(m_book, name.toUtf8().constData());
+    const int reason = errno;
+    quiet.finish();
+    if (!sheet && reason != 0)
+        throw r14::files::FileError::ofErrno(m_target, reason);
     if (!sheet)
         fail(QStringLiteral("no worksheet named '%1' can be added").arg(name));
     m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, sheet)));
@@ -226,31 +320,116 @@ CellStyle XlsxWorkbook::addStyle(const CellFormat& format)
 void XlsxWorkbook::commit()
 {
     settle();
-    for (const auto& sheet : m_sheets)
+    std::vector<long> rowBytes;
+    for (const auto& sheet : m_sheets) {
         sheet->applyColumnWidths();
+        sheet->applyPageSetup();
+        errno = 0;
+        rowBytes.push_back(sheet->rowBytes());
+        if (rowBytes.back() < 0)
+            throw r14::files::FileError::ofErrno(m_target, errno != 0 ? errno : EIO);
+    }
     lxw_workbook* book = m_book;
     m_book = nullptr; // workbook_close frees it, whatever it returns
     errno = 0;
+    r14::os::StderrCapture quiet(isLibraryLine);
     const lxw_error error = workbook_close(book);
     const int reason = errno;
+    quiet.finish();
     if (error != LXW_NO_ERROR) {
         if (isFileError(error) && reason != 0)
             throw r14::files::FileError::ofErrno(m_target, reason);
         fail(QString::fromUtf8(lxw_strerror(error)));
     }
+    verifyWritten(rowBytes);
     m_file->commit();
 }
 
 void XlsxWorkbook::enqueue(SheetCall&& call)
 {
     if (const auto failure = m_writer->push(std::move(call)))
-        check(failure->error, failure->what);
+        check(*failure);
 }
 
 void XlsxWorkbook::settle()
 {
     if (const auto failure = m_writer->drain())
-        check(failure->error, failure->what);
+        check(*failure);
+}
+
+void XlsxWorkbook::check(const SheetCallFailure& failure) const
+{
+    if (failure.systemError != 0)
+        throw r14::files::FileError::ofErrno(m_target, failure.systemError);
+    check(failure.error, failure.what);
+}
+
+namespace {
+
+// What one part of a zip holds, read through to its end: its size, its last bytes, and
+// whether it came out whole (its checksum matched).
+struct ZipPart
+{
+    QString name;
+    qint64 size = 0;
+    QByteArray tail;
+    bool whole = false;
+};
+
+std::vector<ZipPart> readZip(const QString& path, bool& opened)
+{
+    std::vector<ZipPart> parts;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    opened = zip != nullptr;
+    if (!zip)
+        return parts;
+    char buffer[65536];
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        ZipPart part;
+        char name[512] = {};
+        if (unzGetCurrentFileInfo64(zip, nullptr, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(zip) != UNZ_OK) {
+            parts.push_back(part);
+            break;
+        }
+        part.name = QString::fromUtf8(name);
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
+            part.size += n;
+            part.tail = (part.tail + QByteArray(buffer, n)).right(64);
+        }
+        part.whole = unzCloseCurrentFile(zip) == UNZ_OK && n == 0;
+        parts.push_back(part);
+    }
+    unzClose(zip);
+    return parts;
+}
+
+} // namespace
+
+void XlsxWorkbook::verifyWritten(const std::vector<long>& rowBytes) const
+{
+    // The library writes every part to a temporary file before it zips it, without looking
+    // whether the writes took; a part that lost bytes is short or lacks its closing tag.
+    bool opened = false;
+    const std::vector<ZipPart> parts = readZip(m_file->temporaryPath(), opened);
+    const auto incomplete = [&](const QString& part) {
+        fail(QStringLiteral("the spreadsheet came out incomplete (%1): its temporary files could not be written")
+                 .arg(part));
+    };
+    if (!opened || parts.empty())
+        incomplete(QStringLiteral("no zip"));
+    for (const ZipPart& part : parts) {
+        const QByteArray end = part.tail.trimmed();
+        if (!part.whole || part.size == 0 || (part.name.endsWith(QLatin1String(".xml")) && !end.endsWith('>')))
+            incomplete(part.name);
+    }
+    for (std::size_t i = 0; i < rowBytes.size(); ++i) {
+        const QString name = QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        const auto part = std::find_if(parts.begin(), parts.end(), [&](const ZipPart& p) { return p.name == name; });
+        if (part == parts.end() || part->size < rowBytes[i] || !part->tail.trimmed().endsWith("</worksheet>"))
+            incomplete(name);
+    }
 }
 
 void XlsxWorkbook::check(int lxwError, const char* what) const

@@ -6,7 +6,12 @@
 // the reason (the system's, when the library failed on a file).
 //
 // Sheets use the library's constant-memory mode: a row is written out as soon as the next one
-// begins, so memory stays flat however long the sheet. That is the one rule for callers: rows
+// begins, so memory stays flat however long the sheet. The library's own temporary files go to
+// the target's folder (never the system's temporary folder, which may be small), and its
+// writes to them, which it does not check, are checked here: the stream of each sheet's rows
+// after every call, and the closed workbook read back (every part whole, each sheet holding
+// all its rows) before it replaces the target. The library's diagnostics on standard error
+// are kept back; its failures arrive as FileError only. That is the one rule for callers: rows
 // in order, each row's cells after its beginRow(). Column widths are learnt from the cells
 // written and set when the workbook is committed. The library's calls for the cells run on a
 // thread of the workbook's own (SheetWriterThread), in the order they were made; a failed one
@@ -19,11 +24,15 @@
 //     sheet.beginRow(1); sheet.number(0, 12.5, weight);             // outline level 1
 //     book.commit();                                                // throws FileError
 //
-// Not supported: going back to an earlier row, formulas, merged cells, charts.
+// Texts are written as cellText() makes them (whole, valid XML, "_xHHHH_" kept literal); a
+// number in a format with fixed decimals is stored rounded to them, as it shows.
+//
+// Not supported: going back to an earlier row, merged cells, charts.
 
 #include "platform/sheet/column_widths.h"
 #include "platform/sheet/sheet_writer_thread.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -44,6 +53,21 @@ class ReplacingFile;
 namespace r14::sheet {
 
 class XlsxWorkbook;
+
+// How a sheet prints.
+struct PageSetup
+{
+    bool landscape = false;
+    int paper = 0;               // the spreadsheet's paper code (9: A4); 0: the printer's
+    int fitPagesWide = 0;        // 0: as many pages across as it takes
+    int repeatFirstRow = -1;     // rows printed atop every page; -1: none
+    int repeatLastRow = -1;
+    QString header;              // with the spreadsheet's codes: &C centre, &P page, &N pages
+    QString footer;
+};
+
+// A header or footer text that shows `text` as written: its & doubled.
+QString headerFooterText(const QString& text);
 
 // What a cell looks like.
 struct CellFormat
@@ -87,6 +111,9 @@ public:
     // width of its column alone (a title, a group's caption).
     void text(int column, const QString& value, const CellStyle& style = {}, bool overflows = false);
     void number(int column, double value, const CellStyle& style = {});
+    // A formula (without its "="), with the value it computes, kept for readers that do not
+    // compute; shown as a number in `style`.
+    void formula(int column, const QString& formula, double value, const CellStyle& style = {});
     // A date, a date and time or a time of day as the spreadsheet's serial date.
     void date(int column, const QDate& value, const CellStyle& style);
     void dateTime(int column, const QDateTime& value, const CellStyle& style);
@@ -95,11 +122,16 @@ public:
     // Rows above `row` stay in view while scrolling.
     void freezeRowsAbove(int row);
     void autofilter(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // Applied when the workbook is committed.
+    void setPageSetup(const PageSetup& setup) { m_pageSetup = setup; }
 
 private:
     friend class XlsxWorkbook;
     XlsxSheet(XlsxWorkbook& book, lxw_worksheet* sheet);
     void applyColumnWidths();
+    void applyPageSetup();
+    // The bytes of rows written out so far; -1 when the rows could not all be written.
+    long rowBytes() const;
     void writeNumber(int column, double value, const CellStyle& style, const char* what);
     // The width a date cell shows: the length of its format.
     void shownAsFormatted(int column, const CellStyle& style);
@@ -107,6 +139,7 @@ private:
     XlsxWorkbook& m_book;
     lxw_worksheet* m_sheet;
     ColumnWidths m_widths;
+    PageSetup m_pageSetup;
     int m_row = -1;
 };
 
@@ -130,6 +163,7 @@ public:
 
     // Raises files::FileError for a failed library call; `what` says what was being done.
     void check(int lxwError, const char* what) const;
+    void check(const SheetCallFailure& failure) const;
 
 private:
     friend class XlsxSheet;
@@ -139,8 +173,11 @@ private:
     void settle();
 
     [[noreturn]] void fail(const QString& reason) const;
+    // Whether the closed workbook holds every part whole and each sheet its rows.
+    void verifyWritten(const std::vector<long>& rowBytes) const;
 
     QString m_target;
+    QByteArray m_tmpdir; // the library's temporary files: the target's folder
     std::unique_ptr<r14::files::ReplacingFile> m_file;
     lxw_workbook* m_book = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;

@@ -23,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 using r14::shipping::RunOutcome;
 using r14::shipping::ShippingQuartersFilter;
@@ -48,15 +52,19 @@ struct Quarter
 class ShippingXlsxTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    virtual std::vector<Quarter> quarters() const
     {
-        const Quarter quarters[] = {
+        return {
             {FamDianteiro, 1, 1, 100.5, "A"},   {FamDianteiro, 1, 2, 99.25, "A"},
             {FamPontaAgulha, 1, 3, 50.125, "B"}, {FamPontaAgulha, 1, 4, -2.5, "B"},
             {FamPontaAgulha2, 1, 5, 1234.5, "B"}, {FamPontaAgulha, 2, 6, 60.0, "B"},
             {FamDianteiro, 3, 7, 120.0, "C"},   {FamDianteiro, 3, 8, 130.25, "C"},
         };
-        for (const Quarter& q : quarters) {
+    }
+
+    void SetUp() override
+    {
+        for (const Quarter& q : quarters()) {
             Piece p;
             p.family = q.family;
             p.order = q.order;
@@ -116,14 +124,20 @@ protected:
         return lines;
     }
 
-    static int detailRows(const XlsxSheet& sheet)
+    // The numbers of the rows of quarters: those of the deepest outline level.
+    static std::vector<int> quarterRows(const XlsxSheet& sheet)
     {
         int deepest = 0;
         for (const XlsxRow& row : sheet.rows)
             deepest = std::max(deepest, row.outlineLevel);
-        return int(std::count_if(sheet.rows.begin(), sheet.rows.end(),
-                                 [&](const XlsxRow& row) { return row.outlineLevel == deepest; }));
+        std::vector<int> numbers;
+        for (const XlsxRow& row : sheet.rows)
+            if (row.outlineLevel == deepest)
+                numbers.push_back(row.number);
+        return numbers;
     }
+
+    static int detailRows(const XlsxSheet& sheet) { return int(quarterRows(sheet).size()); }
 
     ShippingFixture fixture;
     TempDir out;
@@ -131,6 +145,110 @@ protected:
     r14::shipping::XlsxExport written;
     std::vector<std::pair<int, int>> progress; // what the caller heard while it was written
 };
+
+// Weights of one decimal whose running double sums pick up noise, in groups of one row and of
+// several.
+class ShippingXlsxDecimalsTest : public ShippingXlsxTest
+{
+protected:
+    std::vector<Quarter> quarters() const override
+    {
+        std::vector<Quarter> q = {
+            {FamDianteiro, 1, 1, 100.1, "A"},   {FamDianteiro, 1, 2, 99.7, "A"},
+            {FamDianteiro, 1, 3, 0.7, "A"},     {FamDianteiro, 1, 4, 0.2, "B"},
+            {FamDianteiro, 1, 5, 0.1, "B"},     {FamPontaAgulha, 2, 6, 1234.3, "B"},
+            {FamPontaAgulha, 2, 7, 98.6, "C"},  {FamPontaAgulha, 3, 8, 60.3, "C"},
+            {FamTraseiro, 3, 9, 3160.7, "C"},
+        };
+        // Ten tenths, which add up to 0.9999999999999999 as doubles.
+        for (int sequence = 10; sequence < 20; ++sequence)
+            q.push_back({FamTraseiro, 3, sequence, 0.1, "C"});
+        return q;
+    }
+};
+
+// What a spreadsheet computes for "SUBTOTAL(9,F12:F20)" or "SUBTOTAL(2,...)" over the sheet as
+// read back: the numbers of the column in those rows, nested SUBTOTALs left out. Unfiltered.
+std::optional<double> computedSubtotal(const XlsxSheet& sheet, const QString& formula)
+{
+    static const QRegularExpression shape(QStringLiteral("^SUBTOTAL\\((9|2),([A-Z]+)(\\d+):([A-Z]+)(\\d+)\\)$"));
+    const QRegularExpressionMatch m = shape.match(formula);
+    if (!m.hasMatch() || m.captured(2) != m.captured(4))
+        return std::nullopt;
+    const int column = columnOf(m.captured(2));
+    double sum = 0;
+    int count = 0;
+    for (int r = m.captured(3).toInt(); r <= m.captured(5).toInt(); ++r) {
+        const XlsxRow* row = sheet.row(r);
+        const XlsxCell* cell = row ? row->cell(column) : nullptr;
+        if (!cell || !cell->numeric || cell->formula.startsWith(QLatin1String("SUBTOTAL(")))
+            continue;
+        sum += cell->number;
+        ++count;
+    }
+    return m.captured(1) == u"9" ? sum : count;
+}
+
+double toGrams(double kg)
+{
+    return std::round(kg * 1000) / 1000;
+}
+
+// Every total of the sheets is a SUBTOTAL formula over the rows it adds up, whose kept value
+// is what the page prints, exact to the gram, and what the formula computes.
+TEST_F(ShippingXlsxDecimalsTest, TotalsAreSubtotalsOfTheirRowsKeepingThePrintedExactValues)
+{
+    const struct
+    {
+        const char* why;
+        bool chamber;
+    } cases[] = {
+        {"every column", true},
+        // The sequence column is then the second: the headers' dates and product codes
+        // stand in it, so no formula may count over them.
+        {"no chamber", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ShippingQuartersFilter filter = allFiltersOff();
+        filter.showChamber = c.chamber;
+        const XlsxFile book(writeSheet(filter, QStringLiteral("r%1.xlsx").arg(++n)));
+        const QString pdf = out.file(QStringLiteral("r%1.pdf").arg(n));
+        r14::report::renderToPdf(run->ppRelatorio(), pdf);
+        const XlsxSheet* sheet = book.sheet(kSheet);
+        ASSERT_NE(sheet, nullptr);
+        const QStringList printed = PdfPages(pdf).totals();
+        EXPECT_EQ(printed.last(), QStringLiteral("Total Geral 19 Peças 4.755,700 kg")); // worked out by hand
+        EXPECT_EQ(totalLines(*sheet), printed);
+
+        int formulas = 0;
+        for (const XlsxSheet* s : {sheet, book.sheet(QStringLiteral("Legenda"))}) {
+            ASSERT_NE(s, nullptr);
+            for (const XlsxRow& row : s->rows) {
+                if (!row.text(0).startsWith(QLatin1String("Total")))
+                    continue;
+                for (const auto& [column, cell] : row.cells) {
+                    if (!cell.numeric)
+                        continue;
+                    SCOPED_TRACE(qPrintable(QStringLiteral("%1 row %2: %3").arg(s->name).arg(row.number).arg(cell.formula)));
+                    EXPECT_EQ(cell.number, toGrams(cell.number)) << "more than 3 decimals: " << qPrintable(cell.text);
+                    if (cell.formula.isEmpty())
+                        continue;
+                    ++formulas;
+                    const std::optional<double> computed = computedSubtotal(*s, cell.formula);
+                    ASSERT_TRUE(computed.has_value());
+                    EXPECT_EQ(toGrams(*computed), cell.number);
+                }
+            }
+        }
+        const int totals = int(printed.size()) * 2 + 4 * 2; // a count and a weight on each line; the legend's
+        if (c.chamber)
+            EXPECT_EQ(formulas, totals);
+        else
+            EXPECT_GE(formulas, totals / 2) << "the weights still add up";
+    }
+}
 
 TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
 {
@@ -172,8 +290,8 @@ TEST_F(ShippingXlsxTest, TitleBlockHeadingsFrozenAndFilterOverTheColumns)
 
     EXPECT_EQ(sheet->headings(), (QStringList{"Câmara", "Lote", "Sequêncial", "Banda", "SISBOV", "Peso (kg)", "SIF",
                                             "Horário da Expedição", "Habilitação", "Conforme Para"}));
-    const int last = sheet->rows.back().number - 1; // the row above Total Geral
-    EXPECT_EQ(sheet->autofilter, QStringLiteral("A%1:J%2").arg(sheet->frozenRows).arg(last));
+    // The filter ends at the last quarter: the totals under it stay in view while filtering.
+    EXPECT_EQ(sheet->autofilter, QStringLiteral("A%1:J%2").arg(sheet->frozenRows).arg(quarterRows(*sheet).back()));
     for (const auto& [column, width] : sheet->columnWidths)
         EXPECT_GE(width, sheet->headings().value(column).size()) << "column " << column;
 }
@@ -299,6 +417,49 @@ TEST_F(ShippingXlsxTest, LegendSheetHoldsTheLegendAndItsTotalsUnlessHidden)
     EXPECT_EQ(without.sheetNames(), QStringList{kSheet});
 }
 
+// The fixture ships no hind-quarters: the legend prints nothing under "Traseiro", in its rows
+// and in its total line alike, and the total line says what it is.
+TEST_F(ShippingXlsxTest, LegendTotalLineIsCaptionedAndLeavesEmptyAGroupWithNothing)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    const XlsxSheet* legend = book.sheet(QStringLiteral("Legenda"));
+    ASSERT_NE(legend, nullptr);
+    const XlsxRow& headings = legend->rows.front();
+    const XlsxRow& total = legend->rows.back();
+    EXPECT_EQ(total.text(0), QStringLiteral("Total"));
+    for (const auto& [column, heading] : headings.cells) {
+        SCOPED_TRACE(qPrintable(heading.text));
+        if (heading.text.startsWith(QLatin1String("Traseiro"))) {
+            for (const XlsxRow& row : legend->rows)
+                EXPECT_EQ(row.cell(column) == nullptr, row.number > 1) << "row " << row.number;
+        } else if (heading.text.startsWith(QLatin1String("Total Geral"))) {
+            ASSERT_NE(total.cell(column), nullptr);
+            EXPECT_FALSE(total.cell(column)->formula.isEmpty());
+        }
+    }
+}
+
+// Printed from the spreadsheet, each sheet comes out as the report reads: A4 across, all its
+// columns on one page's width, the headings atop every page, the report's title above and the
+// page number below.
+TEST_F(ShippingXlsxTest, SheetsPrintOnA4LandscapeOnePageWideWithHeadingsTitleAndPageNumbers)
+{
+    const XlsxFile book(writeSheet(allFiltersOff()));
+    for (const QString& name : {kSheet, QStringLiteral("Legenda")}) {
+        SCOPED_TRACE(qPrintable(name));
+        const XlsxSheet* sheet = book.sheet(name);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->pageSetup.at(QStringLiteral("orientation")), QStringLiteral("landscape"));
+        EXPECT_EQ(sheet->pageSetup.at(QStringLiteral("paperSize")), QStringLiteral("9"));
+        EXPECT_TRUE(sheet->fitToPage);
+        EXPECT_EQ(sheet->pageSetup.count(QStringLiteral("fitToWidth")), 0u) << "the default: one page wide";
+        EXPECT_EQ(sheet->pageSetup.at(QStringLiteral("fitToHeight")), QStringLiteral("0")) << "as many pages down as it takes";
+        EXPECT_EQ(sheet->printTitles, QStringLiteral("$%1:$%1").arg(sheet->frozenRows));
+        EXPECT_EQ(sheet->header, QStringLiteral("&CR14 - Mapeamento Expedição Quartos"));
+        EXPECT_EQ(sheet->footer, QStringLiteral("&CPágina &P de &N"));
+    }
+}
+
 TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
 {
     const struct
@@ -347,6 +508,48 @@ TEST(SheetCellsTest, TimeOfDayAgreesWithQtsParser)
         if (isTime) {
             EXPECT_EQ(ours, qt);
         }
+    }
+}
+
+// Texts reach their cells whole and the file stays valid XML, whatever a database text holds.
+TEST(XlsxWorkbookTest, EveryTextIsWrittenWholeAndValidAndReadsAsWritten)
+{
+    const QChar replacement(QChar::ReplacementCharacter);
+    const struct
+    {
+        const char* why;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"a NUL inside", QStringLiteral("CARNE") + QChar(0) + QStringLiteral("ESCONDIDA"),
+         QStringLiteral("CARNE") + replacement + QStringLiteral("ESCONDIDA")},
+        {"U+FFFE and U+FFFF", QStringLiteral("A") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("B"),
+         QStringLiteral("A") + replacement + replacement + QStringLiteral("B")},
+        {"control characters", QStringLiteral("x\x01y\x1Fz"), QStringLiteral("x") + replacement + QStringLiteral("y") + replacement + QStringLiteral("z")},
+        {"a surrogate without its pair", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"),
+         QStringLiteral("a") + replacement + QStringLiteral("b")},
+        {"a literal escape", QStringLiteral("lote _x0041_ e _x00e9_"), QStringLiteral("lote _x0041_ e _x00e9_")},
+        {"escapes sharing an underscore", QStringLiteral("_x0041_x0042_"), QStringLiteral("_x0041_x0042_")},
+        {"what XML carries", QStringLiteral("tab\tline\nçã 🐂"), QStringLiteral("tab\tline\nçã 🐂")},
+    };
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("t.xlsx"));
+    {
+        r14::sheet::XlsxWorkbook book(path);
+        r14::sheet::XlsxSheet& sheet = book.addSheet(QStringLiteral("S"));
+        for (const auto& c : cases) {
+            sheet.beginRow();
+            sheet.text(0, c.text);
+        }
+        book.commit();
+    }
+    const XlsxFile read(path); // fails the test on XML that does not parse
+    const XlsxSheet* sheet = read.sheet(QStringLiteral("S"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        EXPECT_EQ(sheet->rows[i].text(0), cases[i].shown);
     }
 }
 

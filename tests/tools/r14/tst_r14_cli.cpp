@@ -5,6 +5,7 @@
 
 #include "hostdb/password_hash.h"
 #include "support/latin1_locale.h"
+#include "support/run_tool.h"
 #include "support/xlsx_reader.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace r14::test;
 
@@ -50,6 +53,40 @@ TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
 }
 
 // The spreadsheet holds the CSV's rows and weights, and reports the PDF's totals.
+// A customer's name with a NUL and U+FFFF in it reads the same, whole, in the CSV, the PDF
+// and the spreadsheet: each character no output can hold as U+FFFD.
+TEST_F(R14CliTest, ATextWithCharactersNoOutputHoldsReadsTheSameEverywhere)
+{
+    addThreeQuarters();
+    fixture->exec(QStringLiteral(R"(UPDATE "QORVA_FIN.CLIENTE" SET RAZAO_SOCIAL = 'CARNE' || char(0) || 'ESCONDIDA' || char(65535))"));
+    const QString shown = QStringLiteral("CARNE\uFFFDESCONDIDA\uFFFD");
+    const QString csv = dir.file(QStringLiteral("rows.csv"));
+    const QString pdf = dir.file(QStringLiteral("report.pdf"));
+    const QString xlsx = dir.file(QStringLiteral("report.xlsx"));
+    for (const auto& [command, out] : {std::pair{QStringLiteral("csv"), csv}, {QStringLiteral("pdf"), pdf},
+                                       {QStringLiteral("xlsx"), xlsx}}) {
+        const CliRun run = r14(reportArgs(command, out));
+        ASSERT_EQ(run.exitCode, 0) << qPrintable(command) << ": " << qPrintable(run.err);
+    }
+
+    const QList<QStringList> rows = readCsv(csv);
+    const int cliente = rows[0].indexOf(QStringLiteral("CLIENTE"));
+    ASSERT_GE(cliente, 0);
+    EXPECT_TRUE(rows[1][cliente].endsWith(QStringLiteral(" - ") + shown)) << qPrintable(rows[1][cliente]);
+
+    EXPECT_TRUE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral(" - ") + shown));
+
+    const XlsxFile book(xlsx);
+    const XlsxSheet* sheet = book.sheet(QStringLiteral("Relatório"));
+    ASSERT_NE(sheet, nullptr);
+    const XlsxRow* order = sheet->rowStartingWith(QStringLiteral("Pedido:"), sheet->frozenRows);
+    ASSERT_NE(order, nullptr);
+    QStringList texts;
+    for (const auto& [column, cell] : order->cells)
+        texts << cell.text;
+    EXPECT_TRUE(texts.contains(rows[1][cliente])) << qPrintable(texts.join(QLatin1Char('|')));
+}
+
 TEST_F(R14CliTest, XlsxHoldsTheRowsOfTheCsvAndTheTotalsOfThePdf)
 {
     addThreeQuarters();

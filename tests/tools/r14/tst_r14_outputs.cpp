@@ -4,8 +4,12 @@
 
 #include "r14_cli_fixture.h"
 
+#include "support/xlsx_reader.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,92 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_EQ(fileContent(out), earlier);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("report.out")}) << "no temporary file is left";
+    }
+}
+
+// Runs "$@" in a mount namespace of its own where /tmp is a tmpfs of R14_SMALL_TMP and the
+// folders R14_KEEP and R14_KEEP_TOO (under the real /tmp) are still there, with
+// R14_FULL_DIR, when set, a tmpfs of R14_FULL_SIZE. The file R14_EARLIER_AT is given the
+// text R14_EARLIER before, and afterwards what it holds and what its folder holds are told
+// ("kept: ...", "left: ..."), as they go with the namespace.
+const QString kSmallTmp = QStringLiteral(R"sh(set -e
+exec 3<"$R14_KEEP" 4<"$R14_KEEP_TOO"
+mount --make-rprivate /
+mount -t tmpfs -o size="$R14_SMALL_TMP" tmpfs /tmp
+mkdir -p "$R14_KEEP" "$R14_KEEP_TOO"
+mount --no-canonicalize --bind /proc/self/fd/3 "$R14_KEEP"
+mount --no-canonicalize --bind /proc/self/fd/4 "$R14_KEEP_TOO"
+if [ -n "$R14_FULL_DIR" ]; then mount -t tmpfs -o size="$R14_FULL_SIZE" tmpfs "$R14_FULL_DIR"; fi
+exec 3<&- 4<&-
+printf '%s' "$R14_EARLIER" > "$R14_EARLIER_AT"
+rc=0
+"$@" || rc=$?
+printf '\nkept: %s\nleft: %s\n' "$(cat "$R14_EARLIER_AT")" "$(ls -A "$(dirname "$R14_EARLIER_AT")" | tr '\n' ' ')"
+exit $rc)sh");
+
+bool canUnshareMounts()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// The spreadsheet writer's working files are as large as the sheet: a small /tmp must not
+// cut the workbook, and a folder too full for them fails the write with the system's
+// reason, in r14's own words, and keeps the earlier file.
+TEST_F(R14CliTest, AWorkbookIsWrittenWholeWithASmallTmpOrNotAtAll)
+{
+    if (!canUnshareMounts())
+        GTEST_SKIP() << "needs a mount namespace of its own (root)";
+    r14::test::Piece piece;
+    for (int sequence = 1; sequence <= 400; ++sequence) {
+        piece.sequence = sequence;
+        piece.order = 1 + sequence / 100;
+        fixture->addPiece(piece);
+    }
+    const QString full = dir.file(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    const QString earlier = QStringLiteral("the earlier workbook");
+    const struct
+    {
+        const char* why;
+        QString output;
+        QString fullSize; // of the target's folder; empty: the folder has room
+        int exitCode;
+    } cases[] = {
+        {"a 64 KiB /tmp, the target's folder with room", dir.file(QStringLiteral("r.xlsx")), QString(), 0},
+        {"the target's folder full too", full + QStringLiteral("/r.xlsx"), QStringLiteral("16k"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QList<QPair<QString, QString>> env = {
+            {QStringLiteral("R14_SANDBOX"), kSmallTmp},
+            {QStringLiteral("R14_SMALL_TMP"), QStringLiteral("64k")},
+            {QStringLiteral("R14_KEEP"), dir.path()},
+            {QStringLiteral("R14_KEEP_TOO"), QFileInfo(database).absolutePath()},
+            {QStringLiteral("R14_FULL_DIR"), c.fullSize.isEmpty() ? QString() : full},
+            {QStringLiteral("R14_FULL_SIZE"), c.fullSize},
+            {QStringLiteral("R14_EARLIER"), earlier},
+            {QStringLiteral("R14_EARLIER_AT"), c.output},
+        };
+        const CliRun run = r14InShell(QStringLiteral("exec unshare -m bash -c \"$R14_SANDBOX\" sandbox \"$@\""),
+                                      reportArgs(QStringLiteral("xlsx"), c.output), env);
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QLatin1String("[ERROR]"))) << qPrintable(run.err);
+        EXPECT_FALSE(run.err.contains(QLatin1String("[WARNING]"))) << qPrintable(run.err);
+        if (c.exitCode == 0) {
+            const XlsxFile book(c.output);
+            const XlsxSheet* sheet = book.sheet(QStringLiteral("Relatório"));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_FALSE(sheet->rows.empty());
+            EXPECT_EQ(sheet->rows.back().text(0), QStringLiteral("Total Geral"));
+            EXPECT_EQ(sheet->rowStartingWith(QStringLiteral("Total Geral"))->cell(2)->number, 400);
+        } else {
+            EXPECT_TRUE(run.err.contains(QStringLiteral("r14 xlsx: cannot write %1: No space left on device").arg(c.output)))
+                << qPrintable(run.err);
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\nkept: %1\n").arg(earlier))) << qPrintable(run.out);
+            EXPECT_TRUE(run.out.contains(QStringLiteral("\nleft: r.xlsx \n"))) << "no temporary file is left: " << qPrintable(run.out);
+        }
     }
 }
 

@@ -126,45 +126,73 @@ const CellStyle& SheetStyles::title()
 
 namespace {
 
-void writeTyped(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const CellStyle& number,
-                bool blankWhenZero, SheetStyles& styles, bool bold, bool overflows)
+// How a value goes into its cell.
+enum class CellKind { Empty, Number, Date, DateTime, Time, Text };
+
+CellKind cellKind(const QVariant& value, QTime& time)
 {
     if (value.isNull() || !value.isValid())
-        return;
+        return CellKind::Empty;
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: {
+    case QMetaType::ULongLong:
+        return CellKind::Number;
+    case QMetaType::QDate:
+        return CellKind::Date;
+    case QMetaType::QDateTime:
+        return CellKind::DateTime;
+    default:
+        break;
+    }
+    return isTimeOfDay(value.toString(), time) ? CellKind::Time : CellKind::Text;
+}
+
+void writeTyped(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const CellStyle& number,
+                bool blankWhenZero, SheetStyles& styles, bool bold, bool overflows)
+{
+    QTime time;
+    switch (cellKind(value, time)) {
+    case CellKind::Empty:
+        return;
+    case CellKind::Number: {
         const double n = value.toDouble();
         if (n == 0 && blankWhenZero)
             return;
         sheet.number(column, n, number);
         return;
     }
-    case QMetaType::QDate:
+    case CellKind::Date:
         sheet.date(column, value.toDate(), styles.date(kSheetDateFormat, bold));
         return;
-    case QMetaType::QDateTime: {
+    case CellKind::DateTime: {
         const QDateTime at = value.toDateTime();
         sheet.dateTime(column, at,
                        styles.date(at.time() == QTime(0, 0) ? kSheetDateFormat : kSheetDateTimeFormat, bold));
         return;
     }
-    default:
-        break;
-    }
-    const QString text = value.toString();
-    if (QTime time; isTimeOfDay(text, time)) {
+    case CellKind::Time:
         sheet.time(column, time, styles.date(kSheetTimeFormat, bold));
         return;
+    case CellKind::Text:
+        sheet.text(column, value.toString(), styles.text(bold), overflows);
+        return;
     }
-    sheet.text(column, text, styles.text(bold), overflows);
 }
 
 } // namespace
+
+bool writesNumber(const QVariant& value, bool blankWhenZero)
+{
+    QTime time;
+    const CellKind kind = cellKind(value, time);
+    if (kind == CellKind::Number)
+        return !(blankWhenZero && value.toDouble() == 0);
+    return kind != CellKind::Empty && kind != CellKind::Text;
+}
 
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
                 SheetStyles& styles)

@@ -60,6 +60,10 @@ struct ColumnStyle
     bool overflows;
 };
 
+// Whether writeValue() puts `value` into its cell as a number (a number, a date, a time of
+// day), which a sum or count over the cell's column would take in.
+bool writesNumber(const QVariant& value, bool blankWhenZero);
+
 // Writes `value` of such a field into a cell.
 void writeValue(r14::sheet::XlsxSheet& sheet, int column, const QVariant& value, const ColumnStyle& style,
                 SheetStyles& styles);

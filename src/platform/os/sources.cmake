@@ -6,7 +6,7 @@ set(R14_OS_SOURCES
   error_text.h
   module_path.h module_path.cpp
   process_usage.h
-  stderr_capture.h
+  stderr_capture.h stderr_capture.cpp
 )
 if(WIN32)
   list(APPEND R14_OS_SOURCES code_page_windows.cpp descriptor_io_windows.cpp error_text_windows.cpp

@@ -74,14 +74,7 @@ QByteArrayList StderrCapture::finish()
     ::close(m_pipe);
     m_pipe = -1;
     QByteArray passed;
-    for (const QByteArray& line : text.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (m_isOwn(line))
-            claimed << line;
-        else
-            passed += line + '\n';
-    }
+    claimed = sortOut(text, passed);
     writeAll(STDERR_FILENO, passed);
     return claimed;
 }

@@ -2,8 +2,10 @@
 
 #include "forms/error_display.h"
 #include "forms/num_edit.h"
+#include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
 #include "forms/toolbar_icons.h"
+#include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/combo_width.h"
 
@@ -64,6 +66,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     // Themes differ from desktop to desktop: the printer is drawn by us, so it is always there.
     ui->B_Imprime->setIcon(printerIcon());
+    ui->B_PDF->setIcon(pdfIcon());
 
     TNumEdit* page = ui->NumEdit1;
     page->SetAlignment(Qt::AlignHCenter);
@@ -96,6 +99,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     FPopupMenu1 = new QMenu(this);
     FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     FPopupMenu1->addAction(ui->Imprime1);
+    FPopupMenu1->addAction(ui->Exporta1);
+    FPopupMenu1->addAction(ui->PDF1);
     FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     FPopupMenu1->addAction(ui->Irparapgina1);
     FPopupMenu1->addAction(FLocalizar1);
@@ -112,6 +117,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     connect(ui->B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(ui->B_Sair); });
     connect(ui->B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(ui->B_Imprime); });
     connect(ui->B_Exporta, &QAbstractButton::clicked, this, [this] { B_ExportaClick(ui->B_Exporta); });
+    connect(ui->B_PDF, &QAbstractButton::clicked, this, [this] { B_PDFClick(ui->B_PDF); });
+    // The menu runs what the buttons run; their Alt shortcuts stay the buttons' own.
+    connect(ui->Exporta1, &QAction::triggered, this, [this] { B_ExportaClick(ui->Exporta1); });
+    connect(ui->PDF1, &QAction::triggered, this, [this] { B_PDFClick(ui->PDF1); });
     connect(ui->SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(ui->SpeedButton3); });
     connect(ui->SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(ui->SpeedButton4); });
     connect(ui->SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(ui->SpeedButton5); });
@@ -131,6 +140,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     connect(ui->Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(ui->Irparapgina1); });
     connect(ui->Zoom1, &QAction::triggered, this, [this] { Zoom1Click(ui->Zoom1); });
     connect(ui->Sair1, &QAction::triggered, this, [this] { Sair1Click(ui->Sair1); });
+    PlaceToolBar();
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -142,23 +152,45 @@ QLabel* TCF_Preview7::L_Status() const { return ui->L_Status; }
 QToolButton* TCF_Preview7::B_Sair() const { return ui->B_Sair; }
 QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
 QToolButton* TCF_Preview7::B_Exporta() const { return ui->B_Exporta; }
+QToolButton* TCF_Preview7::B_PDF() const { return ui->B_PDF; }
+QAction* TCF_Preview7::Exporta1() const { return ui->Exporta1; }
+QAction* TCF_Preview7::PDF1() const { return ui->PDF1; }
 
 void TCF_Preview7::setExportCommand(const QString& caption, const QString& toolTip,
                                     std::function<void(QWidget* parent)> command)
 {
-    const bool placed = bool(FExportCommand);
     FExportCommand = std::move(command);
     ui->B_Exporta->setText(caption);
     ui->B_Exporta->setToolTip(toolTip);
     ui->B_Exporta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->B_Exporta->setVisible(bool(FExportCommand));
-    // The toolbar is placed by hand: what follows printing moves over to make room, once.
-    if (FExportCommand && !placed) {
-        const int room = ui->B_Exporta->width();
-        for (QWidget* w : {static_cast<QWidget*>(ui->ToolButton7), static_cast<QWidget*>(ui->Panel4)})
-            w->move(w->x() + room, w->y());
-    }
+    ui->Exporta1->setText(caption);
+    ui->Exporta1->setVisible(bool(FExportCommand));
+    PlaceToolBar();
 }
+
+void TCF_Preview7::PlaceToolBar()
+{
+    int x = ui->B_Imprime->geometry().right() + 1;
+    for (QToolButton* command : {ui->B_Exporta, ui->B_PDF}) {
+        if (command->isHidden())
+            continue;
+        command->move(x, command->y());
+        x += command->width();
+    }
+    ui->ToolButton7->move(x, ui->ToolButton7->y());
+    ui->Panel4->move(x + ui->ToolButton7->width(), ui->Panel4->y());
+}
+
+QString TCF_Preview7::pdfFileName() const
+{
+    if (!FPdfFileName.isEmpty())
+        return FPdfFileName;
+    const r14::report::Report* report = ui->ppViewer1->report();
+    const QString name = report ? report->documentName() : QString();
+    return (name.isEmpty() ? QStringLiteral("Relatorio") : name) + QStringLiteral(".pdf");
+}
+
 QToolButton* TCF_Preview7::SpeedButton3() const { return ui->SpeedButton3; }
 QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
@@ -247,6 +279,16 @@ void TCF_Preview7::B_ExportaClick(QObject* /*Sender*/)
 {
     if (FExportCommand)
         runCommand(this, [this] { FExportCommand(this); });
+}
+
+void TCF_Preview7::B_PDFClick(QObject* /*Sender*/)
+{
+    runCommand(this, [this] {
+        r14::report::ReportDocument* document = ui->ppViewer1->document();
+        if (!document || !FExecuted)
+            return; // nothing on screen yet to write
+        SalvarPdf(*document, pdfFileName(), this);
+    });
 }
 
 void TCF_Preview7::Imprime1Click(QObject* Sender)

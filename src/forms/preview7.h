@@ -10,7 +10,10 @@
 // entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
 // pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
 // zoom list), a find bar across all pages (Ctrl+F; F3 for the next match) and, when the caller
-// gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"). Errors of a
+// gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"), then "PDF"
+// (B_PDF), which writes the pages on screen to a file through the library's PDF writer; both
+// are in the pop-up menu too, and their buttons answer Alt and their underlined letter.
+// Errors of a
 // command (a page number that is not a whole number, a failure while generating or
 // printing) go to the application's error display; the window stays open.
 //
@@ -60,6 +63,11 @@ public:
     void setExportCommand(const QString& caption, const QString& toolTip,
                           std::function<void(QWidget* parent)> command);
 
+    // The file name the "PDF" command proposes (without a folder); the report's document name
+    // by default.
+    void setPdfFileName(const QString& name) { FPdfFileName = name; }
+    QString pdfFileName() const;
+
     // Whether the pages have been generated during this showing.
     bool Executed() const { return FExecuted; }
 
@@ -70,6 +78,7 @@ public:
     QToolButton* B_Sair() const;
     QToolButton* B_Imprime() const;
     QToolButton* B_Exporta() const;
+    QToolButton* B_PDF() const;
     QToolButton* SpeedButton3() const;
     QToolButton* SpeedButton4() const;
     QToolButton* SpeedButton5() const;
@@ -77,11 +86,14 @@ public:
     // The find bar (Ctrl+F opens it, F3 finds the next match).
     PreviewFindBar* FindBar() const;
     QMenu* PopupMenu1() const { return FPopupMenu1; }
+    QAction* Exporta1() const;
+    QAction* PDF1() const;
 
 public Q_SLOTS:
     void B_SairClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
     void B_ExportaClick(QObject* Sender);
+    void B_PDFClick(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
     void SpeedButton4Click(QObject* Sender);
     void SpeedButton5Click(QObject* Sender);
@@ -106,6 +118,9 @@ protected:
 
 private:
     int BottomPosition() const;
+    // The tool bar is placed by hand: the export commands shown follow printing, the paging
+    // and zoom groups follow them.
+    void PlaceToolBar();
     // Sets the viewer's zoom from the zoom list's current entry.
     void AdrockComboBox1ApplyZoom();
 
@@ -115,6 +130,7 @@ private:
     QAction* FLocalizar1 = nullptr;
     QAction* FLocalizarProxima1 = nullptr;
     std::function<void(QWidget*)> FExportCommand;
+    QString FPdfFileName;
     bool FExecuted = false;
 };
 

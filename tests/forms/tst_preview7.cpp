@@ -7,10 +7,16 @@
 #include "forms/print_form7.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
+#include "support/run_tool.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -328,6 +334,89 @@ TEST_F(PreviewTest, ExportCommandShowsBesidePrintingOnlyWhenGivenAndReportsItsFa
     button->click();
     EXPECT_EQ(shown, QStringList{QStringLiteral("cannot write r.xlsx: No space left on device")});
     EXPECT_TRUE(preview.isVisible());
+}
+
+// "PDF" follows the export and answers Alt+P; its dialog proposes the caller's name in the
+// folder a PDF was saved to last (kept for the next window), and the file holds the pages on
+// screen, readable as text.
+TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
+{
+    r14::test::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    r14::test::TempDir folder;
+    preview.setExportCommand(QStringLiteral("Excel"), QString(), [](QWidget*) {});
+    preview.setPdfFileName(QStringLiteral("Relatório de teste.pdf"));
+    ASSERT_TRUE(preview.B_PDF()->isVisible());
+    EXPECT_EQ(preview.B_PDF()->geometry().left(), preview.B_Exporta()->geometry().right() + 1) << "right after Excel";
+    EXPECT_GT(preview.findChild<QWidget*>(QStringLiteral("Panel4"))->x(), preview.B_PDF()->geometry().right());
+
+    struct Seen
+    {
+        QString folder;
+        QString name;
+    };
+    QList<Seen> seen;
+    QTimer driver;
+    driver.setInterval(10);
+    QString choice;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            const QString path = choice;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen.push_back({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name ? name->text() : QString()});
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path);
+            if (name)
+                name->setText(QFileInfo(path).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    driver.start();
+    choice = folder.file(QStringLiteral("primeiro"));
+    key(Qt::Key_P, Qt::AltModifier);
+    // A button's letter clicks it a moment later, as the button shows itself pressed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty() && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].name, QStringLiteral("Relatório de teste.pdf"));
+    const QString written = folder.file(QStringLiteral("primeiro.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(written)) << "the .pdf is added";
+    const QString text = r14::test::runTool(QStringLiteral("pdftotext"), {written, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QLatin1Char('\f')), kPages);
+    EXPECT_TRUE(text.contains(QStringLiteral("Linha 265"))) << "the last line, on the last page";
+
+    // The next window opens the dialog where the last file went; a cancelled choice writes nothing.
+    TCF_Preview7 next;
+    next.ppViewer1()->setReport(&report);
+    ASSERT_TRUE(r14::test::showActive(next));
+    choice.clear();
+    next.B_PDF()->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].folder, QFileInfo(folder.path()).canonicalFilePath());
+    EXPECT_EQ(seen[1].name, QStringLiteral("Report.pdf")) << "the document's name when none is given";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("primeiro.pdf")});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
+// The pop-up menu offers the export and "PDF" beside printing, and runs what their buttons run.
+TEST_F(PreviewTest, PopupMenuOffersTheExportAndPdf)
+{
+    int exported = 0;
+    preview.setExportCommand(QStringLiteral("&Excel"), QString(), [&](QWidget*) { ++exported; });
+    QStringList captions;
+    for (QAction* action : preview.PopupMenu1()->actions())
+        if (action->isVisible())
+            captions << action->text();
+    EXPECT_EQ(captions.mid(0, 4), (QStringList{QStringLiteral("Imprime"), QStringLiteral("&Excel"), QStringLiteral("&PDF"), QString()}));
+    preview.Exporta1()->trigger();
+    EXPECT_EQ(exported, 1);
+    key(Qt::Key_E, Qt::AltModifier); // the button's own letter
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exported == 2; }));
 }
 
 TEST(PreviewExecute, PreviewShowsTheReportModallyAndReleasesTheWindow)

@@ -8,6 +8,7 @@
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 #include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
@@ -644,7 +645,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
 {
-    switch (FRun->execute(filter())) {
+    const ShippingQuartersFilter filtro = filter();
+    switch (FRun->execute(filtro)) {
     case RunOutcome::SlaughterDatesReversed:
         Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
         ui->cxDateEditDataAbate->setFocus();
@@ -660,9 +662,10 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
     if (FOutputHandler) {
         FOutputHandler(relatorio, FRun->data());
     } else if (Sender == B_Visualiza()) {
-        Preview(Sender, &relatorio, [this](r14::forms::TCF_Preview7& preview) {
+        Preview(Sender, &relatorio, [this, &filtro](r14::forms::TCF_Preview7& preview) {
             preview.setExportCommand(QString::fromUtf8(kExcelCaption), QString::fromUtf8(kExcelToolTip),
                                      [this](QWidget* parent) { SalvarPlanilha(*FRun, parent); });
+            preview.setPdfFileName(pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), filtro));
         });
     } else {
         r14::report::ReportDocument document(relatorio);

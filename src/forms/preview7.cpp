@@ -1,11 +1,13 @@
 #include "forms/preview7.h"
 
 #include "forms/error_display.h"
+#include "forms/long_work.h"
 #include "forms/num_edit.h"
 #include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
 #include "forms/toolbar_icons.h"
 #include "platform/report/report.h"
+#include "platform/report/report_output.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/combo_width.h"
 
@@ -131,6 +133,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
             [this] { AdrockComboBox1Change(ui->AdrockComboBox1); });
     connect(ui->ppViewer1, &r14::report::ReportViewer::pageChanged, this,
             [this] { ppViewer1PageChange(ui->ppViewer1); });
+    // The list shows a zoom of the wheel when it has that entry, and nothing it does not hold.
+    connect(ui->ppViewer1, &r14::report::ReportViewer::zoomChanged, this, [this](int percent) {
+        ui->AdrockComboBox1->setCurrentIndex(ui->AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
+    });
     connect(ui->ppViewer1, &r14::report::ReportViewer::statusChanged, this,
             [this] { ppViewer1StatusChange(ui->ppViewer1); });
     // Pages laid out in the background fail outside any command: show the error all the same.
@@ -272,7 +278,12 @@ void TCF_Preview7::SpeedButton6Click(QObject* /*Sender*/)
 void TCF_Preview7::B_ImprimeClick(QObject* /*Sender*/)
 {
     // The viewer itself ignores the command while it is still generating pages.
-    runCommand(this, [this] { ui->ppViewer1->print(); });
+    runCommand(this, [this] {
+        ui->ppViewer1->print([this](r14::report::ReportDocument& document, QPrinter& printer) {
+            LongWork work(this, QStringLiteral("Imprimindo o relatório..."));
+            r14::report::printDocument(document, printer, work.progress());
+        });
+    });
 }
 
 void TCF_Preview7::B_ExportaClick(QObject* /*Sender*/)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <stdexcept>
 
@@ -204,6 +206,57 @@ TEST_F(PreviewTest, ZoomFollowsTheEntryTextAndReturnsToThePageBox)
         }
         EXPECT_TRUE(pageBox()->hasFocus()) << c.entry;
     }
+}
+
+// The wheel reads on across pages: at the end of a page the next notch turns it, as Page Down
+// and Page Up do. Ctrl+wheel zooms in steps up to 400 % and down to 10 %, the zoom list
+// showing the step when it has that entry.
+TEST_F(PreviewTest, WheelTurnsPagesAtTheirEndsAndCtrlWheelZooms)
+{
+    QWidget* viewport = viewer()->scrollArea()->viewport();
+    auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers = {}) {
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    ASSERT_GT(bottom(), 0);
+    wheel(-1);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1) << "within the page, the wheel scrolls";
+    EXPECT_GT(viewer()->verticalPosition(), 0);
+    viewer()->setVerticalPosition(bottom());
+    wheel(-1);
+    EXPECT_EQ(viewer()->absolutePageNo(), 2);
+    EXPECT_EQ(viewer()->verticalPosition(), 0);
+    EXPECT_EQ(pageBox()->text(), QStringLiteral("2"));
+    wheel(1);
+    EXPECT_EQ(viewer()->absolutePageNo(), 1);
+    EXPECT_EQ(viewer()->verticalPosition(), bottom());
+
+    QComboBox* zoom = preview.AdrockComboBox1();
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("Página Inteira")));
+    emit zoom->activated(zoom->currentIndex());
+    for (int page : {2, 3, 4, 5, 5}) {
+        wheel(-1);
+        EXPECT_EQ(viewer()->absolutePageNo(), page) << "a whole page turns with each notch";
+    }
+
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
+    emit zoom->activated(zoom->currentIndex());
+    QList<int> steps;
+    for (int i = 0; i < 8; ++i) {
+        wheel(1, Qt::ControlModifier);
+        steps << viewer()->zoomPercentage();
+        if (steps.last() == 150) {
+            EXPECT_EQ(zoom->currentText(), QStringLiteral("150%"));
+        }
+    }
+    EXPECT_EQ(steps, (QList<int>{125, 150, 200, 300, 400, 400, 400, 400}));
+    EXPECT_EQ(viewer()->absolutePageNo(), 5) << "zooming turns no page";
+    for (int i = 0; i < 12; ++i)
+        wheel(-1, Qt::ControlModifier);
+    EXPECT_EQ(viewer()->zoomPercentage(), 10);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("10%"));
 }
 
 TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
@@ -400,6 +453,38 @@ TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
     EXPECT_EQ(seen[1].folder, QFileInfo(folder.path()).canonicalFilePath());
     EXPECT_EQ(seen[1].name, QStringLiteral("Report.pdf")) << "the document's name when none is given";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("primeiro.pdf")});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
+// Ctrl+P offers the page on screen alone: chosen, that page alone is printed, to the PDF file
+// the clerk names, with the busy cursor while it prints.
+TEST_F(PreviewTest, PrintingOffersThePageOnScreenAlone)
+{
+    r14::test::TempDir folder;
+    const QString path = folder.file(QStringLiteral("pagina.pdf"));
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+        if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(path);
+        auto* current = dialog->findChild<QAbstractButton*>(QStringLiteral("printCurrentPage"));
+        offered = current && !current->isHidden() && current->isEnabled();
+        if (offered)
+            current->click();
+        dialog->accept();
+    });
+    viewer()->gotoPage(3);
+    key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(offered);
+    const QStringList pages = r14::test::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 1);
+    const PageDisplayList& third = viewer()->document()->page(2);
+    EXPECT_EQ(pages[0].trimmed().section(QLatin1Char('\n'), 0, 0), third.text(third.texts.front()));
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
 }
 

@@ -7,11 +7,14 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <future>
+#include <iterator>
 #include <system_error>
 
 namespace r14::report {
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kSpace = 30;       // pixels of background around the page
 constexpr int kSliceMs = 25;     // layout time per event-loop turn while generating
+// The zooms Ctrl+wheel steps through, from a page of thumbnails to the print of a small digit.
+constexpr int kWheelZooms[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
 
 // A page as the view shows it: white paper at `scale` pixels a point (times the screen's
 // ratio), painted at 72 dpi so text measures as laid out. Its ratio stays 1 until it is done.
@@ -173,6 +178,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &ReportViewer::generateSome);
@@ -367,6 +373,60 @@ void ReportViewer::setZoomPercentage(int percent)
     setZoomMode(ZoomMode::Percentage);
 }
 
+void ReportViewer::zoomStep(int steps)
+{
+    const int now = zoomPercentage();
+    int next = now;
+    if (steps > 0) {
+        for (int z : kWheelZooms)
+            if (z > now) {
+                next = z;
+                break;
+            }
+    } else {
+        for (auto it = std::rbegin(kWheelZooms); it != std::rend(kWheelZooms); ++it)
+            if (*it < now) {
+                next = *it;
+                break;
+            }
+    }
+    if (next == now && m_zoomMode == ZoomMode::Percentage)
+        return;
+    // The same place of the page stays in view, as near as the new size allows.
+    QScrollBar* bars[] = {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()};
+    double at[2];
+    for (int i = 0; i < 2; ++i)
+        at[i] = (bars[i]->value() + bars[i]->pageStep() / 2.0) / qMax(1, bars[i]->maximum() + bars[i]->pageStep());
+    setZoomPercentage(next);
+    for (int i = 0; i < 2; ++i)
+        bars[i]->setValue(int(at[i] * (bars[i]->maximum() + bars[i]->pageStep()) - bars[i]->pageStep() / 2.0));
+    emit zoomChanged(zoomPercentage());
+}
+
+bool ReportViewer::wheelTurn(QWheelEvent* wheel)
+{
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0)
+        return false;
+    if (wheel->modifiers() & Qt::ControlModifier) {
+        zoomStep(delta > 0 ? 1 : -1);
+        return true;
+    }
+    // At the end of a page the wheel goes on into the next one, as the keys do.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (delta < 0 && bar->value() >= bar->maximum() && absolutePageNo() < pageCount()) {
+        nextPage();
+        bar->setValue(0);
+        return true;
+    }
+    if (delta > 0 && bar->value() <= 0 && absolutePageNo() > 1) {
+        priorPage();
+        bar->setValue(bar->maximum());
+        return true;
+    }
+    return false;
+}
+
 int ReportViewer::zoomPercentage() const
 {
     if (m_zoomMode == ZoomMode::Percentage)
@@ -408,11 +468,18 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
     m_scroll->setGeometry(rect());
 }
 
-bool ReportViewer::print()
+bool ReportViewer::print(const PrintJob& job)
 {
     if (m_generating || !m_document)
         return false;
-    const bool printed = printWithDialog(*m_document, this);
+    const std::unique_ptr<QPrinter> printer = choosePrinter(*m_document, this, absolutePageNo());
+    const bool printed = printer != nullptr;
+    if (printer) {
+        if (job)
+            job(*m_document, *printer);
+        else
+            printDocument(*m_document, *printer);
+    }
     // Back to the screen: the same pages, the same place.
     m_view->invalidate();
     updateStatus();
@@ -491,6 +558,8 @@ int ReportViewer::visibleHeight() const { return m_scroll->viewport()->height();
 
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+        return wheelTurn(static_cast<QWheelEvent*>(event));
     if (watched == m_scroll && event->type() == QEvent::Resize) {
         if (m_zoomMode != ZoomMode::Percentage)
             updateGeometry();

@@ -9,19 +9,23 @@
 // viewer gets (also the first, when a report was assigned while it was hidden); printing
 // through the print dialog (ignored while pages are being generated); finding text across all
 // pages with the match highlighted; keyboard reading across pages (Page Down at the bottom of a
-// page turns to the next one, Page Up at the top to the previous one's bottom). Signals
-// pageChanged and statusChanged.
+// page turns to the next one, Page Up at the top to the previous one's bottom), and so does the
+// mouse wheel at the end of a page; Ctrl+wheel zooms in steps from 10 % to 400 %. Signals
+// pageChanged, statusChanged and zoomChanged (the wheel's zooms).
 // Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
 // costs the same as scrolling a short one.
 
 #include "platform/report/report_document.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
 class QScrollBar;
+class QPrinter;
 class QTimer;
+class QWheelEvent;
 
 namespace r14::report {
 
@@ -62,10 +66,15 @@ public:
     void setZoomPercentage(int percent);
     // The percentage in effect, whatever the mode.
     int zoomPercentage() const;
+    // The next zoom of the wheel's steps up (steps > 0) or down, keeping the place in view.
+    void zoomStep(int steps);
 
-    // Prints through the print dialog, then shows the screen again; false when ignored
-    // (still generating, nothing generated) or cancelled.
-    bool print();
+    // Prints through the print dialog (which offers the page on screen alone too), then shows
+    // the screen again; false when ignored (still generating, nothing generated) or cancelled.
+    // `job`, when given, prints on the chosen printer in place of printDocument (e.g. with
+    // progress feedback).
+    using PrintJob = std::function<void(ReportDocument& document, QPrinter& printer)>;
+    bool print(const PrintJob& job = {});
 
     // Finds text (case-insensitive) across every page; shows and highlights the first match.
     bool findText(const QString& text);
@@ -88,6 +97,7 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& status);
+    void zoomChanged(int percent);
     // A handler or data error while the rest of the pages were laid out in the background
     // (errors while laying out page 1 are thrown by generate()).
     void generationFailed(const QString& message);
@@ -98,6 +108,8 @@ protected:
 
 private:
     bool stepMatch(int step);
+    // Whether the wheel turned a page or zoomed; else the scroll area scrolls.
+    bool wheelTurn(QWheelEvent* wheel);
     class PageView;
     struct Match
     {

@@ -6,6 +6,7 @@
 #include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
 #include "forms/toolbar_icons.h"
+#include "forms/toolbar_look.h"
 #include "platform/report/report.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_viewer.h"
@@ -69,6 +70,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     // Themes differ from desktop to desktop: the printer is drawn by us, so it is always there.
     ui->B_Imprime->setIcon(printerIcon());
     ui->B_PDF->setIcon(pdfIcon());
+    applyToolBarLook(ui->ToolBar1);
 
     TNumEdit* page = ui->NumEdit1;
     page->SetAlignment(Qt::AlignHCenter);

@@ -8,6 +8,7 @@ set(R14_FORMS_SOURCES
   preview7.h preview7.cpp preview7.ui
   preview_find_bar.h preview_find_bar.cpp
   toolbar_icons.h toolbar_icons.cpp
+  toolbar_look.h toolbar_look.cpp
   long_work.h long_work.cpp
   pdf_save_command.h pdf_save_command.cpp
 )

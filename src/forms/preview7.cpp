@@ -5,6 +5,7 @@
 #include "forms/num_edit.h"
 #include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
+#include "forms/silent_abort.h"
 #include "forms/toolbar_icons.h"
 #include "forms/toolbar_look.h"
 #include "platform/report/report.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -233,10 +235,20 @@ void TCF_Preview7::NumEdit1Enter(QObject* /*Sender*/)
 {
     if (FExecuted)
         return;
-    runCommand(this, [this] {
-        ui->ppViewer1->generate();
+    bool cancelled = false;
+    runCommand(this, [this, &cancelled] {
+        try {
+            LongWork work(this, QStringLiteral("Contando as páginas..."));
+            ui->ppViewer1->generate(work.progress());
+        } catch (const SilentAbort&) {
+            cancelled = true;
+            throw;
+        }
         FExecuted = true;
     });
+    // Cancelled before the first page: there is nothing to look at, the preview goes.
+    if (cancelled)
+        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject* /*Sender*/)
@@ -274,7 +286,14 @@ void TCF_Preview7::SpeedButton5Click(QObject* /*Sender*/)
 
 void TCF_Preview7::SpeedButton6Click(QObject* /*Sender*/)
 {
-    runCommand(this, [this] { ui->ppViewer1->lastPage(); });
+    runCommand(this, [this] { LastPage(); });
+}
+
+void TCF_Preview7::LastPage()
+{
+    // Pages not counted ahead are laid out up to the last one: feedback while that runs.
+    LongWork work(this, QStringLiteral("Contando as páginas..."));
+    ui->ppViewer1->lastPage(work.progress());
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject* /*Sender*/)
@@ -420,7 +439,7 @@ bool TCF_Preview7::NumEdit1KeyDown(QObject* Sender, QKeyEvent* Key)
         break;
     case Qt::Key_End:
         if (ctrlAlone)
-            runCommand(this, [viewer] { viewer->lastPage(); });
+            runCommand(this, [this] { LastPage(); });
         else
             viewer->setVerticalPosition(BottomPosition());
         break;

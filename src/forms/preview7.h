@@ -118,6 +118,7 @@ protected:
 
 private:
     int BottomPosition() const;
+    void LastPage();
     // The tool bar is placed by hand: the export commands shown follow printing, the paging
     // and zoom groups follow them.
     void PlaceToolBar();

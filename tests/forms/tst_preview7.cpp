@@ -14,9 +14,14 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +29,12 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace r14::forms;
@@ -502,6 +509,107 @@ TEST_F(PreviewTest, PopupMenuOffersTheExportAndPdf)
     EXPECT_EQ(exported, 1);
     key(Qt::Key_E, Qt::AltModifier); // the button's own letter
     EXPECT_TRUE(QTest::qWaitFor([&] { return exported == 2; }));
+}
+
+// Rows that come slowly once `slow` is set, as from a busy server: long work on a short report.
+class SlowPipeline : public MemoryPipeline
+{
+public:
+    using MemoryPipeline::MemoryPipeline;
+    QVariant value(int row, int column) const override
+    {
+        if (slow)
+            QThread::usleep(300);
+        return MemoryPipeline::value(row, column);
+    }
+    bool slow = false;
+};
+
+// Writing a long report to PDF shows the busy cursor at once and, past a second, a progress
+// window whose "Cancelar" stops the work: the earlier file stays as it was, nothing is reported
+// and the cursor comes back.
+TEST(PreviewLongWork, BusyCursorAtOnceThenAProgressWindowWhoseCancelarStopsTheWork)
+{
+    r14::test::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    SlowPipeline data{{QStringLiteral("TEXT")}};
+    for (int i = 1; i <= 6000; ++i)
+        data.addRow({QStringLiteral("Linha %1").arg(i)});
+    Report report;
+    report.setPipeline(&data);
+    report.detail().setHeightMm(5);
+    report.detail().add<DbText>(QStringLiteral("line"))->setField(QStringLiteral("TEXT"));
+    QStringList shown;
+    ScopedErrorPresenter recorder{[&](QWidget*, const QString& text) { shown << text; }};
+    TCF_Preview7 preview;
+    preview.resize(900, 600);
+    preview.ppViewer1()->setReport(&report);
+    data.slow = true;
+    ASSERT_TRUE(r14::test::showActive(preview));
+    ASSERT_LT(preview.ppViewer1()->document()->pagesLaidOut(), 50) << "the rest is for the PDF to lay out";
+
+    r14::test::TempDir folder;
+    const QString path = folder.file(QStringLiteral("longo.pdf"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("anterior");
+    }
+    std::optional<Qt::CursorShape> cursorBeforeWindow;
+    QString cancelCaption;
+    QElapsedTimer clock;
+    qint64 windowAfterMs = -1;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && dialog->isVisible()) {
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            // From the dialog's own loop: it asks whether to write over the file, and this
+            // driver must be free to answer.
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+            return;
+        }
+        if (auto* replace = qobject_cast<QMessageBox*>(modal)) {
+            replace->button(QMessageBox::Yes)->click(); // yes, write over the earlier file
+            clock.start();
+            return;
+        }
+        if (!clock.isValid())
+            return;
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        if (!progress) {
+            if (!cursorBeforeWindow && QApplication::overrideCursor())
+                cursorBeforeWindow = QApplication::overrideCursor()->shape();
+            return;
+        }
+        if (windowAfterMs >= 0)
+            return;
+        windowAfterMs = clock.elapsed();
+        for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+            cancelCaption = button->text();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    driver.start();
+    // The viewer's own busy cursor while it lays out the rest in the background, if any.
+    auto cursorNow = [] { return QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt; };
+    const std::optional<Qt::CursorShape> cursorBefore = cursorNow();
+    preview.B_PDF()->click();
+
+    ASSERT_TRUE(cursorBeforeWindow.has_value()) << "no busy cursor seen";
+    EXPECT_EQ(*cursorBeforeWindow, Qt::WaitCursor);
+    EXPECT_GE(windowAfterMs, 900) << "the window waits for a second of work";
+    EXPECT_LE(windowAfterMs, 2500);
+    EXPECT_EQ(cancelCaption, QStringLiteral("Cancelar"));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("longo.pdf")});
+    EXPECT_EQ(cursorNow(), cursorBefore) << "the cursor as it was";
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(preview.isVisible());
 }
 
 TEST(PreviewExecute, PreviewShowsTheReportModallyAndReleasesTheWindow)

@@ -1,10 +1,12 @@
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include "forms/error_display.h"
+#include "forms/long_work.h"
 #include "forms/preview7.h"
 #include "forms/silent_abort.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
+#include "lookup/wait_cursor.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 #include "reports/shipping_quarters/currency_edit.h"
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QTimer>
 
 #include <cmath>
@@ -646,7 +649,13 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
 {
     const ShippingQuartersFilter filtro = filter();
-    switch (FRun->execute(filtro)) {
+    RunOutcome outcome = RunOutcome::Opened;
+    {
+        // Reading the report's data takes seconds on a large report: the busy cursor at once.
+        r14::lookup::WaitCursor hourglass;
+        outcome = FRun->execute(filtro);
+    }
+    switch (outcome) {
     case RunOutcome::SlaughterDatesReversed:
         Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
         ui->cxDateEditDataAbate->setFocus();
@@ -669,8 +678,14 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
         });
     } else {
         r14::report::ReportDocument document(relatorio);
-        document.start();
-        r14::report::printWithDialog(document, this);
+        {
+            r14::forms::LongWork work(this, QStringLiteral("Contando as páginas..."));
+            document.start(work.progress());
+        }
+        if (const auto printer = r14::report::choosePrinter(document, this)) {
+            r14::forms::LongWork work(this, QStringLiteral("Imprimindo o relatório..."));
+            r14::report::printDocument(document, *printer, work.progress());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "forms/num_edit.h"
 #include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
+#include "forms/preview_outline.h"
 #include "forms/silent_abort.h"
 #include "forms/toolbar_icons.h"
 #include "forms/toolbar_look.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 
@@ -86,6 +88,22 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     const int grow = r14::widgets::fitToLongestEntry(ui->AdrockComboBox1);
     ui->Panel3->resize(ui->Panel3->width() + grow, ui->Panel3->height());
     ui->Panel4->resize(ui->Panel4->width() + grow, ui->Panel4->height());
+
+    // The report's groups in a side panel beside the pages, once every page is laid out.
+    FOutline = new PreviewOutline(this);
+    auto* pages = new QSplitter(Qt::Horizontal, this);
+    pages->setObjectName(QStringLiteral("PaginasSplitter"));
+    const int viewerAt = ui->PreviewLayout->indexOf(ui->ppViewer1);
+    ui->PreviewLayout->removeWidget(ui->ppViewer1);
+    pages->addWidget(FOutline);
+    pages->addWidget(ui->ppViewer1);
+    pages->setStretchFactor(1, 1);
+    ui->PreviewLayout->insertWidget(viewerAt, pages, 1);
+    connect(ui->ppViewer1, &r14::report::ReportViewer::generationFinished, this,
+            [this] { FOutline->fill(ui->ppViewer1->document()->outline()); });
+    connect(FOutline, &PreviewOutline::pageChosen, this, [this](int page) {
+        runCommand(this, [this, page] { ui->ppViewer1->gotoPage(page); });
+    });
 
     // Finding text across the pages: a bar above the status line, hidden until asked for.
     FFindBar = new PreviewFindBar(ui->ppViewer1, this);
@@ -206,6 +224,7 @@ QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
 QToolButton* TCF_Preview7::SpeedButton6() const { return ui->SpeedButton6; }
 PreviewFindBar* TCF_Preview7::FindBar() const { return FFindBar; }
+PreviewOutline* TCF_Preview7::Indice() const { return FOutline; }
 
 void TCF_Preview7::Execute(r14::report::Report* Report)
 {

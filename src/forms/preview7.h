@@ -9,7 +9,8 @@
 // its keys, which read the report continuously with Page Down / Page Up), zoom by the
 // entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
 // pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
-// zoom list), a find bar across all pages (Ctrl+F; F3 for the next match) and, when the caller
+// zoom list), a find bar across all pages (Ctrl+F; F3 for the next match), a side panel of the
+// report's groups (its outline) that shows the page a group starts on, and, when the caller
 // gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"), then "PDF"
 // (B_PDF), which writes the pages on screen to a file through the library's PDF writer; both
 // are in the pop-up menu too, and their buttons answer Alt and their underlined letter.
@@ -44,6 +45,7 @@ class ReportViewer;
 namespace r14::forms {
 
 class PreviewFindBar;
+class PreviewOutline;
 class TNumEdit;
 
 class TCF_Preview7 : public QDialog
@@ -85,6 +87,8 @@ public:
     QToolButton* SpeedButton6() const;
     // The find bar (Ctrl+F opens it, F3 finds the next match).
     PreviewFindBar* FindBar() const;
+    // The side panel of the report's groups (shown when the report has an outline).
+    PreviewOutline* Indice() const;
     QMenu* PopupMenu1() const { return FPopupMenu1; }
     QAction* Exporta1() const;
     QAction* PDF1() const;
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<Ui::TCF_Preview7> ui;
     QMenu* FPopupMenu1 = nullptr;
     PreviewFindBar* FFindBar = nullptr;
+    PreviewOutline* FOutline = nullptr;
     QAction* FLocalizar1 = nullptr;
     QAction* FLocalizarProxima1 = nullptr;
     std::function<void(QWidget*)> FExportCommand;

@@ -4,6 +4,7 @@
 #include "forms/num_edit.h"
 #include "forms/preview7.h"
 #include "forms/preview_find_bar.h"
+#include "forms/preview_outline.h"
 #include "forms/print_form7.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
@@ -32,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <optional>
@@ -509,6 +511,51 @@ TEST_F(PreviewTest, PopupMenuOffersTheExportAndPdf)
     EXPECT_EQ(exported, 1);
     key(Qt::Key_E, Qt::AltModifier); // the button's own letter
     EXPECT_TRUE(QTest::qWaitFor([&] { return exported == 2; }));
+}
+
+// The side panel lists the report's groups once the pages are laid out; a click on an entry,
+// or Enter on one reached with the arrow keys, shows the page that group starts on.
+TEST(PreviewOutlinePanel, ShowsTheGroupsAndJumpsToTheirFirstPage)
+{
+    MemoryPipeline data{{QStringLiteral("GRUPO"), QStringLiteral("TEXT")}};
+    for (const char* group : {"Dianteiro", "Ponta de Agulha", "Traseiro"})
+        for (int i = 1; i <= 80; ++i) // two pages each
+            data.addRow({QString::fromUtf8(group), QStringLiteral("Linha %1").arg(i)});
+    Report report;
+    report.setPipeline(&data);
+    Group& group = report.addGroup(QStringLiteral("gGrupo"), QStringLiteral("GRUPO"));
+    group.setNewPage(true);
+    group.header().setHeightMm(6);
+    report.detail().setHeightMm(5);
+    report.detail().add<DbText>(QStringLiteral("line"))->setField(QStringLiteral("TEXT"));
+    report.setOutline({{QStringLiteral("gGrupo"), QStringLiteral("GRUPO")}});
+    QStringList shown;
+    ScopedErrorPresenter recorder{[&](QWidget*, const QString& text) { shown << text; }};
+    TCF_Preview7 preview;
+    preview.resize(900, 600);
+    preview.ppViewer1()->setReport(&report);
+    ASSERT_TRUE(r14::test::showActive(preview));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.ppViewer1()->isGenerating(); }));
+
+    QTreeWidget* panel = preview.Indice();
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->topLevelItemCount(), 3);
+    EXPECT_EQ(panel->topLevelItem(1)->text(0), QStringLiteral("Ponta de Agulha"));
+    QTreeWidgetItem* traseiro = panel->topLevelItem(2);
+    QTest::mouseClick(panel->viewport(), Qt::LeftButton, {}, panel->visualItemRect(traseiro).center());
+    EXPECT_EQ(preview.ppViewer1()->absolutePageNo(), 5);
+    EXPECT_EQ(preview.NumEdit1()->text(), QStringLiteral("5"));
+    QTest::keyClick(panel, Qt::Key_Up);
+    QTest::keyClick(panel, Qt::Key_Return);
+    EXPECT_EQ(preview.ppViewer1()->absolutePageNo(), 3);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+
+    // A report without an outline keeps the whole width for its pages.
+    report.setOutline({});
+    preview.hide();
+    ASSERT_TRUE(r14::test::showActive(preview));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.ppViewer1()->isGenerating(); }));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 // Rows that come slowly once `slow` is set, as from a busy server: long work on a short report.

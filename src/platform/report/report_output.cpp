@@ -58,6 +58,7 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
             writer.addPage(doc.page(i), doc.pageCount());
             done(i + 1);
         }
+        writer.setOutline(doc.outline());
         writer.close();
         return;
     }

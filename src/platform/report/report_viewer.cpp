@@ -294,7 +294,10 @@ void ReportViewer::finishGeneration(const ProgressCallback& progress)
 void ReportViewer::endGeneration()
 {
     m_timer->stop();
+    const bool finished = m_generating && m_document && m_document->isComplete();
     m_generating = false;
+    if (finished)
+        emit generationFinished();
     if (m_busyCursor) {
         QApplication::restoreOverrideCursor();
         m_busyCursor = false;

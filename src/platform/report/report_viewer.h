@@ -111,6 +111,8 @@ signals:
     void pageChanged(int page);
     void statusChanged(const QString& status);
     void zoomChanged(int percent);
+    // Every page is laid out: the document's outline is complete.
+    void generationFinished();
     // A handler or data error while the rest of the pages were laid out in the background
     // (errors while laying out page 1 are thrown by generate()).
     void generationFailed(const QString& message);

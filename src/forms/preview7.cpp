@@ -98,6 +98,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     pages->addWidget(FOutline);
     pages->addWidget(ui->ppViewer1);
     pages->setStretchFactor(1, 1);
+    pages->setSizes({180, 1000});
     ui->PreviewLayout->insertWidget(viewerAt, pages, 1);
     connect(ui->ppViewer1, &r14::report::ReportViewer::generationFinished, this,
             [this] { FOutline->fill(ui->ppViewer1->document()->outline()); });

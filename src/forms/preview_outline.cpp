@@ -17,7 +17,7 @@ PreviewOutline::PreviewOutline(QWidget* parent)
     setHeaderLabel(QStringLiteral("Índice"));
     header()->setStretchLastSection(true);
     setUniformRowHeights(true); // thousands of orders stay quick to show
-    setMinimumWidth(160);
+    setMinimumWidth(120);
     hide();
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         emit pageChosen(item->data(0, kPageRole).toInt());
@@ -41,6 +41,7 @@ void PreviewOutline::fill(const std::vector<r14::report::ReportDocument::Outline
         item->setData(0, kPageRole, entry.page + 1);
         open.emplace_back(entry.level, item);
     }
+    expandToDepth(0); // the families open on their dates; orders wait for a click
     setVisible(!entries.empty());
 }
 

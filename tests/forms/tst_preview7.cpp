@@ -659,6 +659,45 @@ TEST(PreviewLongWork, BusyCursorAtOnceThenAProgressWindowWhoseCancelarStopsTheWo
     EXPECT_TRUE(preview.isVisible());
 }
 
+// Counting the pages of a long report as the preview opens shows the progress window too;
+// "Cancelar" there closes the preview, which has nothing to show yet.
+TEST(PreviewLongWork, CancelarWhileThePagesAreCountedClosesThePreview)
+{
+    SlowPipeline data{{QStringLiteral("TEXT")}};
+    for (int i = 1; i <= 8000; ++i)
+        data.addRow({QStringLiteral("Linha %1").arg(i)});
+    data.slow = true;
+    Report report;
+    report.setPipeline(&data);
+    report.detail().setHeightMm(5);
+    auto* memo = report.detail().add<DbMemo>(QStringLiteral("line")); // measured in both passes
+    memo->setField(QStringLiteral("TEXT"));
+    memo->setGeometryMm(0, 0, 80, 4);
+    report.pageFooter().setHeightMm(5);
+    report.pageFooter().add<SystemVariable>(QStringLiteral("page"))->setVariable(SystemVariableKind::PageNofM);
+    ASSERT_TRUE(report.usesPageCount());
+    QStringList shown;
+    ScopedErrorPresenter recorder{[&](QWidget*, const QString& text) { shown << text; }};
+    TCF_Preview7 preview;
+    preview.ppViewer1()->setReport(&report);
+    QString cancelCaption;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                cancelCaption = button->text();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+    });
+    driver.start();
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }, 20000));
+    EXPECT_EQ(cancelCaption, QStringLiteral("Cancelar"));
+    EXPECT_FALSE(preview.Executed());
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
 TEST(PreviewExecute, PreviewShowsTheReportModallyAndReleasesTheWindow)
 {
     MemoryPipeline data{{QStringLiteral("TEXT")}};

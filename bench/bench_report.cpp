@@ -328,9 +328,10 @@ void run(int rows, const QString& dir)
                 QFileInfo(dir + "/qt.pdf").size() / 1048576.0);
     std::printf("  floor: naive PDF      %9.1f %9.1f  %9.3f\n", floorMs, floorCpu, floorCpu / pages);
     std::printf("  viewer shows page 1   %9.1f %9.1f\n", firstPageMs, firstPageCpu);
-    std::printf("  find: first search %.1f ms; a keystroke %.2f ms (worst %.2f), for a text on no page "
-                "%.2f ms (worst %.2f); goal 50 ms\n",
-                findPrepareMs, findMean, findWorst, absentMean, absentWorst);
+    std::printf(
+        "  find: first search %.1f ms; a keystroke %.2f ms (worst %.2f), for a text on no page "
+        "%.2f ms (worst %.2f); goal 50 ms\n",
+        findPrepareMs, findMean, findWorst, absentMean, absentWorst);
     std::printf("  display lists kept      %9.1f MB; peak RSS after layout %ld MB, at end %ld MB\n", keptMb,
                 rssAfterLayout, peakRssMb());
     std::printf("  ratios (cpu): PDF/floor %.2f, (layout+PDF)/floor %.2f, QPainter/PDF %.2f, "

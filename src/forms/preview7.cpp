@@ -158,7 +158,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
             [this] { ppViewer1PageChange(ui->ppViewer1); });
     // The list shows a zoom of the wheel when it has that entry, and nothing it does not hold.
     connect(ui->ppViewer1, &r14::report::ReportViewer::zoomChanged, this, [this](int percent) {
-        ui->AdrockComboBox1->setCurrentIndex(ui->AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
+        ui->AdrockComboBox1->setCurrentIndex(
+            ui->AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
     });
     connect(ui->ppViewer1, &r14::report::ReportViewer::statusChanged, this,
             [this] { ppViewer1StatusChange(ui->ppViewer1); });
@@ -181,9 +182,18 @@ QLabel* TCF_Preview7::L_Status() const { return ui->L_Status; }
 QToolButton* TCF_Preview7::B_Sair() const { return ui->B_Sair; }
 QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
 QToolButton* TCF_Preview7::B_Exporta() const { return ui->B_Exporta; }
-QToolButton* TCF_Preview7::B_PDF() const { return ui->B_PDF; }
-QAction* TCF_Preview7::Exporta1() const { return ui->Exporta1; }
-QAction* TCF_Preview7::PDF1() const { return ui->PDF1; }
+QToolButton* TCF_Preview7::B_PDF() const
+{
+    return ui->B_PDF;
+}
+QAction* TCF_Preview7::Exporta1() const
+{
+    return ui->Exporta1;
+}
+QAction* TCF_Preview7::PDF1() const
+{
+    return ui->PDF1;
+}
 
 void TCF_Preview7::setExportCommand(const QString& caption, const QString& toolTip,
                                     std::function<void(QWidget* parent)> command)
@@ -225,7 +235,10 @@ QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
 QToolButton* TCF_Preview7::SpeedButton6() const { return ui->SpeedButton6; }
 PreviewFindBar* TCF_Preview7::FindBar() const { return FFindBar; }
-PreviewOutline* TCF_Preview7::Indice() const { return FOutline; }
+PreviewOutline* TCF_Preview7::Indice() const
+{
+    return FOutline;
+}
 
 void TCF_Preview7::Execute(r14::report::Report* Report)
 {

@@ -19,12 +19,10 @@ PreviewOutline::PreviewOutline(QWidget* parent)
     setUniformRowHeights(true); // thousands of orders stay quick to show
     setMinimumWidth(120);
     hide();
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        emit pageChosen(item->data(0, kPageRole).toInt());
-    });
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        emit pageChosen(item->data(0, kPageRole).toInt());
-    });
+    connect(this, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { emit pageChosen(item->data(0, kPageRole).toInt()); });
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { emit pageChosen(item->data(0, kPageRole).toInt()); });
 }
 
 void PreviewOutline::fill(const std::vector<r14::report::ReportDocument::OutlineEntry>& entries)
@@ -35,7 +33,8 @@ void PreviewOutline::fill(const std::vector<r14::report::ReportDocument::Outline
     for (const auto& entry : entries) {
         while (!open.empty() && open.back().first >= entry.level)
             open.pop_back();
-        auto* item = open.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(open.back().second);
+        auto* item =
+            open.empty() ? new QTreeWidgetItem(this) : new QTreeWidgetItem(open.back().second);
         item->setText(0, entry.title);
         item->setToolTip(0, QStringLiteral("Página %1").arg(entry.page + 1));
         item->setData(0, kPageRole, entry.page + 1);

@@ -37,7 +37,8 @@ void drawPdf(QPainter& painter)
     painter.setPen(QPen(Qt::white, 1.6));
     // "P", "D", "F" as strokes: no font to fall back on at 16 pixels.
     painter.drawPolyline(QPolygonF({{6, 21}, {6, 16}, {8.5, 16}, {8.5, 18.5}, {6, 18.5}}));
-    painter.drawPolyline(QPolygonF({{11, 16}, {11, 21}, {12.5, 21}, {14, 19.5}, {14, 17.5}, {12.5, 16}, {11, 16}}));
+    painter.drawPolyline(
+        QPolygonF({{11, 16}, {11, 21}, {12.5, 21}, {14, 19.5}, {14, 17.5}, {12.5, 16}, {11, 16}}));
     painter.drawPolyline(QPolygonF({{20, 16}, {17, 16}, {17, 21}}));
     painter.drawLine(QPointF(17, 18.5), QPointF(19.5, 18.5));
 }

@@ -49,7 +49,8 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
     FWidgets.B_Cancela->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
     FWidgets.B_Localiza->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     FWidgets.B_Tabela->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (QToolButton* b : {FWidgets.B_OK, FWidgets.B_Cancela, FWidgets.B_Localiza, FWidgets.B_Tabela})
+    for (QToolButton* b :
+         {FWidgets.B_OK, FWidgets.B_Cancela, FWidgets.B_Localiza, FWidgets.B_Tabela})
         b->setFocusPolicy(Qt::NoFocus);
     r14::forms::applyToolBarLook(findChild<QWidget*>(QStringLiteral("Panel_ToolBar")));
 

@@ -19,17 +19,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSettings>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -225,8 +225,8 @@ TEST_F(PreviewTest, WheelTurnsPagesAtTheirEndsAndCtrlWheelZooms)
     QWidget* viewport = viewer()->scrollArea()->viewport();
     auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers = {}) {
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
     ASSERT_GT(bottom(), 0);
@@ -428,7 +428,8 @@ TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
                 return;
             const QString path = choice;
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            seen.push_back({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name ? name->text() : QString()});
+            seen.push_back(
+                {QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(), name ? name->text() : QString()});
             if (path.isEmpty()) {
                 dialog->reject();
                 return;
@@ -506,7 +507,8 @@ TEST_F(PreviewTest, PopupMenuOffersTheExportAndPdf)
     for (QAction* action : preview.PopupMenu1()->actions())
         if (action->isVisible())
             captions << action->text();
-    EXPECT_EQ(captions.mid(0, 4), (QStringList{QStringLiteral("Imprime"), QStringLiteral("&Excel"), QStringLiteral("&PDF"), QString()}));
+    EXPECT_EQ(captions.mid(0, 4),
+              (QStringList{QStringLiteral("Imprime"), QStringLiteral("&Excel"), QStringLiteral("&PDF"), QString()}));
     preview.Exporta1()->trigger();
     EXPECT_EQ(exported, 1);
     key(Qt::Key_E, Qt::AltModifier); // the button's own letter
@@ -641,7 +643,9 @@ TEST(PreviewLongWork, BusyCursorAtOnceThenAProgressWindowWhoseCancelarStopsTheWo
     });
     driver.start();
     // The viewer's own busy cursor while it lays out the rest in the background, if any.
-    auto cursorNow = [] { return QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt; };
+    auto cursorNow = [] {
+        return QApplication::overrideCursor() ? std::optional(QApplication::overrideCursor()->shape()) : std::nullopt;
+    };
     const std::optional<Qt::CursorShape> cursorBefore = cursorNow();
     preview.B_PDF()->click();
 

@@ -79,7 +79,9 @@ std::vector<int> PageTextIndex::runsHolding(int page, const QByteArray& key) con
         return runs;
     const Page& p = m_pages[size_t(page)];
     for (qsizetype at = p.text.indexOf(key); at >= 0;) {
-        const auto run = int(std::upper_bound(p.runStarts.begin(), p.runStarts.end(), quint32(at)) - p.runStarts.begin()) - 1;
+        const auto run = int(std::upper_bound(p.runStarts.begin(), p.runStarts.end(), quint32(at))
+                             - p.runStarts.begin())
+            - 1;
         runs.push_back(run);
         // On to the next run: a run is listed once however often it holds the text.
         const size_t next = size_t(run) + 1;

@@ -258,7 +258,8 @@ void PdfWriter::writeOutline()
 {
     // Each entry's parent is the last one before it of a lower level (the root for level 0).
     const size_t n = m_outline.size();
-    std::vector<int> ids(n), parent(n, -1), first(n, -1), last(n, -1), prev(n, -1), next(n, -1), children(n, 0);
+    std::vector<int> ids(n), parent(n, -1), first(n, -1), last(n, -1), prev(n, -1), next(n, -1),
+        children(n, 0);
     int rootFirst = -1, rootLast = -1, rootChildren = 0;
     std::vector<int> open; // the chain of entries the next one may hang under
     for (size_t i = 0; i < n; ++i) {
@@ -283,20 +284,20 @@ void PdfWriter::writeOutline()
     if (n == 0)
         write("<< /Type /Outlines /Count 0 >>");
     else
-        write("<< /Type /Outlines /First " + ref(ids[size_t(rootFirst)]) + " /Last " + ref(ids[size_t(rootLast)])
-              + " /Count " + QByteArray::number(rootChildren) + " >>");
+        write("<< /Type /Outlines /First " + ref(ids[size_t(rootFirst)]) + " /Last "
+              + ref(ids[size_t(rootLast)]) + " /Count " + QByteArray::number(rootChildren) + " >>");
     endObject();
     for (size_t i = 0; i < n; ++i) {
         const int page = qBound(0, m_outline[i].page, int(m_pages.size()) - 1);
         QByteArray item = "<< /Title " + textString(m_outline[i].title) + " /Parent "
-                          + ref(parent[i] < 0 ? m_outlinesId : ids[size_t(parent[i])]);
+            + ref(parent[i] < 0 ? m_outlinesId : ids[size_t(parent[i])]);
         if (prev[i] >= 0)
             item += " /Prev " + ref(ids[size_t(prev[i])]);
         if (next[i] >= 0)
             item += " /Next " + ref(ids[size_t(next[i])]);
         if (first[i] >= 0) // folded: a negative count of the entries under it
-            item += " /First " + ref(ids[size_t(first[i])]) + " /Last " + ref(ids[size_t(last[i])]) + " /Count "
-                    + QByteArray::number(-children[i]);
+            item += " /First " + ref(ids[size_t(first[i])]) + " /Last " + ref(ids[size_t(last[i])])
+                + " /Count " + QByteArray::number(-children[i]);
         item += " /Dest [" + ref(m_pages.empty() ? m_pagesId : m_pages[size_t(page)]) + " /Fit] >>";
         beginObject(ids[i]);
         write(item);

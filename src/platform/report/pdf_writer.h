@@ -39,7 +39,10 @@ public:
     void addPage(const PageDisplayList& page, int pageCount);
     // The bookmarks written with the file (before close()): nested by level, each opening its
     // page whole; entries under another start folded.
-    void setOutline(std::vector<ReportDocument::OutlineEntry> outline) { m_outline = std::move(outline); }
+    void setOutline(std::vector<ReportDocument::OutlineEntry> outline)
+    {
+        m_outline = std::move(outline);
+    }
     // Writes fonts, page tree and cross-reference table, then puts the file in place of its
     // target; throws r14::files::FileError with the system's reason when a write fails. A
     // writer destroyed without close() leaves the target as it was.

@@ -52,16 +52,18 @@ void ReportDocument::recordOutline()
             if (groups[g]->name() == level.group)
                 levelOf[g] = {int(l), data->columnIndex(level.titleField)};
     }
-    m_paginator->setGroupStartHook([this, data, levelOf = std::move(levelOf)](int group, int row, int page) {
-        const auto [level, column] = levelOf[size_t(group)];
-        if (level < 0)
-            return;
-        const QVariant value = column >= 0 ? data->value(row, column) : QVariant();
-        const QString title = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
-                                  ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
-                                  : value.toString();
-        m_outline.push_back({level, page, title});
-    });
+    m_paginator->setGroupStartHook(
+        [this, data, levelOf = std::move(levelOf)](int group, int row, int page) {
+            const auto [level, column] = levelOf[size_t(group)];
+            if (level < 0)
+                return;
+            const QVariant value = column >= 0 ? data->value(row, column) : QVariant();
+            const QString title =
+                value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
+                ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                : value.toString();
+            m_outline.push_back({level, page, title});
+        });
 }
 
 void ReportDocument::collect()

@@ -67,8 +67,8 @@ public:
     // complete once the production is.
     struct OutlineEntry
     {
-        int level;     // 0 for the outermost group of the outline
-        int page;      // 0-based
+        int level; // 0 for the outermost group of the outline
+        int page;  // 0-based
         QString title;
     };
     const std::vector<OutlineEntry>& outline() const { return m_outline; }

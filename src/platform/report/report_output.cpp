@@ -28,7 +28,8 @@ void paintPages(ReportDocument& doc, QPainter& painter, const QPageRanges& wante
 {
     const int last = wanted.isEmpty() ? -1 : wanted.lastPage() - 1;
     bool first = true;
-    for (int i = wanted.isEmpty() ? 0 : wanted.firstPage() - 1; (last < 0 || i <= last) && doc.ensurePage(i); ++i) {
+    for (int i = wanted.isEmpty() ? 0 : wanted.firstPage() - 1;
+         (last < 0 || i <= last) && doc.ensurePage(i); ++i) {
         if (!wanted.isEmpty() && !wanted.contains(i + 1))
             continue;
         if (!first && !newPage())
@@ -72,7 +73,9 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
         QPainter painter;
         if (!painter.begin(&writer))
             throw std::runtime_error("cannot write the PDF file " + path.toStdString());
-        paintPages(doc, painter, {}, [&] { return writer.newPage(); }, [&](int pages, int) { done(pages); });
+        paintPages(
+            doc, painter, {}, [&] { return writer.newPage(); },
+            [&](int pages, int) { done(pages); });
         if (!painter.end())
             throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
     }
@@ -115,7 +118,8 @@ void printDocument(ReportDocument& doc, QPrinter& printer, const ProgressCallbac
         for (int c = 0; c < copies; ++c) {
             if (c > 0 && !printer.newPage())
                 throw std::runtime_error("cannot start a new page on the printer");
-            paintPages(doc, painter, wanted, [&] { return printer.newPage(); }, progress);
+            paintPages(
+                doc, painter, wanted, [&] { return printer.newPage(); }, progress);
         }
     } catch (...) {
         // A job stopped half-way (cancelled, failed) is withdrawn, not sent half-printed.

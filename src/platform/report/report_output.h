@@ -34,8 +34,8 @@ void printDocument(ReportDocument& document, QPrinter& printer, const ProgressCa
 // Shows the print dialog (printer, copies, a page range or a page list, print to a PDF file
 // and, when `currentPage` is given, 1-based, that page alone) and returns the chosen printer, or
 // null when the user cancels. Starts the production first if it is not, with `progress`.
-std::unique_ptr<QPrinter> choosePrinter(ReportDocument& document, QWidget* parent = nullptr, int currentPage = 0,
-                                        const ProgressCallback& progress = {});
+std::unique_ptr<QPrinter> choosePrinter(ReportDocument& document, QWidget* parent = nullptr,
+                                        int currentPage = 0, const ProgressCallback& progress = {});
 // choosePrinter, then printDocument; false when the user cancels. The job's name is the
 // report's document name.
 bool printWithDialog(ReportDocument& document, QWidget* parent = nullptr);

@@ -129,12 +129,15 @@ protected:
         if (m_viewer->m_findText.isEmpty() || !m_viewer->m_index.isBuilt())
             return;
         const bool matchPage = m_viewer->m_page == m_viewer->m_matchPage;
-        const std::vector<int> runs = matchPage ? m_viewer->m_pageMatches : m_viewer->runsMatching(m_viewer->m_page);
+        const std::vector<int> runs =
+            matchPage ? m_viewer->m_pageMatches : m_viewer->runsMatching(m_viewer->m_page);
         for (size_t i = 0; i < runs.size(); ++i) {
             const TextRun& run = page.texts[size_t(runs[i])];
             const QRectF r(run.x, run.y - doc->fonts().ascent(run.font), run.width,
                            doc->fonts().lineHeight(run.font));
-            p.fillRect(r, matchPage && int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
+            p.fillRect(r,
+                       matchPage && int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110)
+                                                                : QColor(255, 230, 0, 90));
         }
     }
 
@@ -406,10 +409,12 @@ void ReportViewer::zoomStep(int steps)
     QScrollBar* bars[] = {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()};
     double at[2];
     for (int i = 0; i < 2; ++i)
-        at[i] = (bars[i]->value() + bars[i]->pageStep() / 2.0) / qMax(1, bars[i]->maximum() + bars[i]->pageStep());
+        at[i] = (bars[i]->value() + bars[i]->pageStep() / 2.0)
+            / qMax(1, bars[i]->maximum() + bars[i]->pageStep());
     setZoomPercentage(next);
     for (int i = 0; i < 2; ++i)
-        bars[i]->setValue(int(at[i] * (bars[i]->maximum() + bars[i]->pageStep()) - bars[i]->pageStep() / 2.0));
+        bars[i]->setValue(
+            int(at[i] * (bars[i]->maximum() + bars[i]->pageStep()) - bars[i]->pageStep() / 2.0));
     emit zoomChanged(zoomPercentage());
 }
 

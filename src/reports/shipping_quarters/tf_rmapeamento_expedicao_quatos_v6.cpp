@@ -14,8 +14,8 @@
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
-#include "session/library_error.h"
 #include "session/global_library.h"
+#include "session/library_error.h"
 #include "session/shared_routines.h"
 #include "ui_tf_rmapeamento_expedicao_quatos_v6.h"
 
@@ -674,7 +674,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
         Preview(Sender, &relatorio, [this, &filtro](r14::forms::TCF_Preview7& preview) {
             preview.setExportCommand(QString::fromUtf8(kExcelCaption), QString::fromUtf8(kExcelToolTip),
                                      [this](QWidget* parent) { SalvarPlanilha(*FRun, parent); });
-            preview.setPdfFileName(pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), filtro));
+            preview.setPdfFileName(
+                pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), filtro));
         });
     } else {
         r14::report::ReportDocument document(relatorio);

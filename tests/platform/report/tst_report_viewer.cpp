@@ -198,8 +198,8 @@ TEST_F(Viewer, FindsLettersOfAnyCaseAndNeverAcrossTwoTexts)
         int matches;
     } cases[] = {
         {"expedição", 1},
-        {"ōSAKA", 1},             // beyond Latin-1: compared text by text
-        {"Linha 1Linha 2", 0},   // two texts one after the other
+        {"ōSAKA", 1},          // beyond Latin-1: compared text by text
+        {"Linha 1Linha 2", 0}, // two texts one after the other
         {"1\nLinha", 0},
     };
     for (const auto& c : cases) {

@@ -701,11 +701,13 @@ TEST_F(ShippingFormTest, PdfInThePreviewProposesTheReportTheLineAndTheDates)
     });
     form->B_Visualiza()->click();
     EXPECT_TRUE(form->lastRunCompleted());
-    EXPECT_EQ(proposed, QStringLiteral("R14 - Mapeamento Expedição Quartos - %1 - abate 01-12-2026 a 02-12-2026.pdf").arg(line));
+    EXPECT_EQ(proposed,
+              QStringLiteral("R14 - Mapeamento Expedição Quartos - %1 - abate 01-12-2026 a 02-12-2026.pdf").arg(line));
     const PdfPages pages(chosen);
     ASSERT_EQ(pages.count(), 1);
     ASSERT_FALSE(pages.totals().isEmpty());
-    EXPECT_TRUE(pages.totals().last().startsWith(QStringLiteral("Total Geral 3 Peças"))) << qPrintable(pages.totals().last());
+    EXPECT_TRUE(pages.totals().last().startsWith(QStringLiteral("Total Geral 3 Peças")))
+        << qPrintable(pages.totals().last());
 }
 
 // The name holds only what a file name may hold on either system, and the dates of the
@@ -726,13 +728,15 @@ TEST(PdfFileName, NamesTheReportTheLineAndTheDatesOfTheFiltersOn)
         const r14::shipping::ShippingQuartersFilter* filter;
         const char* expected;
     } cases[] = {
-        {"Matriz", &both, "R14 - Matriz - abate 01-11-2026 a 30-11-2026 - carregamento 02-11-2026 06h05 a 03-11-2026 18h30.pdf"},
+        {"Matriz", &both,
+         "R14 - Matriz - abate 01-11-2026 a 30-11-2026 - carregamento 02-11-2026 06h05 a 03-11-2026 18h30.pdf"},
         {"Linha 2/3: \"A\"*?", &none, "R14 - Linha 2-3- -A---.pdf"},
         {"", &none, "R14.pdf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(r14::shipping::pdfFileName(QStringLiteral("R14"), QString::fromUtf8(c.line), *c.filter),
-                  QString::fromUtf8(c.expected)) << c.line;
+                  QString::fromUtf8(c.expected))
+            << c.line;
 }
 
 // A large report's spreadsheet shows its progress window from the start: most of the time

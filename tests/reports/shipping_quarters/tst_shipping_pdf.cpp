@@ -283,8 +283,8 @@ TEST_F(ShippingPdfTest, BookmarksNestFamilyShippingDateAndOrderAtTheirFirstPage)
 {
     addWeek();
     const QString path = print();
-    const QString xml = runTool(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"),
-                                                               QStringLiteral("-stdout"), path});
+    const QString xml = runTool(QStringLiteral("pdftohtml"),
+                                {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"), path});
     // Each item as "depth:title@page", the depth counted from the nesting of <outline>.
     QStringList items;
     int depth = 0;
@@ -298,9 +298,10 @@ TEST_F(ShippingPdfTest, BookmarksNestFamilyShippingDateAndOrderAtTheirFirstPage)
         if (depth == 0)
             break;
     }
-    EXPECT_EQ(items, (QStringList{"1:Dianteiro@1", "2:10/12/2026@1", "3:PED-1@1",
-                                  "1:Ponta de Agulha@2", "2:10/12/2026@2", "3:PED-1@2", "3:PED-2@2",
-                                  "1:Traseiro@3", "2:10/12/2026@3", "3:PED-1@3", "2:11/12/2026@4", "3:PED-3@4"}));
+    EXPECT_EQ(items,
+              (QStringList{"1:Dianteiro@1", "2:10/12/2026@1", "3:PED-1@1", "1:Ponta de Agulha@2", "2:10/12/2026@2",
+                           "3:PED-1@2", "3:PED-2@2", "1:Traseiro@3", "2:10/12/2026@3", "3:PED-1@3", "2:11/12/2026@4",
+                           "3:PED-3@4"}));
 }
 
 TEST_F(ShippingPdfTest, SecondShippingDateStartsANewPageUnderTheRepeatedHeaders)

@@ -17,14 +17,16 @@ QString fileSafe(QString text)
 
 } // namespace
 
-QString pdfFileName(const QString& reportCaption, const QString& lineName, const ShippingQuartersFilter& filter)
+QString pdfFileName(const QString& reportCaption, const QString& lineName,
+                    const ShippingQuartersFilter& filter)
 {
     QStringList parts{reportCaption};
     if (!lineName.trimmed().isEmpty())
         parts << lineName;
     const QString day = QStringLiteral("dd-MM-yyyy");
     if (filter.slaughterDateFilter)
-        parts << QStringLiteral("abate %1 a %2").arg(filter.slaughterFrom.toString(day), filter.slaughterTo.toString(day));
+        parts << QStringLiteral("abate %1 a %2")
+                     .arg(filter.slaughterFrom.toString(day), filter.slaughterTo.toString(day));
     if (filter.loadingDateFilter) {
         const QString moment = QStringLiteral("dd-MM-yyyy HH'h'mm");
         parts << QStringLiteral("carregamento %1 a %2")

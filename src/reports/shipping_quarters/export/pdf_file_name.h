@@ -10,6 +10,7 @@
 
 namespace r14::shipping {
 
-QString pdfFileName(const QString& reportCaption, const QString& lineName, const ShippingQuartersFilter& filter);
+QString pdfFileName(const QString& reportCaption, const QString& lineName,
+                    const ShippingQuartersFilter& filter);
 
 } // namespace r14::shipping

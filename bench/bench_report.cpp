@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -292,6 +293,27 @@ void run(int rows, const QString& dir)
     const double firstPageCpu = t.cpuMs();
     viewer.finishGeneration();
 
+    // Finding as a clerk types: the first search lays out and reads every page once (done when
+    // the find bar opens), then each keystroke searches again. Timed per keystroke, for a text
+    // on every page and for one on none (the whole report read each time).
+    t.restart();
+    viewer.prepareFind();
+    const double findPrepareMs = t.wallMs();
+    auto typeInto = [&viewer](const QString& text) {
+        double total = 0, worst = 0;
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            Stopwatch key;
+            viewer.findText(text.left(n));
+            const double ms = key.wallMs();
+            total += ms;
+            worst = std::max(worst, ms);
+        }
+        return std::pair{total / double(text.size()), worst};
+    };
+    viewer.lastPage(); // the search starts from the page shown: the far end of the report
+    const auto [findMean, findWorst] = typeInto(QStringLiteral("Total NF"));
+    const auto [absentMean, absentWorst] = typeInto(QStringLiteral("Inexistente"));
+
     const int lines = int(rows / double(pages) + 0.5);
     const auto [floorMs, floorCpu] = paintFloorMs(data, pages, lines, dir + "/floor.pdf");
 
@@ -304,6 +326,10 @@ void run(int rows, const QString& dir)
                 QFileInfo(dir + "/qt.pdf").size() / 1048576.0);
     std::printf("  floor: naive PDF      %9.1f %9.1f  %9.3f\n", floorMs, floorCpu, floorCpu / pages);
     std::printf("  viewer shows page 1   %9.1f %9.1f\n", firstPageMs, firstPageCpu);
+    std::printf(
+        "  find: first search %.1f ms; a keystroke %.2f ms (worst %.2f), for a text on no page "
+        "%.2f ms (worst %.2f); goal 50 ms\n",
+        findPrepareMs, findMean, findWorst, absentMean, absentWorst);
     std::printf("  display lists kept      %9.1f MB; peak RSS after layout %ld MB, at end %ld MB\n", keptMb,
                 rssAfterLayout, peakRssMb());
     std::printf("  ratios (cpu): PDF/floor %.2f, (layout+PDF)/floor %.2f, QPainter/PDF %.2f, "

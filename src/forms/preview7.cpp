@@ -1,9 +1,16 @@
 #include "forms/preview7.h"
 
 #include "forms/error_display.h"
+#include "forms/long_work.h"
 #include "forms/num_edit.h"
+#include "forms/pdf_save_command.h"
 #include "forms/preview_find_bar.h"
+#include "forms/preview_outline.h"
+#include "forms/silent_abort.h"
 #include "forms/toolbar_icons.h"
+#include "forms/toolbar_look.h"
+#include "platform/report/report.h"
+#include "platform/report/report_output.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/combo_width.h"
 
@@ -13,7 +20,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +73,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     // Themes differ from desktop to desktop: the printer is drawn by us, so it is always there.
     ui->B_Imprime->setIcon(printerIcon());
+    ui->B_PDF->setIcon(pdfIcon());
+    applyToolBarLook(ui->ToolBar1);
 
     TNumEdit* page = ui->NumEdit1;
     page->SetAlignment(Qt::AlignHCenter);
@@ -77,6 +88,23 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     const int grow = r14::widgets::fitToLongestEntry(ui->AdrockComboBox1);
     ui->Panel3->resize(ui->Panel3->width() + grow, ui->Panel3->height());
     ui->Panel4->resize(ui->Panel4->width() + grow, ui->Panel4->height());
+
+    // The report's groups in a side panel beside the pages, once every page is laid out.
+    FOutline = new PreviewOutline(this);
+    auto* pages = new QSplitter(Qt::Horizontal, this);
+    pages->setObjectName(QStringLiteral("PaginasSplitter"));
+    const int viewerAt = ui->PreviewLayout->indexOf(ui->ppViewer1);
+    ui->PreviewLayout->removeWidget(ui->ppViewer1);
+    pages->addWidget(FOutline);
+    pages->addWidget(ui->ppViewer1);
+    pages->setStretchFactor(1, 1);
+    pages->setSizes({180, 1000});
+    ui->PreviewLayout->insertWidget(viewerAt, pages, 1);
+    connect(ui->ppViewer1, &r14::report::ReportViewer::generationFinished, this,
+            [this] { FOutline->fill(ui->ppViewer1->document()->outline()); });
+    connect(FOutline, &PreviewOutline::pageChosen, this, [this](int page) {
+        runCommand(this, [this, page] { ui->ppViewer1->gotoPage(page); });
+    });
 
     // Finding text across the pages: a bar above the status line, hidden until asked for.
     FFindBar = new PreviewFindBar(ui->ppViewer1, this);
@@ -96,6 +124,8 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     FPopupMenu1 = new QMenu(this);
     FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     FPopupMenu1->addAction(ui->Imprime1);
+    FPopupMenu1->addAction(ui->Exporta1);
+    FPopupMenu1->addAction(ui->PDF1);
     FPopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     FPopupMenu1->addAction(ui->Irparapgina1);
     FPopupMenu1->addAction(FLocalizar1);
@@ -112,6 +142,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     connect(ui->B_Sair, &QAbstractButton::clicked, this, [this] { B_SairClick(ui->B_Sair); });
     connect(ui->B_Imprime, &QAbstractButton::clicked, this, [this] { B_ImprimeClick(ui->B_Imprime); });
     connect(ui->B_Exporta, &QAbstractButton::clicked, this, [this] { B_ExportaClick(ui->B_Exporta); });
+    connect(ui->B_PDF, &QAbstractButton::clicked, this, [this] { B_PDFClick(ui->B_PDF); });
+    // The menu runs what the buttons run; their Alt shortcuts stay the buttons' own.
+    connect(ui->Exporta1, &QAction::triggered, this, [this] { B_ExportaClick(ui->Exporta1); });
+    connect(ui->PDF1, &QAction::triggered, this, [this] { B_PDFClick(ui->PDF1); });
     connect(ui->SpeedButton3, &QAbstractButton::clicked, this, [this] { SpeedButton3Click(ui->SpeedButton3); });
     connect(ui->SpeedButton4, &QAbstractButton::clicked, this, [this] { SpeedButton4Click(ui->SpeedButton4); });
     connect(ui->SpeedButton5, &QAbstractButton::clicked, this, [this] { SpeedButton5Click(ui->SpeedButton5); });
@@ -122,6 +156,11 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
             [this] { AdrockComboBox1Change(ui->AdrockComboBox1); });
     connect(ui->ppViewer1, &r14::report::ReportViewer::pageChanged, this,
             [this] { ppViewer1PageChange(ui->ppViewer1); });
+    // The list shows a zoom of the wheel when it has that entry, and nothing it does not hold.
+    connect(ui->ppViewer1, &r14::report::ReportViewer::zoomChanged, this, [this](int percent) {
+        ui->AdrockComboBox1->setCurrentIndex(
+            ui->AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
+    });
     connect(ui->ppViewer1, &r14::report::ReportViewer::statusChanged, this,
             [this] { ppViewer1StatusChange(ui->ppViewer1); });
     // Pages laid out in the background fail outside any command: show the error all the same.
@@ -131,6 +170,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent)
     connect(ui->Irparapgina1, &QAction::triggered, this, [this] { Irparapgina1Click(ui->Irparapgina1); });
     connect(ui->Zoom1, &QAction::triggered, this, [this] { Zoom1Click(ui->Zoom1); });
     connect(ui->Sair1, &QAction::triggered, this, [this] { Sair1Click(ui->Sair1); });
+    PlaceToolBar();
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -142,28 +182,63 @@ QLabel* TCF_Preview7::L_Status() const { return ui->L_Status; }
 QToolButton* TCF_Preview7::B_Sair() const { return ui->B_Sair; }
 QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
 QToolButton* TCF_Preview7::B_Exporta() const { return ui->B_Exporta; }
+QToolButton* TCF_Preview7::B_PDF() const
+{
+    return ui->B_PDF;
+}
+QAction* TCF_Preview7::Exporta1() const
+{
+    return ui->Exporta1;
+}
+QAction* TCF_Preview7::PDF1() const
+{
+    return ui->PDF1;
+}
 
 void TCF_Preview7::setExportCommand(const QString& caption, const QString& toolTip,
                                     std::function<void(QWidget* parent)> command)
 {
-    const bool placed = bool(FExportCommand);
     FExportCommand = std::move(command);
     ui->B_Exporta->setText(caption);
     ui->B_Exporta->setToolTip(toolTip);
     ui->B_Exporta->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->B_Exporta->setVisible(bool(FExportCommand));
-    // The toolbar is placed by hand: what follows printing moves over to make room, once.
-    if (FExportCommand && !placed) {
-        const int room = ui->B_Exporta->width();
-        for (QWidget* w : {static_cast<QWidget*>(ui->ToolButton7), static_cast<QWidget*>(ui->Panel4)})
-            w->move(w->x() + room, w->y());
-    }
+    ui->Exporta1->setText(caption);
+    ui->Exporta1->setVisible(bool(FExportCommand));
+    PlaceToolBar();
 }
+
+void TCF_Preview7::PlaceToolBar()
+{
+    int x = ui->B_Imprime->geometry().right() + 1;
+    for (QToolButton* command : {ui->B_Exporta, ui->B_PDF}) {
+        if (command->isHidden())
+            continue;
+        command->move(x, command->y());
+        x += command->width();
+    }
+    ui->ToolButton7->move(x, ui->ToolButton7->y());
+    ui->Panel4->move(x + ui->ToolButton7->width(), ui->Panel4->y());
+}
+
+QString TCF_Preview7::pdfFileName() const
+{
+    if (!FPdfFileName.isEmpty())
+        return FPdfFileName;
+    const r14::report::Report* report = ui->ppViewer1->report();
+    const QString name = report ? report->documentName() : QString();
+    return (name.isEmpty() ? QStringLiteral("Relatorio") : name) + QStringLiteral(".pdf");
+}
+
 QToolButton* TCF_Preview7::SpeedButton3() const { return ui->SpeedButton3; }
 QToolButton* TCF_Preview7::SpeedButton4() const { return ui->SpeedButton4; }
 QToolButton* TCF_Preview7::SpeedButton5() const { return ui->SpeedButton5; }
 QToolButton* TCF_Preview7::SpeedButton6() const { return ui->SpeedButton6; }
 PreviewFindBar* TCF_Preview7::FindBar() const { return FFindBar; }
+PreviewOutline* TCF_Preview7::Indice() const
+{
+    return FOutline;
+}
 
 void TCF_Preview7::Execute(r14::report::Report* Report)
 {
@@ -193,10 +268,20 @@ void TCF_Preview7::NumEdit1Enter(QObject* /*Sender*/)
 {
     if (FExecuted)
         return;
-    runCommand(this, [this] {
-        ui->ppViewer1->generate();
+    bool cancelled = false;
+    runCommand(this, [this, &cancelled] {
+        try {
+            LongWork work(this, QStringLiteral("Contando as páginas..."));
+            ui->ppViewer1->generate(work.progress());
+        } catch (const SilentAbort&) {
+            cancelled = true;
+            throw;
+        }
         FExecuted = true;
     });
+    // Cancelled before the first page: there is nothing to look at, the preview goes.
+    if (cancelled)
+        QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject* /*Sender*/)
@@ -234,19 +319,41 @@ void TCF_Preview7::SpeedButton5Click(QObject* /*Sender*/)
 
 void TCF_Preview7::SpeedButton6Click(QObject* /*Sender*/)
 {
-    runCommand(this, [this] { ui->ppViewer1->lastPage(); });
+    runCommand(this, [this] { LastPage(); });
+}
+
+void TCF_Preview7::LastPage()
+{
+    // Pages not counted ahead are laid out up to the last one: feedback while that runs.
+    LongWork work(this, QStringLiteral("Contando as páginas..."));
+    ui->ppViewer1->lastPage(work.progress());
 }
 
 void TCF_Preview7::B_ImprimeClick(QObject* /*Sender*/)
 {
     // The viewer itself ignores the command while it is still generating pages.
-    runCommand(this, [this] { ui->ppViewer1->print(); });
+    runCommand(this, [this] {
+        ui->ppViewer1->print([this](r14::report::ReportDocument& document, QPrinter& printer) {
+            LongWork work(this, QStringLiteral("Imprimindo o relatório..."));
+            r14::report::printDocument(document, printer, work.progress());
+        });
+    });
 }
 
 void TCF_Preview7::B_ExportaClick(QObject* /*Sender*/)
 {
     if (FExportCommand)
         runCommand(this, [this] { FExportCommand(this); });
+}
+
+void TCF_Preview7::B_PDFClick(QObject* /*Sender*/)
+{
+    runCommand(this, [this] {
+        r14::report::ReportDocument* document = ui->ppViewer1->document();
+        if (!document || !FExecuted)
+            return; // nothing on screen yet to write
+        SalvarPdf(*document, pdfFileName(), this);
+    });
 }
 
 void TCF_Preview7::Imprime1Click(QObject* Sender)
@@ -365,7 +472,7 @@ bool TCF_Preview7::NumEdit1KeyDown(QObject* Sender, QKeyEvent* Key)
         break;
     case Qt::Key_End:
         if (ctrlAlone)
-            runCommand(this, [viewer] { viewer->lastPage(); });
+            runCommand(this, [this] { LastPage(); });
         else
             viewer->setVerticalPosition(BottomPosition());
         break;

@@ -9,8 +9,12 @@
 // its keys, which read the report continuously with Page Down / Page Up), zoom by the
 // entries of AdrockComboBox1, printing (B_Imprime, Ctrl+P), closing (B_Sair, Esc) and a
 // pop-up menu PopupMenu1 with those commands and Ctrl+G (to the page box) and Ctrl+Z (to the
-// zoom list), a find bar across all pages (Ctrl+F; F3 for the next match) and, when the caller
-// gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"). Errors of a
+// zoom list), a find bar across all pages (Ctrl+F; F3 for the next match), a side panel of the
+// report's groups (its outline) that shows the page a group starts on, and, when the caller
+// gives one, an export of the report beside printing (B_Exporta, e.g. "Excel"), then "PDF"
+// (B_PDF), which writes the pages on screen to a file through the library's PDF writer; both
+// are in the pop-up menu too, and their buttons answer Alt and their underlined letter.
+// Errors of a
 // command (a page number that is not a whole number, a failure while generating or
 // printing) go to the application's error display; the window stays open.
 //
@@ -41,6 +45,7 @@ class ReportViewer;
 namespace r14::forms {
 
 class PreviewFindBar;
+class PreviewOutline;
 class TNumEdit;
 
 class TCF_Preview7 : public QDialog
@@ -60,6 +65,11 @@ public:
     void setExportCommand(const QString& caption, const QString& toolTip,
                           std::function<void(QWidget* parent)> command);
 
+    // The file name the "PDF" command proposes (without a folder); the report's document name
+    // by default.
+    void setPdfFileName(const QString& name) { FPdfFileName = name; }
+    QString pdfFileName() const;
+
     // Whether the pages have been generated during this showing.
     bool Executed() const { return FExecuted; }
 
@@ -70,18 +80,24 @@ public:
     QToolButton* B_Sair() const;
     QToolButton* B_Imprime() const;
     QToolButton* B_Exporta() const;
+    QToolButton* B_PDF() const;
     QToolButton* SpeedButton3() const;
     QToolButton* SpeedButton4() const;
     QToolButton* SpeedButton5() const;
     QToolButton* SpeedButton6() const;
     // The find bar (Ctrl+F opens it, F3 finds the next match).
     PreviewFindBar* FindBar() const;
+    // The side panel of the report's groups (shown when the report has an outline).
+    PreviewOutline* Indice() const;
     QMenu* PopupMenu1() const { return FPopupMenu1; }
+    QAction* Exporta1() const;
+    QAction* PDF1() const;
 
 public Q_SLOTS:
     void B_SairClick(QObject* Sender);
     void B_ImprimeClick(QObject* Sender);
     void B_ExportaClick(QObject* Sender);
+    void B_PDFClick(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
     void SpeedButton4Click(QObject* Sender);
     void SpeedButton5Click(QObject* Sender);
@@ -106,15 +122,21 @@ protected:
 
 private:
     int BottomPosition() const;
+    void LastPage();
+    // The tool bar is placed by hand: the export commands shown follow printing, the paging
+    // and zoom groups follow them.
+    void PlaceToolBar();
     // Sets the viewer's zoom from the zoom list's current entry.
     void AdrockComboBox1ApplyZoom();
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     QMenu* FPopupMenu1 = nullptr;
     PreviewFindBar* FFindBar = nullptr;
+    PreviewOutline* FOutline = nullptr;
     QAction* FLocalizar1 = nullptr;
     QAction* FLocalizarProxima1 = nullptr;
     std::function<void(QWidget*)> FExportCommand;
+    QString FPdfFileName;
     bool FExecuted = false;
 };
 

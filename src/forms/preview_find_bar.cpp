@@ -1,5 +1,7 @@
 #include "forms/preview_find_bar.h"
 
+#include "forms/error_display.h"
+#include "forms/long_work.h"
 #include "platform/report/report_viewer.h"
 
 #include <QHBoxLayout>
@@ -64,7 +66,14 @@ void PreviewFindBar::open()
 
 void PreviewFindBar::find()
 {
-    showFound(m_viewer->findText(m_text->text()));
+    runCommand(window(), [this] {
+        // The first search lays out every page and reads their texts: the clerk sees it work.
+        if (!m_viewer->isFindPrepared() && !m_text->text().isEmpty()) {
+            LongWork work(window(), QStringLiteral("Preparando a busca..."));
+            m_viewer->prepareFind(work.progress());
+        }
+        showFound(m_viewer->findText(m_text->text()));
+    });
 }
 
 void PreviewFindBar::findNext()
@@ -74,7 +83,7 @@ void PreviewFindBar::findNext()
         return;
     }
     // A text typed before the bar was hidden, or a report generated since, is looked for anew.
-    if (m_viewer->matchCount() == 0)
+    if (!m_viewer->hasMatch())
         find();
     else
         showFound(m_viewer->findNext());
@@ -82,7 +91,7 @@ void PreviewFindBar::findNext()
 
 void PreviewFindBar::findPrevious()
 {
-    if (m_viewer->matchCount() == 0)
+    if (!m_viewer->hasMatch())
         find();
     else
         showFound(m_viewer->findPrevious());

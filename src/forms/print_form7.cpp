@@ -2,6 +2,7 @@
 
 #include "forms/error_display.h"
 #include "forms/preview7.h"
+#include "forms/toolbar_look.h"
 
 #include "ui_print_form7.h"
 
@@ -57,11 +58,7 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
         part->setGeometry(geometry);
         part->show();
     }
-    for (QToolButton* button : {ui->B_Visualiza, ui->B_Imprime, ui->B_Sair}) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, QColor(0, 0, 128)); // navy
-        button->setPalette(palette);
-    }
+    applyToolBarLook(ToolBar1());
 
     FPrint_PopupMenu = new QMenu(this);
     FPrint_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));

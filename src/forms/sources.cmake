@@ -7,6 +7,10 @@ set(R14_FORMS_SOURCES
   print_form7.h print_form7.cpp print_form7.ui
   preview7.h preview7.cpp preview7.ui
   preview_find_bar.h preview_find_bar.cpp
+  preview_outline.h preview_outline.cpp
   toolbar_icons.h toolbar_icons.cpp
+  toolbar_look.h toolbar_look.cpp
+  long_work.h long_work.cpp
+  pdf_save_command.h pdf_save_command.cpp
 )
 list(TRANSFORM R14_FORMS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

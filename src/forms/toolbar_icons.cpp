@@ -7,38 +7,70 @@ namespace r14::forms {
 
 namespace {
 
-QPixmap drawPrinter(int size)
+const QPen kOutline(QColor(0x30, 0x30, 0x40), 1.5);
+
+// On a 32-unit square, outline pen and white brush set.
+void drawPrinter(QPainter& painter)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-    const QPen outline(QColor(0x30, 0x30, 0x40), 1.5);
-    painter.setPen(outline);
-    painter.setBrush(Qt::white);
     painter.drawRect(QRectF(9, 3, 14, 9)); // paper going in
     painter.setBrush(QColor(0x70, 0x78, 0x88));
     painter.drawRoundedRect(QRectF(3, 11, 26, 12), 2, 2); // body
     painter.setBrush(QColor(0x40, 0xc0, 0x40));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QRectF(24, 14, 3, 3)); // power light
-    painter.setPen(outline);
+    painter.setPen(kOutline);
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(8, 19, 16, 10)); // printed sheet
     painter.drawLine(QPointF(11, 23), QPointF(21, 23));
     painter.drawLine(QPointF(11, 26), QPointF(18, 26));
-    return pixmap;
+}
+
+// A sheet with a folded corner and a red band across it, the common sign of a PDF file.
+void drawPdf(QPainter& painter)
+{
+    const QPointF sheet[] = {{6, 2}, {20, 2}, {26, 8}, {26, 30}, {6, 30}};
+    painter.drawPolygon(sheet, 5);
+    painter.drawPolyline(QPolygonF({{20, 2}, {20, 8}, {26, 8}})); // the fold
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xc8, 0x20, 0x20));
+    painter.drawRect(QRectF(3, 14, 20, 9));
+    painter.setPen(QPen(Qt::white, 1.6));
+    // "P", "D", "F" as strokes: no font to fall back on at 16 pixels.
+    painter.drawPolyline(QPolygonF({{6, 21}, {6, 16}, {8.5, 16}, {8.5, 18.5}, {6, 18.5}}));
+    painter.drawPolyline(
+        QPolygonF({{11, 16}, {11, 21}, {12.5, 21}, {14, 19.5}, {14, 17.5}, {12.5, 16}, {11, 16}}));
+    painter.drawPolyline(QPolygonF({{20, 16}, {17, 16}, {17, 21}}));
+    painter.drawLine(QPointF(17, 18.5), QPointF(19.5, 18.5));
+}
+
+QIcon iconOf(void (*draw)(QPainter&))
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        painter.setPen(kOutline);
+        painter.setBrush(Qt::white);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
 
 QIcon printerIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(drawPrinter(size));
-    return icon;
+    return iconOf(drawPrinter);
+}
+
+QIcon pdfIcon()
+{
+    return iconOf(drawPdf);
 }
 
 } // namespace r14::forms

@@ -8,5 +8,7 @@ namespace r14::forms {
 
 // A printer: paper going in on top, the body, the printed sheet coming out.
 QIcon printerIcon();
+// A sheet marked "PDF".
+QIcon pdfIcon();
 
 } // namespace r14::forms

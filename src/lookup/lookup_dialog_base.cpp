@@ -1,6 +1,7 @@
 #include "lookup/lookup_dialog_base.h"
 
 #include "forms/error_display.h"
+#include "forms/toolbar_look.h"
 #include "lookup/lookup_grid_model.h"
 #include "lookup/wait_cursor.h"
 #include "platform/widgets/combo_width.h"
@@ -48,10 +49,10 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
     FWidgets.B_Cancela->setIcon(s->standardIcon(QStyle::SP_DialogCancelButton));
     FWidgets.B_Localiza->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     FWidgets.B_Tabela->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (QToolButton* b : {FWidgets.B_OK, FWidgets.B_Cancela, FWidgets.B_Localiza, FWidgets.B_Tabela}) {
+    for (QToolButton* b :
+         {FWidgets.B_OK, FWidgets.B_Cancela, FWidgets.B_Localiza, FWidgets.B_Tabela})
         b->setFocusPolicy(Qt::NoFocus);
-        b->setIconSize(QSize(16, 16));
-    }
+    r14::forms::applyToolBarLook(findChild<QWidget*>(QStringLiteral("Panel_ToolBar")));
 
     FWidgets.ComboBox2->clear();
     FWidgets.ComboBox2->addItems(operatorItems());

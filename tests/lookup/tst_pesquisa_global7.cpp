@@ -3,6 +3,9 @@
 #include "lookup/tf_pesquisaglobal7.h"
 
 #include "forms/error_display.h"
+#include "forms/preview7.h"
+#include "forms/print_form7.h"
+#include "lookup/tf_pesquisaglobal7report.h"
 #include "lookup_test_support.h"
 
 #include <QAbstractItemModel>
@@ -327,6 +330,51 @@ TEST_F(PesquisaGlobal7Test, ARejectedStatementRaisesBeforeTheWindowShows)
     EXPECT_ANY_THROW(dlg.Open("SELECT * FROM NAO_EXISTE", 1, 1, 1, pgSingle, ""));
     EXPECT_THROW(dlg.Open(kProdutos, 3, 1, 1, pgSingle, ""), std::out_of_range);
     EXPECT_FALSE(dlg.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// What a clerk sees of a tool bar: its background, and each caption's colour and weight.
+struct ToolBarLook
+{
+    QColor background;
+    QColor caption;
+    bool bold;
+    bool operator==(const ToolBarLook&) const = default;
+};
+
+ToolBarLook lookOf(QWidget* bar)
+{
+    auto* button = bar->findChild<QToolButton*>();
+    if (!button)
+        return {};
+    const QImage shot = bar->grab().toImage();
+    return {shot.pixelColor(shot.width() - 1, shot.height() / 2), button->palette().color(QPalette::ButtonText),
+            button->font().bold()};
+}
+
+// The report window, the lookup dialogs and the preview show their commands alike.
+TEST_F(PesquisaGlobal7Test, ToolBarsOfTheReportWindowTheLookupsAndThePreviewShareOneLook)
+{
+    r14::forms::TCF_Print_Form7 form;
+    r14::forms::TCF_Preview7 preview;
+    TF_PesquisaGlobal7Report multiple{db->connection()};
+    QWidget* bars[] = {form.findChild<QWidget*>(QStringLiteral("ToolBar1")),
+                       dlg.findChild<QWidget*>(QStringLiteral("Panel_ToolBar")),
+                       multiple.findChild<QWidget*>(QStringLiteral("Panel_ToolBar")),
+                       preview.findChild<QWidget*>(QStringLiteral("ToolBar1"))};
+    const ToolBarLook expected{Qt::white, QColor(0, 0, 128), true};
+    for (QWidget* bar : bars) {
+        ASSERT_NE(bar, nullptr);
+        bar->window()->show();
+        const ToolBarLook look = lookOf(bar);
+        EXPECT_EQ(look.background, expected.background) << qPrintable(bar->window()->metaObject()->className());
+        EXPECT_EQ(look.caption, expected.caption) << qPrintable(bar->window()->metaObject()->className());
+        EXPECT_TRUE(look.bold) << qPrintable(bar->window()->metaObject()->className());
+        bar->window()->hide();
+    }
 }
 
 } // namespace

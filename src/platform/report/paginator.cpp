@@ -165,6 +165,8 @@ void Paginator::processRow(Flow& flow, int row, bool reprintMain)
                 newPage(reprintMain ? g : 0, mainRow);
         }
         placeBand(flow, group.header(), row, reprintMain ? g : 0);
+        if (m_groupStart && flow.report == &m_report)
+            m_groupStart(g, row, m_pagesCompleted);
     }
     flow.calcs.accumulate(flow.data, row);
     placeBand(flow, flow.report->detail(), row, reprintMain ? count : 0);

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +45,10 @@ public:
     // Hands over the pages completed since the last call (empty when not emitting).
     std::vector<std::unique_ptr<PageDisplayList>> takePages();
     int rowsDone() const { return m_flow.row; }
+    // Told each time a group of the main report starts: the group's index, its first record
+    // and the 0-based page its header is placed on (hidden headers too).
+    using GroupStartHook = std::function<void(int group, int row, int page)>;
+    void setGroupStartHook(GroupStartHook hook) { m_groupStart = std::move(hook); }
     int rowCount() const { return m_flow.rows; }
 
 private:
@@ -177,6 +182,7 @@ private:
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
     bool m_pageHasBody = false;
+    GroupStartHook m_groupStart;
     bool m_inPageFrame = false; // printing the page header, footer or reprinted headers
     int m_pagesCompleted = 0;
     std::unique_ptr<PageDisplayList> m_page;

@@ -236,6 +236,75 @@ void PdfWriter::writeStreamObject(int id, const QByteArray& dict, const QByteArr
     endObject();
 }
 
+namespace {
+
+// A text string of the file's dictionaries, in UTF-16 so any title reads back as written.
+QByteArray textString(QStringView text)
+{
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex4(hex, c.unicode());
+    return hex + '>';
+}
+
+QByteArray ref(int id)
+{
+    return QByteArray::number(id) + " 0 R";
+}
+
+} // namespace
+
+void PdfWriter::writeOutline()
+{
+    // Each entry's parent is the last one before it of a lower level (the root for level 0).
+    const size_t n = m_outline.size();
+    std::vector<int> ids(n), parent(n, -1), first(n, -1), last(n, -1), prev(n, -1), next(n, -1),
+        children(n, 0);
+    int rootFirst = -1, rootLast = -1, rootChildren = 0;
+    std::vector<int> open; // the chain of entries the next one may hang under
+    for (size_t i = 0; i < n; ++i) {
+        ids[i] = reserveObject();
+        while (!open.empty() && m_outline[size_t(open.back())].level >= m_outline[i].level)
+            open.pop_back();
+        const int up = open.empty() ? -1 : open.back();
+        parent[i] = up;
+        int& firstOf = up < 0 ? rootFirst : first[size_t(up)];
+        int& lastOf = up < 0 ? rootLast : last[size_t(up)];
+        if (lastOf >= 0) {
+            next[size_t(lastOf)] = int(i);
+            prev[i] = lastOf;
+        } else {
+            firstOf = int(i);
+        }
+        lastOf = int(i);
+        ++(up < 0 ? rootChildren : children[size_t(up)]);
+        open.push_back(int(i));
+    }
+    beginObject(m_outlinesId);
+    if (n == 0)
+        write("<< /Type /Outlines /Count 0 >>");
+    else
+        write("<< /Type /Outlines /First " + ref(ids[size_t(rootFirst)]) + " /Last "
+              + ref(ids[size_t(rootLast)]) + " /Count " + QByteArray::number(rootChildren) + " >>");
+    endObject();
+    for (size_t i = 0; i < n; ++i) {
+        const int page = qBound(0, m_outline[i].page, int(m_pages.size()) - 1);
+        QByteArray item = "<< /Title " + textString(m_outline[i].title) + " /Parent "
+            + ref(parent[i] < 0 ? m_outlinesId : ids[size_t(parent[i])]);
+        if (prev[i] >= 0)
+            item += " /Prev " + ref(ids[size_t(prev[i])]);
+        if (next[i] >= 0)
+            item += " /Next " + ref(ids[size_t(next[i])]);
+        if (first[i] >= 0) // folded: a negative count of the entries under it
+            item += " /First " + ref(ids[size_t(first[i])]) + " /Last " + ref(ids[size_t(last[i])])
+                + " /Count " + QByteArray::number(-children[i]);
+        item += " /Dest [" + ref(m_pages.empty() ? m_pagesId : m_pages[size_t(page)]) + " /Fit] >>";
+        beginObject(ids[i]);
+        write(item);
+        endObject();
+    }
+}
+
 void PdfWriter::open(const QString& title)
 {
     m_output = std::make_unique<r14::files::ReplacingFile>(m_path);
@@ -244,15 +313,13 @@ void PdfWriter::open(const QString& title)
     m_pagesId = reserveObject();
     m_resourcesId = reserveObject();
     m_infoId = reserveObject();
+    m_outlinesId = reserveObject();
     beginObject(catalog);
-    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R >>");
+    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R /Outlines "
+          + QByteArray::number(m_outlinesId) + " 0 R >>");
     endObject();
-    QByteArray titleHex = "<FEFF";
-    for (QChar c : title)
-        hex4(titleHex, c.unicode());
-    titleHex += '>';
     beginObject(m_infoId);
-    write("<< /Title " + titleHex + " /Producer (r14 report engine) >>");
+    write("<< /Title " + textString(title) + " /Producer (r14 report engine) >>");
     endObject();
     m_content.reserve(64 * 1024);
 }
@@ -566,6 +633,8 @@ void PdfWriter::close()
     beginObject(m_pagesId);
     write("<< /Type /Pages /Kids " + kids + " /Count " + QByteArray::number(qsizetype(m_pages.size())) + " >>");
     endObject();
+
+    writeOutline();
 
     const qint64 xref = m_pos;
     QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";

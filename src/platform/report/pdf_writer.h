@@ -14,6 +14,7 @@
 #include "platform/report/background_deflate.h"
 #include "platform/report/display_list.h"
 #include "platform/report/font_table.h"
+#include "platform/report/report_document.h"
 
 #include "platform/files/replacing_file.h"
 
@@ -36,6 +37,12 @@ public:
     // it cannot be created.
     void open(const QString& title);
     void addPage(const PageDisplayList& page, int pageCount);
+    // The bookmarks written with the file (before close()): nested by level, each opening its
+    // page whole; entries under another start folded.
+    void setOutline(std::vector<ReportDocument::OutlineEntry> outline)
+    {
+        m_outline = std::move(outline);
+    }
     // Writes fonts, page tree and cross-reference table, then puts the file in place of its
     // target; throws r14::files::FileError with the system's reason when a write fails. A
     // writer destroyed without close() leaves the target as it was.
@@ -56,6 +63,7 @@ private:
     void appendText(QByteArray& out, Face& f, QStringView text);
     int imageObject(const QImage& image);
     void writeFont(Face& f);
+    void writeOutline();
     void write(const QByteArray& bytes);
     void write(const char* text);
 
@@ -71,6 +79,8 @@ private:
     int m_pagesId = 0;
     int m_resourcesId = 0;
     int m_infoId = 0;
+    int m_outlinesId = 0;
+    std::vector<ReportDocument::OutlineEntry> m_outline;
     QByteArray m_content;
     QByteArray m_buffer;
     struct PendingContent

@@ -68,6 +68,17 @@ public:
 
     Group& addGroup(const QString& name, const QString& breakField);
     const std::vector<std::unique_ptr<Group>>& groups() const { return m_groups; }
+
+    // The outline of the produced document (PDF bookmarks): the groups whose starts it lists,
+    // outermost first, each entry titled by a field of the group's first record (a date as
+    // "dd/mm/yyyy"). Groups left out do not show; an empty list makes no outline.
+    struct OutlineLevel
+    {
+        QString group;
+        QString titleField;
+    };
+    void setOutline(std::vector<OutlineLevel> levels) { m_outline = std::move(levels); }
+    const std::vector<OutlineLevel>& outline() const { return m_outline; }
     Group* findGroup(const QString& name) const;
     int groupIndex(const QString& name) const;
 
@@ -126,6 +137,7 @@ private:
     Band m_detail;
     Band m_summary;
     std::vector<std::unique_ptr<Group>> m_groups;
+    std::vector<OutlineLevel> m_outline;
     std::function<void()> m_beforePrint;
     const QHash<QString, Element*>& elementIndex() const;
     mutable QHash<QString, Element*> m_elementIndex;

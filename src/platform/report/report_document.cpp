@@ -34,6 +34,36 @@ void ReportDocument::start(const ProgressCallback& progress, const FirstPageCall
         m_knownCount = counter.pagesCompleted();
     }
     m_paginator = std::make_unique<Paginator>(m_report, m_fonts, true, m_printTime);
+    m_outline.clear();
+    recordOutline();
+}
+
+void ReportDocument::recordOutline()
+{
+    const DataPipeline* data = m_report.pipeline();
+    if (m_report.outline().empty() || !data)
+        return;
+    // By the paginator's group index: the outline level and the column of its title.
+    const auto& groups = m_report.groups();
+    std::vector<std::pair<int, int>> levelOf(groups.size(), {-1, -1});
+    for (size_t l = 0; l < m_report.outline().size(); ++l) {
+        const Report::OutlineLevel& level = m_report.outline()[l];
+        for (size_t g = 0; g < groups.size(); ++g)
+            if (groups[g]->name() == level.group)
+                levelOf[g] = {int(l), data->columnIndex(level.titleField)};
+    }
+    m_paginator->setGroupStartHook(
+        [this, data, levelOf = std::move(levelOf)](int group, int row, int page) {
+            const auto [level, column] = levelOf[size_t(group)];
+            if (level < 0)
+                return;
+            const QVariant value = column >= 0 ? data->value(row, column) : QVariant();
+            const QString title =
+                value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime
+                ? value.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                : value.toString();
+            m_outline.push_back({level, page, title});
+        });
 }
 
 void ReportDocument::collect()

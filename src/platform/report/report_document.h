@@ -63,8 +63,19 @@ public:
     void releasePage(int index);
     size_t approximateBytes() const;
 
+    // The outline the report asks for (Report::setOutline), as far as the pages are laid out:
+    // complete once the production is.
+    struct OutlineEntry
+    {
+        int level; // 0 for the outermost group of the outline
+        int page;  // 0-based
+        QString title;
+    };
+    const std::vector<OutlineEntry>& outline() const { return m_outline; }
+
 private:
     void collect();
+    void recordOutline();
 
     Report& m_report;
     FontTable m_fonts;
@@ -72,6 +83,7 @@ private:
     PageStore m_pages;
     QDateTime m_printTime;
     int m_knownCount = 0;
+    std::vector<OutlineEntry> m_outline;
 };
 
 } // namespace r14::report

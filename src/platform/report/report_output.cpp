@@ -5,6 +5,7 @@
 
 #include "platform/files/replacing_file.h"
 
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -20,14 +21,20 @@ QPageLayout layoutOf(const Report& report)
     return QPageLayout(report.pageSize(), report.orientation(), QMarginsF(0, 0, 0, 0));
 }
 
-// Paints pages [first, last] on an open painter, laying out as it goes; pages that were not
-// kept before are dropped once painted.
-void paintPages(ReportDocument& doc, QPainter& painter, int first, int last,
+// Paints the pages `wanted` takes (1-based; every page when it takes none) on an open
+// painter, laying out as it goes; pages that were not kept before are dropped once painted.
+void paintPages(ReportDocument& doc, QPainter& painter, const QPageRanges& wanted,
                 const std::function<bool()>& newPage, const ProgressCallback& progress)
 {
-    for (int i = first; (last < 0 || i <= last) && doc.ensurePage(i); ++i) {
-        if (i > first && !newPage())
+    const int last = wanted.isEmpty() ? -1 : wanted.lastPage() - 1;
+    bool first = true;
+    for (int i = wanted.isEmpty() ? 0 : wanted.firstPage() - 1;
+         (last < 0 || i <= last) && doc.ensurePage(i); ++i) {
+        if (!wanted.isEmpty() && !wanted.contains(i + 1))
+            continue;
+        if (!first && !newPage())
             throw std::runtime_error("cannot start a new page on the output device");
+        first = false;
         PagePainter::paint(painter, doc.page(i), doc.fonts(), doc.pageCount());
         if (progress)
             progress(i + 1, doc.pageCountKnown() ? doc.pageCount() : 0);
@@ -52,6 +59,7 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
             writer.addPage(doc.page(i), doc.pageCount());
             done(i + 1);
         }
+        writer.setOutline(doc.outline());
         writer.close();
         return;
     }
@@ -65,7 +73,9 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
         QPainter painter;
         if (!painter.begin(&writer))
             throw std::runtime_error("cannot write the PDF file " + path.toStdString());
-        paintPages(doc, painter, 0, -1, [&] { return writer.newPage(); }, [&](int pages, int) { done(pages); });
+        paintPages(
+            doc, painter, {}, [&] { return writer.newPage(); },
+            [&](int pages, int) { done(pages); });
         if (!painter.end())
             throw std::runtime_error("cannot finish the PDF file " + path.toStdString());
     }
@@ -97,37 +107,65 @@ void printDocument(ReportDocument& doc, QPrinter& printer, const ProgressCallbac
     printer.setFullPage(true);
     printer.setResolution(72);
     printer.setPageLayout(layoutOf(doc.report()));
-    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
+    // A page list ("1-3, 7") prints those pages only; "all" holds none.
+    const QPageRanges wanted = printer.pageRanges();
     // Printers that cannot make copies themselves get them page by page.
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("cannot open the printer");
-    for (int c = 0; c < copies; ++c) {
-        if (c > 0 && !printer.newPage())
-            throw std::runtime_error("cannot start a new page on the printer");
-        paintPages(doc, painter, first, last, [&] { return printer.newPage(); }, progress);
+    try {
+        for (int c = 0; c < copies; ++c) {
+            if (c > 0 && !printer.newPage())
+                throw std::runtime_error("cannot start a new page on the printer");
+            paintPages(
+                doc, painter, wanted, [&] { return printer.newPage(); }, progress);
+        }
+    } catch (...) {
+        // A job stopped half-way (cancelled, failed) is withdrawn, not sent half-printed.
+        printer.abort();
+        throw;
     }
     painter.end();
 }
 
-bool printWithDialog(ReportDocument& doc, QWidget* parent)
+std::unique_ptr<QPrinter> choosePrinter(ReportDocument& doc, QWidget* parent, int currentPage,
+                                        const ProgressCallback& progress)
 {
     if (!doc.isStarted())
-        doc.start();
-    doc.layoutAll(); // the dialog offers the page range, so the count must be final
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc.report().documentName());
-    printer.setPageLayout(layoutOf(doc.report()));
-    QPrintDialog dialog(&printer, parent);
+        doc.start(progress);
+    // The dialog offers the page range, so the count must be final; the first pass has it
+    // whenever the report prints it, and then nothing is laid out ahead of the dialog.
+    if (!doc.pageCountKnown())
+        doc.layoutAll(progress);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(doc.report().documentName());
+    printer->setPageLayout(layoutOf(doc.report()));
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile
-                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
+        | QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies
+        | QAbstractPrintDialog::PrintShowPageSize;
+    if (currentPage > 0)
+        options |= QAbstractPrintDialog::PrintCurrentPage;
+    dialog.setOptions(options);
     dialog.setMinMax(1, qMax(1, doc.pageCount()));
     if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    if (printer->printRange() == QPrinter::CurrentPage) {
+        QPageRanges current;
+        current.addPage(currentPage);
+        printer->setPageRanges(current);
+    }
+    return printer;
+}
+
+bool printWithDialog(ReportDocument& doc, QWidget* parent)
+{
+    const std::unique_ptr<QPrinter> printer = choosePrinter(doc, parent);
+    if (!printer)
         return false;
-    printDocument(doc, printer);
+    printDocument(doc, *printer);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/report/report_document.h"
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -25,10 +27,16 @@ int renderToPdf(Report& report, const QString& path, const ProgressCallback& pro
 void renderToPdf(ReportDocument& document, const QString& path, const ProgressCallback& progress = {},
                  PdfEngine engine = PdfEngine::DisplayList);
 
-// Prints on a configured printer: the page range the printer holds (all when none) and its
-// copies. Throws std::runtime_error when the printer cannot be opened.
+// Prints on a configured printer: the pages its range or page list holds (all when none) and
+// its copies. Throws std::runtime_error when the printer cannot be opened; a job that stops
+// on an error (a throwing progress callback too) is aborted, not printed in part.
 void printDocument(ReportDocument& document, QPrinter& printer, const ProgressCallback& progress = {});
-// Shows the print dialog, then prints; false when the user cancels. The job's name is the
+// Shows the print dialog (printer, copies, a page range or a page list, print to a PDF file
+// and, when `currentPage` is given, 1-based, that page alone) and returns the chosen printer, or
+// null when the user cancels. Starts the production first if it is not, with `progress`.
+std::unique_ptr<QPrinter> choosePrinter(ReportDocument& document, QWidget* parent = nullptr,
+                                        int currentPage = 0, const ProgressCallback& progress = {});
+// choosePrinter, then printDocument; false when the user cancels. The job's name is the
 // report's document name.
 bool printWithDialog(ReportDocument& document, QWidget* parent = nullptr);
 

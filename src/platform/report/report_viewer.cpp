@@ -7,11 +7,14 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <future>
+#include <iterator>
 #include <system_error>
 
 namespace r14::report {
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kSpace = 30;       // pixels of background around the page
 constexpr int kSliceMs = 25;     // layout time per event-loop turn while generating
+// The zooms Ctrl+wheel steps through, from a page of thumbnails to the print of a small digit.
+constexpr int kWheelZooms[] = {10, 25, 50, 75, 100, 125, 150, 200, 300, 400};
 
 // A page as the view shows it: white paper at `scale` pixels a point (times the screen's
 // ratio), painted at 72 dpi so text measures as laid out. Its ratio stays 1 until it is done.
@@ -121,14 +126,18 @@ protected:
         p.drawImage(QPoint(kSpace, kSpace), m_image);
         p.translate(kSpace, kSpace);
         p.scale(scale, scale);
-        for (size_t i = 0; i < m_viewer->m_matches.size(); ++i) {
-            const Match& m = m_viewer->m_matches[i];
-            if (m.page != m_viewer->m_page)
-                continue;
-            const TextRun& run = page.texts[size_t(m.run)];
+        if (m_viewer->m_findText.isEmpty() || !m_viewer->m_index.isBuilt())
+            return;
+        const bool matchPage = m_viewer->m_page == m_viewer->m_matchPage;
+        const std::vector<int> runs =
+            matchPage ? m_viewer->m_pageMatches : m_viewer->runsMatching(m_viewer->m_page);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const TextRun& run = page.texts[size_t(runs[i])];
             const QRectF r(run.x, run.y - doc->fonts().ascent(run.font), run.width,
                            doc->fonts().lineHeight(run.font));
-            p.fillRect(r, int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110) : QColor(255, 230, 0, 90));
+            p.fillRect(r,
+                       matchPage && int(i) == m_viewer->m_match ? QColor(255, 140, 0, 110)
+                                                                : QColor(255, 230, 0, 90));
         }
     }
 
@@ -173,6 +182,7 @@ ReportViewer::ReportViewer(QWidget* parent)
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &ReportViewer::generateSome);
@@ -191,20 +201,18 @@ void ReportViewer::setReport(Report* report)
     m_report = report;
     m_view->dropAhead();
     m_document.reset();
-    m_matches.clear();
-    m_match = -1;
+    resetFind();
     m_page = 0;
     m_view->invalidate();
     updateGeometry();
     setStatus(QString());
 }
 
-void ReportViewer::generate()
+void ReportViewer::generate(const ProgressCallback& progress)
 {
     if (!m_report || m_generating)
         return;
-    m_matches.clear();
-    m_match = -1;
+    resetFind();
     m_page = 0;
     m_view->dropAhead();
     m_document = std::make_unique<ReportDocument>(*m_report);
@@ -215,7 +223,7 @@ void ReportViewer::generate()
     }
     setStatus(QStringLiteral("Gerando o relatório..."));
     try {
-        m_document->start({}, [this](std::unique_ptr<PageDisplayList> first) {
+        m_document->start(progress, [this](std::unique_ptr<PageDisplayList> first) {
             m_view->paintAhead(std::move(first), m_document->fonts());
         });
         m_document->ensurePage(0);
@@ -232,6 +240,14 @@ void ReportViewer::generate()
     else
         m_timer->start();
     updateStatus();
+}
+
+void ReportViewer::resetFind()
+{
+    m_index.clear();
+    m_matchPage = -1;
+    m_pageMatches.clear();
+    m_match = -1;
 }
 
 void ReportViewer::generateSome()
@@ -264,12 +280,12 @@ void ReportViewer::generateSome()
     updateStatus();
 }
 
-void ReportViewer::finishGeneration()
+void ReportViewer::finishGeneration(const ProgressCallback& progress)
 {
     if (!m_generating || !m_document)
         return;
     try {
-        m_document->layoutAll();
+        m_document->layoutAll(progress);
     } catch (...) {
         endGeneration();
         throw;
@@ -281,7 +297,10 @@ void ReportViewer::finishGeneration()
 void ReportViewer::endGeneration()
 {
     m_timer->stop();
+    const bool finished = m_generating && m_document && m_document->isComplete();
     m_generating = false;
+    if (finished)
+        emit generationFinished();
     if (m_busyCursor) {
         QApplication::restoreOverrideCursor();
         m_busyCursor = false;
@@ -297,12 +316,12 @@ void ReportViewer::firstPage() { gotoPage(1); }
 void ReportViewer::priorPage() { gotoPage(absolutePageNo() - 1); }
 void ReportViewer::nextPage() { gotoPage(absolutePageNo() + 1); }
 
-void ReportViewer::lastPage()
+void ReportViewer::lastPage(const ProgressCallback& progress)
 {
     if (!m_document)
         return;
     if (!m_document->pageCountKnown())
-        finishGeneration();
+        finishGeneration(progress);
     gotoPage(m_document->pageCount());
 }
 
@@ -367,6 +386,62 @@ void ReportViewer::setZoomPercentage(int percent)
     setZoomMode(ZoomMode::Percentage);
 }
 
+void ReportViewer::zoomStep(int steps)
+{
+    const int now = zoomPercentage();
+    int next = now;
+    if (steps > 0) {
+        for (int z : kWheelZooms)
+            if (z > now) {
+                next = z;
+                break;
+            }
+    } else {
+        for (auto it = std::rbegin(kWheelZooms); it != std::rend(kWheelZooms); ++it)
+            if (*it < now) {
+                next = *it;
+                break;
+            }
+    }
+    if (next == now && m_zoomMode == ZoomMode::Percentage)
+        return;
+    // The same place of the page stays in view, as near as the new size allows.
+    QScrollBar* bars[] = {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()};
+    double at[2];
+    for (int i = 0; i < 2; ++i)
+        at[i] = (bars[i]->value() + bars[i]->pageStep() / 2.0)
+            / qMax(1, bars[i]->maximum() + bars[i]->pageStep());
+    setZoomPercentage(next);
+    for (int i = 0; i < 2; ++i)
+        bars[i]->setValue(
+            int(at[i] * (bars[i]->maximum() + bars[i]->pageStep()) - bars[i]->pageStep() / 2.0));
+    emit zoomChanged(zoomPercentage());
+}
+
+bool ReportViewer::wheelTurn(QWheelEvent* wheel)
+{
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0)
+        return false;
+    if (wheel->modifiers() & Qt::ControlModifier) {
+        zoomStep(delta > 0 ? 1 : -1);
+        return true;
+    }
+    // At the end of a page the wheel goes on into the next one, as the keys do.
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (delta < 0 && bar->value() >= bar->maximum() && absolutePageNo() < pageCount()) {
+        nextPage();
+        bar->setValue(0);
+        return true;
+    }
+    if (delta > 0 && bar->value() <= 0 && absolutePageNo() > 1) {
+        priorPage();
+        bar->setValue(bar->maximum());
+        return true;
+    }
+    return false;
+}
+
 int ReportViewer::zoomPercentage() const
 {
     if (m_zoomMode == ZoomMode::Percentage)
@@ -408,49 +483,95 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
     m_scroll->setGeometry(rect());
 }
 
-bool ReportViewer::print()
+bool ReportViewer::print(const PrintJob& job)
 {
     if (m_generating || !m_document)
         return false;
-    const bool printed = printWithDialog(*m_document, this);
+    const std::unique_ptr<QPrinter> printer = choosePrinter(*m_document, this, absolutePageNo());
+    const bool printed = printer != nullptr;
+    if (printer) {
+        if (job)
+            job(*m_document, *printer);
+        else
+            printDocument(*m_document, *printer);
+    }
     // Back to the screen: the same pages, the same place.
     m_view->invalidate();
     updateStatus();
     return printed;
 }
 
+void ReportViewer::prepareFind(const ProgressCallback& progress)
+{
+    if (!m_document || m_index.isBuilt())
+        return;
+    finishGeneration(progress);
+    m_index.build(*m_document, progress);
+}
+
+std::vector<int> ReportViewer::runsMatching(int page)
+{
+    if (!m_findKey.isEmpty())
+        return m_index.runsHolding(page, m_findKey);
+    // A text the index cannot hold (a character beyond Latin-1): compared run by run.
+    std::vector<int> runs;
+    const PageDisplayList& list = m_document->page(page);
+    for (size_t r = 0; r < list.texts.size(); ++r)
+        if (list.text(list.texts[r]).contains(m_findText, Qt::CaseInsensitive))
+            runs.push_back(int(r));
+    return runs;
+}
+
+bool ReportViewer::pageMatches(int page)
+{
+    return m_findKey.isEmpty() ? !runsMatching(page).empty() : m_index.pageHolds(page, m_findKey);
+}
+
 bool ReportViewer::findText(const QString& text)
 {
     m_findText = text;
-    m_matches.clear();
+    m_findKey = PageTextIndex::key(text);
+    m_matchPage = -1;
+    m_pageMatches.clear();
     m_match = -1;
     if (!m_document || text.isEmpty()) {
         m_view->update();
         return false;
     }
-    finishGeneration();
-    for (int p = 0; p < m_document->pagesLaidOut(); ++p) {
-        const PageDisplayList& page = m_document->page(p);
-        for (size_t r = 0; r < page.texts.size(); ++r) {
-            if (page.text(page.texts[r]).contains(text, Qt::CaseInsensitive))
-                m_matches.push_back({p, int(r)});
-        }
-    }
-    if (m_matches.empty()) {
+    prepareFind();
+    // Only the pages up to the first match are looked at: a keystroke costs what it takes to
+    // get there, not a search of every page.
+    return gotoMatchFrom(m_page, 1);
+}
+
+bool ReportViewer::gotoMatchFrom(int page, int step)
+{
+    const int pages = m_index.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        const int p = ((page + step * i) % pages + pages) % pages;
+        if (!pageMatches(p))
+            continue;
+        m_matchPage = p;
+        m_pageMatches = runsMatching(p);
+        m_match = step > 0 ? 0 : int(m_pageMatches.size()) - 1;
+        showPage(p);
         m_view->update();
-        return false;
+        return true;
     }
-    // Start at the first match on or after the current page.
-    m_match = 0;
-    for (size_t i = 0; i < m_matches.size(); ++i) {
-        if (m_matches[i].page >= m_page) {
-            m_match = int(i);
-            break;
-        }
-    }
-    showPage(m_matches[size_t(m_match)].page);
     m_view->update();
-    return true;
+    return false;
+}
+
+int ReportViewer::matchCount()
+{
+    if (!m_document || m_findText.isEmpty() || !m_index.isBuilt())
+        return 0;
+    if (!m_findKey.isEmpty())
+        return m_index.countRunsHolding(m_findKey);
+    int count = 0;
+    for (int p = 0; p < m_index.pageCount(); ++p)
+        count += int(runsMatching(p).size());
+    return count;
 }
 
 bool ReportViewer::findNext()
@@ -465,13 +586,17 @@ bool ReportViewer::findPrevious()
 
 bool ReportViewer::stepMatch(int step)
 {
-    if (m_matches.empty())
+    if (m_matchPage < 0)
         return false;
-    const int count = int(m_matches.size());
-    m_match = ((m_match + step) % count + count) % count;
-    showPage(m_matches[size_t(m_match)].page);
-    m_view->update();
-    return true;
+    const int next = m_match + step;
+    if (next >= 0 && next < int(m_pageMatches.size())) {
+        m_match = next;
+        showPage(m_matchPage);
+        m_view->update();
+        return true;
+    }
+    // Round the report: the page after (or before) this one, this one last of all.
+    return gotoMatchFrom(m_matchPage + step, step);
 }
 
 int ReportViewer::verticalPosition() const { return m_scroll->verticalScrollBar()->value(); }
@@ -491,6 +616,8 @@ int ReportViewer::visibleHeight() const { return m_scroll->viewport()->height();
 
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+        return wheelTurn(static_cast<QWheelEvent*>(event));
     if (watched == m_scroll && event->type() == QEvent::Resize) {
         if (m_zoomMode != ZoomMode::Percentage)
             updateGeometry();

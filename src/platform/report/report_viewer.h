@@ -9,19 +9,24 @@
 // viewer gets (also the first, when a report was assigned while it was hidden); printing
 // through the print dialog (ignored while pages are being generated); finding text across all
 // pages with the match highlighted; keyboard reading across pages (Page Down at the bottom of a
-// page turns to the next one, Page Up at the top to the previous one's bottom). Signals
-// pageChanged and statusChanged.
+// page turns to the next one, Page Up at the top to the previous one's bottom), and so does the
+// mouse wheel at the end of a page; Ctrl+wheel zooms in steps from 10 % to 400 %. Signals
+// pageChanged, statusChanged and zoomChanged (the wheel's zooms).
 // Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
 // costs the same as scrolling a short one.
 
+#include "platform/report/page_text_index.h"
 #include "platform/report/report_document.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QScrollArea;
 class QScrollBar;
+class QPrinter;
 class QTimer;
+class QWheelEvent;
 
 namespace r14::report {
 
@@ -39,16 +44,19 @@ public:
     Report* report() const { return m_report; }
     ReportDocument* document() const { return m_document.get(); }
 
-    // Produces the report's pages into the viewer. Handler and data errors pass through.
-    void generate();
+    // Produces the report's pages into the viewer: counts them when the report prints the
+    // count (with `progress`) and shows page 1; the rest follows from the event loop. Handler
+    // and data errors, and what `progress` throws, pass through.
+    void generate(const ProgressCallback& progress = {});
     bool isGenerating() const { return m_generating; }
-    // Runs the rest of the generation now (tests, printing).
-    void finishGeneration();
+    // Runs the rest of the generation now (tests, printing, finding).
+    void finishGeneration(const ProgressCallback& progress = {});
 
     void firstPage();
     void priorPage();
     void nextPage();
-    void lastPage();
+    // Lays out up to the last page when the count is not known yet, with `progress`.
+    void lastPage(const ProgressCallback& progress = {});
     // 1-based; clamped to the existing pages.
     void gotoPage(int page);
     int absolutePageNo() const { return m_page + 1; }
@@ -62,17 +70,31 @@ public:
     void setZoomPercentage(int percent);
     // The percentage in effect, whatever the mode.
     int zoomPercentage() const;
+    // The next zoom of the wheel's steps up (steps > 0) or down, keeping the place in view.
+    void zoomStep(int steps);
 
-    // Prints through the print dialog, then shows the screen again; false when ignored
-    // (still generating, nothing generated) or cancelled.
-    bool print();
+    // Prints through the print dialog (which offers the page on screen alone too), then shows
+    // the screen again; false when ignored (still generating, nothing generated) or cancelled.
+    // `job`, when given, prints on the chosen printer in place of printDocument (e.g. with
+    // progress feedback).
+    using PrintJob = std::function<void(ReportDocument& document, QPrinter& printer)>;
+    bool print(const PrintJob& job = {});
 
-    // Finds text (case-insensitive) across every page; shows and highlights the first match.
+    // Finds text (case-insensitive) across every page; shows the first match from the current
+    // page on (round to the first page) and highlights every match of the page shown. The first
+    // search of a production lays out every page and keeps their texts (PageTextIndex); later
+    // ones read only the pages up to their match.
     bool findText(const QString& text);
     // The next and the previous match, round from the last to the first and back.
     bool findNext();
     bool findPrevious();
-    int matchCount() const { return int(m_matches.size()); }
+    // The runs holding the text on every page (reads them all).
+    int matchCount();
+    // The work of the first search, done ahead (e.g. with progress feedback); once a production.
+    void prepareFind(const ProgressCallback& progress = {});
+    bool isFindPrepared() const { return m_index.isBuilt(); }
+    // Whether the last search found something to step from.
+    bool hasMatch() const { return m_matchPage >= 0; }
 
     QScrollArea* scrollArea() const { return m_scroll; }
     int verticalPosition() const;
@@ -88,6 +110,9 @@ public:
 signals:
     void pageChanged(int page);
     void statusChanged(const QString& status);
+    void zoomChanged(int percent);
+    // Every page is laid out: the document's outline is complete.
+    void generationFinished();
     // A handler or data error while the rest of the pages were laid out in the background
     // (errors while laying out page 1 are thrown by generate()).
     void generationFailed(const QString& message);
@@ -98,12 +123,14 @@ protected:
 
 private:
     bool stepMatch(int step);
+    void resetFind();
+    // Shows the first match from `page` on in the direction of `step`, round the report.
+    bool gotoMatchFrom(int page, int step);
+    std::vector<int> runsMatching(int page);
+    bool pageMatches(int page);
+    // Whether the wheel turned a page or zoomed; else the scroll area scrolls.
+    bool wheelTurn(QWheelEvent* wheel);
     class PageView;
-    struct Match
-    {
-        int page;
-        int run;
-    };
 
     void generateSome();
     void showPage(int index, bool force = false);
@@ -125,8 +152,11 @@ private:
     int m_percent = 100;
     QString m_status;
     QString m_findText;
-    std::vector<Match> m_matches;
-    int m_match = -1;
+    QByteArray m_findKey;
+    PageTextIndex m_index;
+    int m_matchPage = -1;           // the page of the current match, -1 for none
+    std::vector<int> m_pageMatches; // the runs of that page that match
+    int m_match = -1;               // the current one among them
 };
 
 } // namespace r14::report

@@ -17,6 +17,7 @@ set(R14_SHIPPING_SOURCES
   export/sheet_cells.h export/sheet_cells.cpp
   export/shipping_quarters_xlsx.h export/shipping_quarters_xlsx.cpp
   export/xlsx_save_command.h export/xlsx_save_command.cpp
+  export/pdf_file_name.h export/pdf_file_name.cpp
   currency_edit.h currency_edit.cpp
   form_lookups.qrc
   tf_rmapeamento_expedicao_quatos_v6.ui

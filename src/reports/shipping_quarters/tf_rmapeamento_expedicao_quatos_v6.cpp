@@ -1,18 +1,21 @@
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include "forms/error_display.h"
+#include "forms/long_work.h"
 #include "forms/preview7.h"
 #include "forms/silent_abort.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
+#include "lookup/wait_cursor.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 #include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
-#include "session/library_error.h"
 #include "session/global_library.h"
+#include "session/library_error.h"
 #include "session/shared_routines.h"
 #include "ui_tf_rmapeamento_expedicao_quatos_v6.h"
 
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPrinter>
 #include <QTimer>
 
 #include <cmath>
@@ -644,7 +648,14 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
 {
-    switch (FRun->execute(filter())) {
+    const ShippingQuartersFilter filtro = filter();
+    RunOutcome outcome = RunOutcome::Opened;
+    {
+        // Reading the report's data takes seconds on a large report: the busy cursor at once.
+        r14::lookup::WaitCursor hourglass;
+        outcome = FRun->execute(filtro);
+    }
+    switch (outcome) {
     case RunOutcome::SlaughterDatesReversed:
         Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
         ui->cxDateEditDataAbate->setFocus();
@@ -660,14 +671,22 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
     if (FOutputHandler) {
         FOutputHandler(relatorio, FRun->data());
     } else if (Sender == B_Visualiza()) {
-        Preview(Sender, &relatorio, [this](r14::forms::TCF_Preview7& preview) {
+        Preview(Sender, &relatorio, [this, &filtro](r14::forms::TCF_Preview7& preview) {
             preview.setExportCommand(QString::fromUtf8(kExcelCaption), QString::fromUtf8(kExcelToolTip),
                                      [this](QWidget* parent) { SalvarPlanilha(*FRun, parent); });
+            preview.setPdfFileName(
+                pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), filtro));
         });
     } else {
         r14::report::ReportDocument document(relatorio);
-        document.start();
-        r14::report::printWithDialog(document, this);
+        {
+            r14::forms::LongWork work(this, QStringLiteral("Contando as páginas..."));
+            document.start(work.progress());
+        }
+        if (const auto printer = r14::report::choosePrinter(document, this)) {
+            r14::forms::LongWork work(this, QStringLiteral("Imprimindo o relatório..."));
+            r14::report::printDocument(document, *printer, work.progress());
+        }
     }
 }
 

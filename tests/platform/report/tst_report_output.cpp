@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
@@ -172,6 +173,23 @@ TEST_F(ReportOutput, PrinterPrintsThePageRangeItHolds)
 
 // The print dialog driven as a user would: the print-to-file entry of the printer list, an
 // output path, Print. The pages land in that PDF file.
+// A page list prints its pages alone, in order, each numbered as in the whole report.
+TEST_F(ReportOutput, PrinterPrintsEveryPageOfAPageListAndNoOther)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file("list.pdf"));
+    printer.setPageRanges(QPageRanges::fromString(QStringLiteral("1, 3")));
+    ReportDocument doc(report);
+    doc.start();
+    printDocument(doc, printer);
+
+    const QStringList pages = runTool("pdftotext", {dir.file("list.pdf"), "-"}).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Página 1 de 3"));
+    EXPECT_TRUE(pages[1].contains("Página 3 de 3"));
+}
+
 TEST_F(ReportOutput, PrintDialogPrintsToTheChosenFile)
 {
     const QString path = dir.file("dialog.pdf");

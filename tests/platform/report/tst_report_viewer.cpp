@@ -185,6 +185,29 @@ TEST_F(Viewer, FindsTextAcrossPagesAndCyclesThroughMatches)
     EXPECT_FALSE(viewer.findText("inexistente"));
 }
 
+// Finding folds case as a reader does, also beyond ASCII and beyond Latin-1, and never joins
+// the end of one text to the start of the next.
+TEST_F(Viewer, FindsLettersOfAnyCaseAndNeverAcrossTwoTexts)
+{
+    data.addRow({QString("EXPEDIÇÃO Ōsaka")});
+    viewer.setReport(&report);
+    generateAll();
+    const struct
+    {
+        const char* typed;
+        int matches;
+    } cases[] = {
+        {"expedição", 1},
+        {"ōSAKA", 1},          // beyond Latin-1: compared text by text
+        {"Linha 1Linha 2", 0}, // two texts one after the other
+        {"1\nLinha", 0},
+    };
+    for (const auto& c : cases) {
+        viewer.findText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(viewer.matchCount(), c.matches) << c.typed;
+    }
+}
+
 TEST_F(Viewer, ShowsTheFirstPageBeforeTheLastIsLaidOutAndRefusesToPrintMeanwhile)
 {
     for (int i = 0; i < 53 * 400; ++i)

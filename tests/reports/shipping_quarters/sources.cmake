@@ -8,6 +8,7 @@ r14_add_test(tst_shipping_data
 r14_add_test(tst_shipping_form
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/modal_driver.h
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_form.cpp

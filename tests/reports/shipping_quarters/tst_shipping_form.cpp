@@ -2,6 +2,7 @@
 // small embedded host database.
 
 #include "modal_driver.h"
+#include "pdf_pages.h"
 #include "shipping_fixture.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,7 @@
 #include "platform/report/element.h"
 #include "platform/report/report.h"
 #include "reports/shipping_quarters/currency_edit.h"
+#include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
@@ -37,6 +39,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -644,7 +647,7 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
     });
     form->B_Visualiza()->click();
     EXPECT_TRUE(form->lastRunCompleted());
-    EXPECT_EQ(caption, QStringLiteral("Excel"));
+    EXPECT_EQ(caption, QStringLiteral("&Excel"));
     EXPECT_EQ(filters, QStringList{QStringLiteral("Planilha Excel (*.xlsx)")});
     ASSERT_EQ(dialogs, 2);
     const QString written = chosen + QStringLiteral(".xlsx");
@@ -656,6 +659,84 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
     ASSERT_NE(grand, nullptr);
     ASSERT_NE(grand->cell(2), nullptr);
     EXPECT_EQ(grand->cell(2)->number, 3) << "three quarters counted under Sequêncial";
+}
+
+// The preview's "PDF" proposes a name made of the report, the production line and the dates
+// the run was for, and writes the report there.
+TEST_F(ShippingFormTest, PdfInThePreviewProposesTheReportTheLineAndTheDates)
+{
+    addPieces(3);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    r14::test::TempDir tmp;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.path());
+    form->cbFiltrarDataCarregamento()->setChecked(false);
+    form->cxDateEditDataAbate()->setDate(QDate(2026, 12, 1));
+    form->cxDateEditDataAbateFinal()->setDate(QDate(2026, 12, 2));
+    const QString line = form->DBLookupComboBoxLinha()->currentText();
+    ASSERT_FALSE(line.isEmpty());
+    const QString chosen = tmp.file(QStringLiteral("expedicao.pdf"));
+    QString proposed;
+    bool previewDone = false;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposed = name->text();
+            chooseFile(dialog, chosen);
+            return;
+        }
+        auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
+        if (!preview) {
+            if (!qobject_cast<QProgressDialog*>(modal))
+                modal->close();
+            return;
+        }
+        if (previewDone)
+            return;
+        previewDone = true;
+        QTimer::singleShot(0, preview, [preview] {
+            QTest::mouseClick(preview->B_PDF(), Qt::LeftButton);
+            preview->close();
+        });
+    });
+    form->B_Visualiza()->click();
+    EXPECT_TRUE(form->lastRunCompleted());
+    EXPECT_EQ(proposed,
+              QStringLiteral("R14 - Mapeamento Expedição Quartos - %1 - abate 01-12-2026 a 02-12-2026.pdf").arg(line));
+    const PdfPages pages(chosen);
+    ASSERT_EQ(pages.count(), 1);
+    ASSERT_FALSE(pages.totals().isEmpty());
+    EXPECT_TRUE(pages.totals().last().startsWith(QStringLiteral("Total Geral 3 Peças")))
+        << qPrintable(pages.totals().last());
+}
+
+// The name holds only what a file name may hold on either system, and the dates of the
+// filters that are on.
+TEST(PdfFileName, NamesTheReportTheLineAndTheDatesOfTheFiltersOn)
+{
+    r14::shipping::ShippingQuartersFilter both;
+    both.slaughterFrom = QDate(2026, 11, 1);
+    both.slaughterTo = QDate(2026, 11, 30);
+    both.loadingFrom = QDateTime(QDate(2026, 11, 2), QTime(6, 5));
+    both.loadingTo = QDateTime(QDate(2026, 11, 3), QTime(18, 30));
+    r14::shipping::ShippingQuartersFilter none = both;
+    none.slaughterDateFilter = false;
+    none.loadingDateFilter = false;
+    const struct
+    {
+        const char* line;
+        const r14::shipping::ShippingQuartersFilter* filter;
+        const char* expected;
+    } cases[] = {
+        {"Matriz", &both,
+         "R14 - Matriz - abate 01-11-2026 a 30-11-2026 - carregamento 02-11-2026 06h05 a 03-11-2026 18h30.pdf"},
+        {"Linha 2/3: \"A\"*?", &none, "R14 - Linha 2-3- -A---.pdf"},
+        {"", &none, "R14.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(r14::shipping::pdfFileName(QStringLiteral("R14"), QString::fromUtf8(c.line), *c.filter),
+                  QString::fromUtf8(c.expected))
+            << c.line;
 }
 
 // A large report's spreadsheet shows its progress window from the start: most of the time

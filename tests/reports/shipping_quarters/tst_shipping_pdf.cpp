@@ -277,6 +277,33 @@ TEST_F(ShippingPdfTest, EveryGroupLevelPrintsItsHeaderAndTotals)
         EXPECT_EQ(pdf.structure(page, groups), expected.at(page)) << "page " << page + 1;
 }
 
+// The PDF's bookmarks, as a reader's outline panel shows them: family, shipping date and order
+// nested, each opening the page where that group starts.
+TEST_F(ShippingPdfTest, BookmarksNestFamilyShippingDateAndOrderAtTheirFirstPage)
+{
+    addWeek();
+    const QString path = print();
+    const QString xml = runTool(QStringLiteral("pdftohtml"),
+                                {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"), path});
+    // Each item as "depth:title@page", the depth counted from the nesting of <outline>.
+    QStringList items;
+    int depth = 0;
+    static const QRegularExpression tag(QStringLiteral("<(/?)outline>|<item page=\"(\\d+)\">([^<]*)</item>"));
+    for (auto m = tag.globalMatch(xml.mid(xml.indexOf(QStringLiteral("<outline>")))); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(2).isEmpty())
+            depth += match.captured(1).isEmpty() ? 1 : -1;
+        else
+            items << QStringLiteral("%1:%2@%3").arg(depth).arg(match.captured(3), match.captured(2));
+        if (depth == 0)
+            break;
+    }
+    EXPECT_EQ(items,
+              (QStringList{"1:Dianteiro@1", "2:10/12/2026@1", "3:PED-1@1", "1:Ponta de Agulha@2", "2:10/12/2026@2",
+                           "3:PED-1@2", "3:PED-2@2", "1:Traseiro@3", "2:10/12/2026@3", "3:PED-1@3", "2:11/12/2026@4",
+                           "3:PED-3@4"}));
+}
+
 TEST_F(ShippingPdfTest, SecondShippingDateStartsANewPageUnderTheRepeatedHeaders)
 {
     addWeek();

@@ -10,7 +10,7 @@ namespace r14::shipping {
 
 class ShippingQuartersRun;
 
-inline constexpr const char* kExcelCaption = "Excel";
+inline constexpr const char* kExcelCaption = "&Excel";
 inline constexpr const char* kExcelToolTip = "Salvar o relatório como planilha Excel";
 inline constexpr const char* kExcelFilter = "Planilha Excel (*.xlsx)";
 

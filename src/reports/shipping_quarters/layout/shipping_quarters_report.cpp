@@ -25,6 +25,10 @@ ShippingQuartersReport::ShippingQuartersReport(const r14::db::MemDataset& cdsRel
 {
     m_report->setPipeline(m_ppBDEPipeline1.get());
     ppChildReport1().setPipeline(m_ppBDEPipeline2.get());
+    // The PDF's bookmarks: family, shipping date, order, as the pages group them.
+    m_report->setOutline({{QStringLiteral("ppGroup5"), QStringLiteral("GRUPO")},
+                          {QStringLiteral("ppGroup2"), QStringLiteral("DATA_SAIDA")},
+                          {QStringLiteral("ppGroup1"), QStringLiteral("NUMERO_PEDIDO")}});
 }
 
 ShippingQuartersReport::~ShippingQuartersReport() = default;

@@ -1,0 +1,14 @@
+#pragma once
+// One look for the tool bars of the report window, the lookup dialogs and the preview: a white
+// bar, captions in navy bold (grey when disabled) under a 16-pixel glyph, so a clerk meets the
+// same commands the same way in every window.
+
+class QToolButton;
+class QWidget;
+
+namespace r14::forms {
+
+// Gives `bar` and every tool button in it the shared look.
+void applyToolBarLook(QWidget* bar);
+
+} // namespace r14::forms

@@ -2,6 +2,11 @@
 
 namespace r14::os {
 
+StderrCapture::~StderrCapture()
+{
+    finish();
+}
+
 QByteArrayList StderrCapture::sortOut(const QByteArray& text, QByteArray& passed) const
 {
     QByteArrayList claimed;

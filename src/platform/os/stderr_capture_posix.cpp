@@ -47,11 +47,6 @@ StderrCapture::StderrCapture(Claims isOwn)
     m_pipe = fds[0];
 }
 
-StderrCapture::~StderrCapture()
-{
-    finish();
-}
-
 QByteArrayList StderrCapture::finish()
 {
     QByteArrayList claimed;

@@ -4,6 +4,7 @@
 // Prints, per size: layout time, PDF writing time, pages, peak memory, time until the viewer
 // shows page 1, and the floor: painting the same texts and frames into a PDF with no layout.
 
+#include "platform/os/process_usage.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_viewer.h"
 
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -213,9 +213,7 @@ struct Stopwatch
 
 long peakRssMb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    return long(r14::os::peakResidentBytes() / (1024 * 1024));
 }
 
 // The floor: the same number of texts and cell frames a laid-out page holds, painted

@@ -37,9 +37,30 @@ function(r14_add_library name)
     target_include_directories(${name} PUBLIC ${root})
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden
-                                         -ffunction-sections -fdata-sections)
+  r14_hide_symbols(${name})
+  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
   target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+endfunction()
+
+# ELF exports every symbol unless told otherwise; a Windows DLL exports only what it names (the
+# .def file of r14_add_host_library), and GCC warns there about visibility attributes it ignores.
+function(r14_hide_symbols name)
+  if(NOT WIN32)
+    target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+  endif()
+endfunction()
+
+# The names between "global:" and "local:" of a GNU version script: the one list of exports
+# from which the Windows .def file is made.
+function(r14_version_script_names script out)
+  file(READ ${script} text)
+  string(REGEX MATCH "global:([^:]*)local:" block "${text}")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*;" names "${CMAKE_MATCH_1}")
+  list(TRANSFORM names REPLACE ";$" "")
+  if(NOT names)
+    message(FATAL_ERROR "no exported names in '${script}'")
+  endif()
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
 # The shared library a host loads, from its entry points (SOURCES) and the libraries under
@@ -51,12 +72,25 @@ function(r14_add_host_library name)
   if(NOT EXISTS "${ARG_EXPORTS}")
     message(FATAL_ERROR "${name}: no version script '${ARG_EXPORTS}'")
   endif()
-  add_library(${name} SHARED ${ARG_SOURCES})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_EXPORTS})
+  if(WIN32)
+    # The same names in a module-definition file: undecorated, as C linkage on Win64 has them.
+    r14_version_script_names(${ARG_EXPORTS} names)
+    list(JOIN names "\n  " lines)
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+    file(CONFIGURE OUTPUT ${def} CONTENT "EXPORTS\n  ${lines}\n")
+    add_library(${name} SHARED ${ARG_SOURCES} ${def})
+    # Hosts load r14quartos.dll, not the lib-prefixed name mingw would give it.
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    target_link_options(${name} PRIVATE -Wl,--gc-sections)
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${ARG_EXPORTS} -Wl,--no-undefined -Wl,--gc-sections)
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${ARG_EXPORTS} -Wl,--no-undefined -Wl,--gc-sections)
-  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS})
+  r14_hide_symbols(${name})
 endfunction()
 
 function(r14_add_program name)
@@ -82,8 +116,14 @@ function(r14_add_test name)
     target_link_libraries(${name} PRIVATE r14_testmain)
   endif()
   target_link_libraries(${name} PRIVATE r14_testsupport ${ARG_DEPS} GTest::gtest Qt6::Test)
+  # Listing the tests runs the program; under Wine its first start also makes the Wine prefix.
+  set(discovery_timeout 5)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery_timeout 120)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT ${discovery_timeout}
     # One variable a property: gtest_discover_tests splits a property's value at every ";", so
     # of a list of variables in ENVIRONMENT only the first would reach the tests.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

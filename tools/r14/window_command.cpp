@@ -3,11 +3,12 @@
 #include "credentials.h"
 #include "embedded_session.h"
 
+#include "platform/os/module_path.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
-#include <dlfcn.h>
+#include <QLibrary>
 
 #include <cstdint>
 #include <exception>
@@ -65,19 +66,20 @@ QString parse(const QStringList& args, WindowOptions& o)
     return {};
 }
 
-// Closes the library handle on every way out.
+// Unloads the library on every way out. QLibrary gives the system's loader (dlopen,
+// LoadLibraryW) and its names (libr14quartos.so, r14quartos.dll) on either system.
 struct LibraryHandle
 {
-    void* handle = nullptr;
+    QLibrary library;
     ~LibraryHandle()
     {
-        if (handle)
-            dlclose(handle);
+        if (library.isLoaded())
+            library.unload();
     }
     template <class F>
-    F symbol(const char* name) const
+    F symbol(const char* name)
     {
-        void* s = dlsym(handle, name);
+        QFunctionPointer s = library.resolve(name);
         if (!s)
             throw std::runtime_error(std::string("the library has no export ") + name);
         return reinterpret_cast<F>(s);
@@ -118,15 +120,19 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         settings = EmbeddedSession::settingsText(o.database, o.credentials.user, password);
     }
 
-    const QByteArray libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
-        ? qgetenv("R14_LIBRARY")
-        : QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/libr14quartos.so"));
+    // Without a suffix QLibrary adds the system's own prefix and suffix to the base name.
+    const QString libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
+        ? qEnvironmentVariable("R14_LIBRARY")
+        : QFile::decodeName(r14::os::folderOf(r14::os::modulePath(reinterpret_cast<const void*>(&runWindowCommand))))
+            + QStringLiteral("/r14quartos");
 
     // Declared outside the try: what the library raises lives in the library's code, so the
     // handle may close only after the handler is done with the exception.
-    LibraryHandle library{dlopen(libraryPath.constData(), RTLD_NOW | RTLD_LOCAL)};
-    if (!library.handle) {
-        err << "r14 window: cannot load " << libraryPath.constData() << ": " << dlerror() << "\n";
+    LibraryHandle library;
+    library.library.setFileName(libraryPath);
+    library.library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.library.load()) {
+        err << "r14 window: " << qPrintable(library.library.errorString()) << "\n";
         return 3;
     }
     try {
@@ -159,7 +165,7 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
 const char* windowCommandUsage()
 {
     return "  window --db FILE [--user U] [--password-file F | --password P] [--company N] [--modeless]\n"
-           "  window --settings FILE            the report window through libr14quartos.so\n";
+           "  window --settings FILE            the report window through the r14quartos library\n";
 }
 
 } // namespace r14::tool

@@ -1,6 +1,6 @@
 #pragma once
 // `r14 window --db FILE [--user U --password P] [--company N] [--modeless]` or
-// `r14 window --settings FILE`: loads libr14quartos.so with dlopen and drives its four
+// `r14 window --settings FILE`: loads the library (libr14quartos.so, r14quartos.dll) and drives its four
 // exports exactly as a host does (DBSyncXE, SetEmpresa when asked, the report window modal,
 // LibExit), so a person can try the library by hand. The settings file holds the host's
 // settings text (SERVER NAME=..., USER NAME=..., PASSWORD=..., DEFAULT COMPANY=...).

@@ -1,10 +1,9 @@
 #include "platform/files/descriptor_writer.h"
 
 #include "platform/files/file_error.h"
+#include "platform/os/descriptor_io.h"
 
 #include <cerrno>
-
-#include <unistd.h>
 
 namespace r14::files {
 
@@ -67,7 +66,7 @@ bool DescriptorWriter::send(const char* data, qint64 size)
 {
     // A write may stop short (a disk filling up, a file-size limit): the next one says why.
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
+        const qint64 n = r14::os::writeToDescriptor(m_fd, data, size);
         if (n <= 0) {
             if (n < 0 && errno == EINTR)
                 continue;

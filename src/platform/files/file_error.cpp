@@ -1,6 +1,6 @@
 #include "platform/files/file_error.h"
 
-#include <cstring>
+#include "platform/os/error_text.h"
 
 namespace r14::files {
 
@@ -17,8 +17,7 @@ FileError FileError::ofErrno(const QString& name, int errnoValue)
 
 QString systemReason(int errnoValue)
 {
-    char buffer[256];
-    return QString::fromLocal8Bit(strerror_r(errnoValue, buffer, sizeof buffer));
+    return r14::os::errnoText(errnoValue);
 }
 
 } // namespace r14::files

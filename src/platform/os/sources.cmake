@@ -1,12 +1,20 @@
 # The OS seam: everything that differs between Linux and Windows, behind small functions.
 # Each facility is a header with a POSIX and a Windows implementation beside it.
 set(R14_OS_SOURCES
-  module_path.h
-  stderr_capture.h
+  code_page.h
+  descriptor_io.h
+  error_text.h
+  module_path.h module_path.cpp
+  process_usage.h
+  stderr_capture.h stderr_capture.cpp
 )
 if(WIN32)
-  list(APPEND R14_OS_SOURCES module_path_windows.cpp stderr_capture_windows.cpp)
+  list(APPEND R14_OS_SOURCES code_page_windows.cpp descriptor_io_windows.cpp error_text_windows.cpp
+                              module_path_windows.cpp process_usage_windows.cpp
+                              stderr_capture_windows.cpp)
 else()
-  list(APPEND R14_OS_SOURCES module_path_posix.cpp stderr_capture_posix.cpp)
+  list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
+                              module_path_posix.cpp process_usage_posix.cpp
+                              stderr_capture_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -29,6 +29,10 @@ public:
     QByteArrayList finish();
 
 private:
+    // Splits what was held back into the lines `isOwn` claims (returned) and the rest
+    // (`passed`, one line each), on either system.
+    QByteArrayList sortOut(const QByteArray& text, QByteArray& passed) const;
+
     Claims m_isOwn;
     int m_saved = -1; // the standard error being held back
     int m_pipe = -1;  // the read end of what was written meanwhile

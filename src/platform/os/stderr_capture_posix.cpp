@@ -47,11 +47,6 @@ StderrCapture::StderrCapture(Claims isOwn)
     m_pipe = fds[0];
 }
 
-StderrCapture::~StderrCapture()
-{
-    finish();
-}
-
 QByteArrayList StderrCapture::finish()
 {
     QByteArrayList claimed;
@@ -74,14 +69,7 @@ QByteArrayList StderrCapture::finish()
     ::close(m_pipe);
     m_pipe = -1;
     QByteArray passed;
-    for (const QByteArray& line : text.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        if (m_isOwn(line))
-            claimed << line;
-        else
-            passed += line + '\n';
-    }
+    claimed = sortOut(text, passed);
     writeAll(STDERR_FILENO, passed);
     return claimed;
 }

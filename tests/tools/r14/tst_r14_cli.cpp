@@ -9,6 +9,7 @@
 #include "support/xlsx_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -208,6 +209,19 @@ TEST_F(R14CliTest, WindowThatCannotConnectExitsWithTheReason)
         EXPECT_TRUE(run.err.contains(QStringLiteral("r14 window: ") + c.message)) << qPrintable(run.err);
         EXPECT_FALSE(run.err.contains(QStringLiteral("nope")));
     }
+}
+
+// A library that is not there: the host-side loader's reason, and no export is called.
+TEST_F(R14CliTest, WindowWithoutTheLibraryNamesTheFileItLookedFor)
+{
+    const QString missing = QFileInfo(database).absolutePath() + QStringLiteral("/no-such-folder/r14quartos");
+    const CliRun run = r14({QStringLiteral("window"), QStringLiteral("--db"), database,
+                            QStringLiteral("--password"), QStringLiteral("nope")},
+                           {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                            {QStringLiteral("R14_LIBRARY"), missing}});
+    EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("r14 window: "))) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no-such-folder"))) << qPrintable(run.err);
 }
 
 // A clerk's terminal in pt_BR.ISO-8859-1 hands the program Latin-1 bytes; the password must

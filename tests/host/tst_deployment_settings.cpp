@@ -46,6 +46,18 @@ protected:
         return path;
     }
 
+    // Loading fails with a message that says why and holds no secret (the files' is SECRET1).
+    static void expectRefused(const char* why, const char* expected)
+    {
+        try {
+            DeploymentSettings::load();
+            ADD_FAILURE() << why << ": accepted";
+        } catch (const LibraryError& e) {
+            EXPECT_TRUE(e.message().contains(expected)) << why << ": " << e.what();
+            EXPECT_FALSE(e.message().contains("SECRET1")) << why;
+        }
+    }
+
     r14::test::TempDir dir;
     EnvGuard config{"R14_CONFIG"};
     EnvGuard driver{"R14_DRIVER"};
@@ -85,13 +97,7 @@ TEST_F(Deployment, RefusesUnsafeOrMalformedSettingsWithoutShowingTheSecret)
     };
     for (const auto& c : cases) {
         config.set(writeConf(c.content, c.perms).toLocal8Bit());
-        try {
-            DeploymentSettings::load();
-            ADD_FAILURE() << c.why << ": accepted";
-        } catch (const LibraryError& e) {
-            EXPECT_TRUE(e.message().contains(c.expected)) << c.why << ": " << e.what();
-            EXPECT_FALSE(e.message().contains("SECRET1")) << c.why;
-        }
+        expectRefused(c.why, c.expected);
     }
     config.set(dir.file("missing.conf").toLocal8Bit());
     EXPECT_THROW(DeploymentSettings::load(), LibraryError) << "a named file must exist";
@@ -140,13 +146,7 @@ TEST_F(Deployment, AFileThatAnotherUserControlsIsRefused)
     };
     for (const auto& c : cases) {
         config.set(QFile::encodeName(c.path));
-        try {
-            DeploymentSettings::load();
-            ADD_FAILURE() << c.why << ": accepted";
-        } catch (const LibraryError& e) {
-            EXPECT_TRUE(e.message().contains(c.expected)) << c.why << ": " << e.what();
-            EXPECT_FALSE(e.message().contains("SECRET1")) << c.why;
-        }
+        expectRefused(c.why, c.expected);
     }
 
     // Where only an entry's owner may rename it (as on /tmp), no one else can replace ours.

@@ -87,7 +87,11 @@ SqlTrace::SqlTrace(const QString& path, bool withValues)
     int error = 0;
     m_file = os::openForAppending(QFile::encodeName(path), error);
     if (!m_file.isOpen()) {
-        stop(error == ELOOP ? QStringLiteral("a symbolic link") : systemText(error));
+        // The system's words for a planted link or a FIFO that no one reads say little to
+        // support staff.
+        stop(error == ELOOP   ? QStringLiteral("a symbolic link")
+             : error == ENXIO ? QStringLiteral("not a regular file")
+                              : systemText(error));
         return;
     }
     const std::optional<os::FileRights> rights = m_file.rights(error);

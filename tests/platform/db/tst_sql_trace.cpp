@@ -183,7 +183,7 @@ TEST_F(SqlTraceTest, aTraceNameThatAnotherUserCouldHavePreparedIsRefused)
         {"another user's file open to all", foreign, foreign, "owned by another user"},
         {"another user's private file", foreignPrivate, foreignPrivate, "owned by another user"},
         {"our own file that others may read", open, open, "other users may read or write it"},
-        {"a FIFO that no one reads", fifo, QString(), "No such device or address"},
+        {"a FIFO that no one reads", fifo, QString(), "not a regular file"},
         {"a FIFO that someone reads", readFifo, QString(), "not a regular file"},
         {"a device", QStringLiteral("/dev/null"), QString(), "not a regular file"},
     };

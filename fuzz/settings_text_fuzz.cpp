@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // sequence as U+FFFD, a sequence cut short by the text's end too, as a plain decoding does.
     const QByteArray bytes = bytesOf(data, size); // nul-terminated, as a host hands it over
     const QStringList fromAnsi = r14::host::SettingsText::fromAnsi(bytes.constData()).lines();
-    const QStringList plain = r14::host::SettingsText::fromText(QString::fromUtf8(bytes.constData())).lines();
+    const QStringList plain =
+        r14::host::SettingsText::fromText(QString::fromUtf8(bytes.constData())).lines();
     require(fromAnsi == plain, "the 8-bit entry point decodes every byte", [&] {
         return QStringLiteral("got '%1', expected '%2'").arg(fromAnsi.join(u'|'), plain.join(u'|'));
     });

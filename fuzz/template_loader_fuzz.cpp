@@ -21,7 +21,10 @@ using namespace r14::report;
 void requireWithin(Micro value, Micro extent, const char* what, const QString& name)
 {
     r14::fuzz::require(value >= 0 && value <= extent, "every length lies on the page", [&] {
-        return QStringLiteral("%1 of %2: %3 (the page's longest side: %4)").arg(QLatin1String(what), name).arg(value).arg(extent);
+        return QStringLiteral("%1 of %2: %3 (the page's longest side: %4)")
+            .arg(QLatin1String(what), name)
+            .arg(value)
+            .arg(extent);
     });
 }
 
@@ -29,7 +32,8 @@ void requireWithin(Micro value, Micro extent, const char* what, const QString& n
 void requireOnThePage(const Report& report)
 {
     const Micro extent = qMax(report.pageWidth(), report.pageHeight());
-    r14::fuzz::require(report.printableWidth() <= report.pageWidth() && report.printableHeight() <= report.pageHeight(),
+    r14::fuzz::require(report.printableWidth() <= report.pageWidth()
+                           && report.printableHeight() <= report.pageHeight(),
                        "the printable area lies on the page", [&] { return report.name(); });
     for (const Band* band : report.bands()) {
         requireWithin(band->height(), extent, "the height", band->name());

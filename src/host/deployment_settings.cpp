@@ -42,9 +42,10 @@ void checkConfigFile(const QString& path, const os::FileRights& rights)
     // The file chooses the driver and holds the role password: one that another user wrote
     // is not the installer's.
     if (!rights.ownedByUser)
-        throw LibraryError(QStringLiteral("configuration file %1 belongs to another user; it must belong "
-                                          "to the user the library runs as")
-                               .arg(path));
+        throw LibraryError(
+            QStringLiteral("configuration file %1 belongs to another user; it must belong "
+                           "to the user the library runs as")
+                .arg(path));
     // A secret in a file others can read is already compromised; refusing it makes the
     // installer fix it.
     if (rights.othersMayRead || rights.othersMayWrite)
@@ -78,13 +79,15 @@ void checkConfigFolders(const QByteArray& name, const QString& path)
             throwUnreadable(path, error);
         const QString shown = r14::session::fromLocaleEncoding(folder);
         if (!rights->ownedByUser && !rights->ownedBySystem)
-            throw LibraryError(QStringLiteral("configuration file %1 is in the folder %2, which another "
-                                              "user owns; keep it in a folder of yours or of the system")
-                                   .arg(path, shown));
+            throw LibraryError(
+                QStringLiteral("configuration file %1 is in the folder %2, which another "
+                               "user owns; keep it in a folder of yours or of the system")
+                    .arg(path, shown));
         if (rights->othersMayWrite && !rights->entriesKeptByOwner)
-            throw LibraryError(QStringLiteral("configuration file %1 is in the folder %2, which other "
-                                              "users may write; make the folder writable by its owner only")
-                                   .arg(path, shown));
+            throw LibraryError(
+                QStringLiteral("configuration file %1 is in the folder %2, which other "
+                               "users may write; make the folder writable by its owner only")
+                    .arg(path, shown));
     }
 }
 
@@ -111,10 +114,11 @@ QByteArray readConfigFile(const QByteArray& name, const QString& path)
     if (!file.readUpTo(kMaxConfigBytes, content, whole, error))
         throwUnreadable(path, error);
     if (!whole)
-        throw LibraryError(QStringLiteral("configuration file %1 is larger than %2 bytes; it is not a "
-                                          "deployment file")
-                               .arg(path)
-                               .arg(kMaxConfigBytes));
+        throw LibraryError(
+            QStringLiteral("configuration file %1 is larger than %2 bytes; it is not a "
+                           "deployment file")
+                .arg(path)
+                .arg(kMaxConfigBytes));
     return content;
 }
 

@@ -136,7 +136,12 @@ TEST_F(Deployment, AFileThatAnotherUserControlsIsRefused)
         ASSERT_TRUE(f.open(QIODevice::Append));
         ASSERT_EQ(f.write(QByteArray(70 * 1024, '#')), 70 * 1024);
     }
-    const struct { const char* why; QString path; const char* expected; } cases[] = {
+    const struct
+    {
+        const char* why;
+        QString path;
+        const char* expected;
+    } cases[] = {
         {"a file of another user", foreignFile, "belongs to another user"},
         {"a folder everyone may write", confIn("world-writable", 0777, false), "which other users may write"},
         {"a folder its group may write", confIn("group-writable", 0770, false), "which other users may write"},

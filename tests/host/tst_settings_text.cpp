@@ -62,7 +62,13 @@ TEST(SettingsText, ConvertsFromTheLocaleEightBitEncoding)
 // U+FFFD, never as nothing, so "demo" and one stray byte is not the password "demo".
 TEST(SettingsText, AnIncompleteSequenceAtTheEndStaysInTheValue)
 {
-    const struct { const char* why; const char* text; const char* name; const char* before; } cases[] = {
+    const struct
+    {
+        const char* why;
+        const char* text;
+        const char* name;
+        const char* before;
+    } cases[] = {
         {"a lone Latin-1 letter", "PASSWORD=demo\xE9", "PASSWORD", "demo"},
         {"the first byte of two", "PASSWORD=demo\xC3", "PASSWORD", "demo"},
         {"two bytes of three", "PASSWORD=demo\xE2\x82", "PASSWORD", "demo"},

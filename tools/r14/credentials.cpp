@@ -80,7 +80,8 @@ QString firstLineOf(const QString& path)
     // password file at all.
     r14::files::FileStart start;
     try {
-        start = r14::files::readFileStart(path, kMaxPasswordLine + 2, QStringLiteral("the password file ") + path);
+        start = r14::files::readFileStart(path, kMaxPasswordLine + 2,
+                                          QStringLiteral("the password file ") + path);
     } catch (const r14::files::FileError& e) {
         throw UsageError(e.message());
     }

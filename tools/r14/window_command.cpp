@@ -104,10 +104,11 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
     if (!o.settingsFile.isEmpty()) {
         // A settings text is a few lines: a FIFO, a device or a file far larger is not one.
         try {
-            const r14::files::FileStart start = r14::files::readFileStart(o.settingsFile, kMaxSettingsBytes, o.settingsFile);
+            const r14::files::FileStart start =
+                r14::files::readFileStart(o.settingsFile, kMaxSettingsBytes, o.settingsFile);
             if (!start.whole) {
-                err << "r14 window: " << qPrintable(o.settingsFile) << " is larger than " << kMaxSettingsBytes
-                    << " bytes; it is not a settings file\n";
+                err << "r14 window: " << qPrintable(o.settingsFile) << " is larger than "
+                    << kMaxSettingsBytes << " bytes; it is not a settings file\n";
                 return 2;
             }
             settings = start.bytes;

@@ -88,7 +88,8 @@ bool runsInto(const Tokens& t, qsizetype i, bool before)
 // some of its tokens refuses a text that holds one elsewhere.
 bool holdsParameter(const Tokens& t, qsizetype from, qsizetype to)
 {
-    return std::any_of(t.begin() + from, t.begin() + to, [](const SqlToken& tok) { return tok.kind == SqlToken::Param; });
+    return std::any_of(t.begin() + from, t.begin() + to,
+                       [](const SqlToken& tok) { return tok.kind == SqlToken::Param; });
 }
 
 // Words that may stand before "(" without being a function name.
@@ -509,7 +510,8 @@ Tokens translateSetRole(const Tokens& sig)
 {
     // Oracle binds nothing into this statement; the password is written into its text.
     if (holdsParameter(sig, 0, sig.size()))
-        throw DbError(QStringLiteral("ORA-01027: bind variables not allowed for data definition operations"));
+        throw DbError(
+            QStringLiteral("ORA-01027: bind variables not allowed for data definition operations"));
     if (sig.size() < 3 || !(sig[2].kind == SqlToken::Ident || sig[2].kind == SqlToken::QuotedIdent))
         throw DbError(QStringLiteral("ORA-00987: missing or invalid username(s)"));
     const QString role = sig[2].kind == SqlToken::Ident ? sig[2].text.toUpper() : unquoteIdent(sig[2]);

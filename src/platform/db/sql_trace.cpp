@@ -89,9 +89,9 @@ SqlTrace::SqlTrace(const QString& path, bool withValues)
     if (!m_file.isOpen()) {
         // The system's words for a planted link or a FIFO that no one reads say little to
         // support staff.
-        stop(error == ELOOP   ? QStringLiteral("a symbolic link")
-             : error == ENXIO ? QStringLiteral("not a regular file")
-                              : systemText(error));
+        stop(error == ELOOP       ? QStringLiteral("a symbolic link")
+                 : error == ENXIO ? QStringLiteral("not a regular file")
+                                  : systemText(error));
         return;
     }
     const std::optional<os::FileRights> rights = m_file.rights(error);
@@ -102,8 +102,9 @@ SqlTrace::SqlTrace(const QString& path, bool withValues)
     else if (!rights->ownedByUser)
         stop(QStringLiteral("owned by another user"));
     else if (rights->othersMayRead || rights->othersMayWrite)
-        stop(QStringLiteral("other users may read or write it; make it accessible to its owner only, "
-                            "chmod 600"));
+        stop(QStringLiteral(
+            "other users may read or write it; make it accessible to its owner only, "
+            "chmod 600"));
 }
 
 SqlTrace::~SqlTrace() = default;

@@ -14,7 +14,7 @@ namespace r14::files {
 
 struct FileStart
 {
-    QByteArray bytes; // at most the limit
+    QByteArray bytes;   // at most the limit
     bool whole = false; // the file ended within the limit
 };
 

@@ -23,12 +23,12 @@ namespace r14::os {
 // Who may reach a file or a folder, as far as the library's checks ask.
 struct FileRights
 {
-    bool regular = false;          // a plain file: not a FIFO, a device, a socket or a folder
+    bool regular = false; // a plain file: not a FIFO, a device, a socket or a folder
     bool folder = false;
-    bool ownedByUser = false;      // owned by the user the process runs as
-    bool ownedBySystem = false;    // owned by the system's administrator
-    bool othersMayRead = false;    // its group or everyone may read it
-    bool othersMayWrite = false;   // its group or everyone may write it
+    bool ownedByUser = false;        // owned by the user the process runs as
+    bool ownedBySystem = false;      // owned by the system's administrator
+    bool othersMayRead = false;      // its group or everyone may read it
+    bool othersMayWrite = false;     // its group or everyone may write it
     bool entriesKeptByOwner = false; // a folder whose entries only their owner may remove or rename
 };
 
@@ -78,7 +78,10 @@ public:
 private:
     friend OpenFile openForReading(const QByteArray& name, int& error);
     friend OpenFile openForAppending(const QByteArray& name, int& error);
-    explicit OpenFile(int handle) : m_handle(handle) {}
+    explicit OpenFile(int handle)
+        : m_handle(handle)
+    {
+    }
 
     int m_handle = -1;
 };

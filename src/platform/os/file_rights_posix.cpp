@@ -46,15 +46,18 @@ OpenFile openForReading(const QByteArray& name, int& error)
 
 OpenFile openForAppending(const QByteArray& name, int& error)
 {
-    const int fd = openRetried(name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                               S_IRUSR | S_IWUSR);
+    const int fd = openRetried(
+        name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+        S_IRUSR | S_IWUSR);
     error = fd < 0 ? errno : 0;
     return OpenFile(fd);
 }
 
 std::optional<FileRights> rightsOf(const QByteArray& name, int& error)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(name.constData(), &st) != 0) {
         error = errno;
         return std::nullopt;
@@ -65,7 +68,8 @@ std::optional<FileRights> rightsOf(const QByteArray& name, int& error)
 
 QByteArray realPathOf(const QByteArray& name)
 {
-    const std::unique_ptr<char, decltype(&::free)> real(::realpath(name.constData(), nullptr), &::free);
+    const std::unique_ptr<char, decltype(&::free)> real(::realpath(name.constData(), nullptr),
+                                                        &::free);
     return real ? QByteArray(real.get()) : QByteArray();
 }
 
@@ -96,7 +100,9 @@ void OpenFile::close()
 
 std::optional<FileRights> OpenFile::rights(int& error) const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(m_handle, &st) != 0) {
         error = errno;
         return std::nullopt;

@@ -25,7 +25,8 @@ public:
     {
     }
 
-    Micro length(const QJsonObject& o, const char* key, const QString& where, Micro fallback = 0) const
+    Micro length(const QJsonObject& o, const char* key, const QString& where,
+                 Micro fallback = 0) const
     {
         const QJsonValue v = o.value(QLatin1String(key));
         return v.isDouble() ? Micro(qRound64(micro(v.toDouble(), key, where))) : fallback;
@@ -37,8 +38,9 @@ public:
     {
         const double m = value * m_scale;
         if (!(std::abs(m) <= m_pageExtent))
-            fail(where, QStringLiteral("\"%1\" is %2, beyond the size of the page")
-                            .arg(QLatin1String(key), QString::number(value)));
+            fail(where,
+                 QStringLiteral("\"%1\" is %2, beyond the size of the page")
+                     .arg(QLatin1String(key), QString::number(value)));
         return m;
     }
 
@@ -135,8 +137,9 @@ void Reader::readReport(Report& report, const QJsonObject& o, const QString& whe
             const QString mwhere = where + QStringLiteral("/margins");
             const double margin = micro(v.toDouble(), k, mwhere);
             if (margin < 0)
-                fail(mwhere, QStringLiteral("\"%1\" is %2; a margin cannot be negative")
-                                 .arg(QLatin1String(k), QString::number(v.toDouble())));
+                fail(mwhere,
+                     QStringLiteral("\"%1\" is %2; a margin cannot be negative")
+                         .arg(QLatin1String(k), QString::number(v.toDouble())));
             return margin / kMicroPerMm;
         };
         const QMarginsF cur = report.marginsMm();

@@ -200,7 +200,12 @@ QSet<QString> bindNames(const QString& sql)
 // value of the caller's unbound.
 TEST(DialectTranslation, NeitherInventsNorDropsABindParameter)
 {
-    const struct { const char* why; const char* oracle; const char* sqliteOrError; } cases[] = {
+    const struct
+    {
+        const char* why;
+        const char* oracle;
+        const char* sqliteOrError;
+    } cases[] = {
         {"an empty text after a colon", "SELECT :A, :'' FROM t", "SELECT :A, : NULL FROM t"},
         {"a concatenation after a colon", "WHERE x = :''||:B", "WHERE x = : ORA_CONCAT(NULL, :B)"},
         {"an empty text after a colon in a call", "BEGIN QORVA.P(:C, :''); END;", "SELECT QORVA__P(:C, : NULL)"},

@@ -178,7 +178,13 @@ TEST_F(SqlTraceTest, aTraceNameThatAnotherUserCouldHavePreparedIsRefused)
     const int reader = ::open(QFile::encodeName(readFifo).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
 
-    const struct { const char* why; QString path; QString untouched; const char* reason; } cases[] = {
+    const struct
+    {
+        const char* why;
+        QString path;
+        QString untouched;
+        const char* reason;
+    } cases[] = {
         {"a link to a file of ours", link, victim, "a symbolic link"},
         {"another user's file open to all", foreign, foreign, "owned by another user"},
         {"another user's private file", foreignPrivate, foreignPrivate, "owned by another user"},

@@ -202,9 +202,9 @@ TEST_F(R14CliTest, ADeploymentFileInTheWorkingFolderIsNotRead)
     writeFileContent(planted, "driver = mysql\n");
     ASSERT_TRUE(QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QString out = dir.file(QStringLiteral("rows.csv"));
-    const CliRun run = r14InShell(QStringLiteral("cd '%1' && PATH=\"${1%/*}:$PATH\" && shift && exec r14 \"$@\"")
-                                      .arg(elsewhere.path()),
-                                  reportArgs(QStringLiteral("csv"), out));
+    const CliRun run = r14InShell(
+        QStringLiteral("cd '%1' && PATH=\"${1%/*}:$PATH\" && shift && exec r14 \"$@\"").arg(elsewhere.path()),
+        reportArgs(QStringLiteral("csv"), out));
     EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_FALSE(run.err.contains(QStringLiteral("mysql"))) << qPrintable(run.err);
     EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";

@@ -154,16 +154,25 @@ TEST_F(R14Credentials, SettingsAndPasswordFilesMustBeSmallRegularFiles)
     writeFileContent(large, "SERVER NAME=" + QFile::encodeName(database) + "\n" + QByteArray(70 * 1024, '#'));
     const QString window = QStringLiteral("window");
     const QString settings = QStringLiteral("--settings");
-    const QStringList csvWithPasswordFile
-        = reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk, QStringLiteral("--password-file")});
-    const struct { const char* why; QStringList args; QString message; } cases[] = {
-        {"endless settings", {window, settings, QStringLiteral("/dev/zero")},
+    const QStringList csvWithPasswordFile =
+        reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk, QStringLiteral("--password-file")});
+    const struct
+    {
+        const char* why;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"endless settings",
+         {window, settings, QStringLiteral("/dev/zero")},
          QStringLiteral("r14 window: cannot read /dev/zero: it is not a regular file")},
-        {"settings from a FIFO", {window, settings, fifo},
+        {"settings from a FIFO",
+         {window, settings, fifo},
          QStringLiteral("r14 window: cannot read %1: it is not a regular file").arg(fifo)},
-        {"settings from a folder", {window, settings, dir.path()},
+        {"settings from a folder",
+         {window, settings, dir.path()},
          QStringLiteral("r14 window: cannot read %1: it is not a regular file").arg(dir.path())},
-        {"settings far too large", {window, settings, large},
+        {"settings far too large",
+         {window, settings, large},
          QStringLiteral("r14 window: %1 is larger than 65536 bytes; it is not a settings file").arg(large)},
         {"an endless password file", csvWithPasswordFile + QStringList{QStringLiteral("/dev/zero")},
          QStringLiteral("r14 csv: cannot read the password file /dev/zero: it is not a regular file")},
@@ -177,7 +186,8 @@ TEST_F(R14Credentials, SettingsAndPasswordFilesMustBeSmallRegularFiles)
 #endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        const CliRun run = r14InShell(limited, c.args, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        const CliRun run =
+            r14InShell(limited, c.args, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
         EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_FALSE(QFile::exists(out));

@@ -1,7 +1,8 @@
 // The host's settings text ("NAME=value" lines) on any bytes: the library's reader agrees with
 // a plain reading (lines split at CR, LF or CR LF; the first line whose part before its first
 // '=' is the name, in any case, gives the rest of the line), for the names the library reads
-// and for a name taken from the input. The 8-bit entry point takes the same bytes unharmed.
+// and for a name taken from the input. The 8-bit entry point reads the same bytes (UTF-8 in the
+// C locale) as a plain decoding does, to the last byte.
 
 #include "fuzz_support.h"
 
@@ -43,7 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         });
     }
 
+    // The C locale reads as UTF-8: the 8-bit entry point keeps every byte that is no valid
+    // sequence as U+FFFD, a sequence cut short by the text's end too, as a plain decoding does.
     const QByteArray bytes = bytesOf(data, size); // nul-terminated, as a host hands it over
-    r14::host::SettingsText::fromAnsi(bytes.constData()).value(QStringLiteral("USER NAME"));
+    const QStringList fromAnsi = r14::host::SettingsText::fromAnsi(bytes.constData()).lines();
+    const QStringList plain =
+        r14::host::SettingsText::fromText(QString::fromUtf8(bytes.constData())).lines();
+    require(fromAnsi == plain, "the 8-bit entry point decodes every byte", [&] {
+        return QStringLiteral("got '%1', expected '%2'").arg(fromAnsi.join(u'|'), plain.join(u'|'));
+    });
     return 0;
 }

@@ -26,7 +26,8 @@ r14_add_fuzz_target(fuzz_settings_text
   DEPS r14_session)
 r14_add_fuzz_target(fuzz_deployment_settings
   SOURCES ${_fuzz}/deployment_settings_fuzz.cpp ${PROJECT_SOURCE_DIR}/src/host/deployment_settings.cpp
-  DEPS r14_session)
+  DEPS r14_session r14_os)
+r14_add_fuzz_target(fuzz_template_loader SOURCES ${_fuzz}/template_loader_fuzz.cpp DEPS r14_report)
 r14_add_fuzz_target(fuzz_num_edit
   SOURCES ${_fuzz}/num_edit_fuzz.cpp ${PROJECT_SOURCE_DIR}/src/forms/num_edit.h
           ${PROJECT_SOURCE_DIR}/src/forms/num_edit.cpp

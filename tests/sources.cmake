@@ -5,6 +5,8 @@ target_link_libraries(r14_testmain PUBLIC Qt6::Widgets GTest::gtest)
 add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.h
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/other_user.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/other_user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.h
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.h

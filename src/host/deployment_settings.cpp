@@ -1,16 +1,15 @@
 #include "host/deployment_settings.h"
 
+#include "platform/os/file_rights.h"
 #include "platform/os/module_path.h"
 #include "session/library_error.h"
 #include "session/locale_encoding.h"
 
 #include <QFile>
 
-#include <cerrno>
+#include <optional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using r14::session::LibraryError;
 
@@ -29,28 +28,27 @@ QString driverIdFor(const QString& name, const QString& where)
                            .arg(where, name));
 }
 
-// Closes a descriptor on every way out.
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
+// A deployment file is a few lines; anything much larger is the wrong file.
+constexpr qint64 kMaxConfigBytes = 64 * 1024;
 
-// Refuses anything but a regular file only its owner may read or write. `st` is the file's
-// status, by name before opening and again of the opened descriptor (the name may have been
-// replaced in between).
-void checkConfigFile(const QString& path, const struct stat& st)
+// Refuses anything but a regular file of the user the library runs as, which only that user
+// may read or write. `rights` are the file's, by name before opening and again of the opened
+// file (the name may have been replaced in between).
+void checkConfigFile(const QString& path, const os::FileRights& rights)
 {
     // A FIFO would block the connect for ever, a device or folder makes no sense.
-    if (!S_ISREG(st.st_mode))
+    if (!rights.regular)
         throw LibraryError(QStringLiteral("configuration file %1 is not a regular file").arg(path));
+    // The file chooses the driver and holds the role password: one that another user wrote
+    // is not the installer's.
+    if (!rights.ownedByUser)
+        throw LibraryError(
+            QStringLiteral("configuration file %1 belongs to another user; it must belong "
+                           "to the user the library runs as")
+                .arg(path));
     // A secret in a file others can read is already compromised; refusing it makes the
     // installer fix it.
-    if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH))
+    if (rights.othersMayRead || rights.othersMayWrite)
         throw LibraryError(QStringLiteral("configuration file %1 can be read or written by other "
                                           "users; make it accessible to its owner only "
                                           "(chmod 600)")
@@ -63,33 +61,65 @@ void checkConfigFile(const QString& path, const struct stat& st)
                            .arg(path, qt_error_string(errnoValue)));
 }
 
+// Whoever may write the file's folder may put a file of their own in its place. A folder
+// whose entries only their owners may rename (the sticky bit, as on /tmp) keeps ours ours.
+// The folder of the name and, through a link, that of the file it leads to.
+void checkConfigFolders(const QByteArray& name, const QString& path)
+{
+    QList<QByteArray> folders{os::folderOf(name)};
+    if (folders.first().isEmpty())
+        folders.first() = ".";
+    const QByteArray real = os::realPathOf(name);
+    if (!real.isEmpty() && !folders.contains(os::folderOf(real)))
+        folders.append(os::folderOf(real));
+    for (const QByteArray& folder : folders) {
+        int error = 0;
+        const std::optional<os::FileRights> rights = os::rightsOf(folder, error);
+        if (!rights)
+            throwUnreadable(path, error);
+        const QString shown = r14::session::fromLocaleEncoding(folder);
+        if (!rights->ownedByUser && !rights->ownedBySystem)
+            throw LibraryError(
+                QStringLiteral("configuration file %1 is in the folder %2, which another "
+                               "user owns; keep it in a folder of yours or of the system")
+                    .arg(path, shown));
+        if (rights->othersMayWrite && !rights->entriesKeptByOwner)
+            throw LibraryError(
+                QStringLiteral("configuration file %1 is in the folder %2, which other "
+                               "users may write; make the folder writable by its owner only")
+                    .arg(path, shown));
+    }
+}
+
 // `name` is the file's name as the system's bytes, `path` the same for messages.
 QByteArray readConfigFile(const QByteArray& name, const QString& path)
 {
-    struct stat st{};
-    if (::stat(name.constData(), &st) != 0)
-        throwUnreadable(path, errno);
-    checkConfigFile(path, st);
-    // Non-blocking: should a FIFO take the file's place after the check, opening it returns
-    // at once and fstat refuses it.
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0)
-        throwUnreadable(path, errno);
-    if (::fstat(file.fd, &st) != 0)
-        throwUnreadable(path, errno);
-    checkConfigFile(path, st);
+    int error = 0;
+    const std::optional<os::FileRights> named = os::rightsOf(name, error);
+    if (!named)
+        throwUnreadable(path, error);
+    checkConfigFile(path, *named);
+    // Should a FIFO take the file's place after the check, opening it returns at once and the
+    // opened file's rights refuse it.
+    os::OpenFile file = os::openForReading(name, error);
+    if (!file.isOpen())
+        throwUnreadable(path, error);
+    const std::optional<os::FileRights> opened = file.rights(error);
+    if (!opened)
+        throwUnreadable(path, error);
+    checkConfigFile(path, *opened);
+    checkConfigFolders(name, path);
     QByteArray content;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throwUnreadable(path, errno);
-        if (n == 0)
-            return content;
-        content.append(chunk, n);
-    }
+    bool whole = false;
+    if (!file.readUpTo(kMaxConfigBytes, content, whole, error))
+        throwUnreadable(path, error);
+    if (!whole)
+        throw LibraryError(
+            QStringLiteral("configuration file %1 is larger than %2 bytes; it is not a "
+                           "deployment file")
+                .arg(path)
+                .arg(kMaxConfigBytes));
+    return content;
 }
 
 // The line without a trailing comment: '#' after a blank starts one, as in

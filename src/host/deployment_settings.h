@@ -8,7 +8,9 @@
 //   1. the file r14quartos.conf beside the library (or the file named by R14_CONFIG),
 //      "key = value" lines, keys `driver` (oracle | sqlite) and `role_password`; a comment is
 //      a line starting with '#' or the end of a line from a '#' after a blank. The file must
-//      be a regular file readable by its owner only, otherwise it is refused (a FIFO without
+//      be a regular file of at most 64 KiB, owned by the user the library runs as and
+//      readable by its owner only, in a folder that no other user owns or may write (unless
+//      only an entry's owner may rename it there); otherwise it is refused (a FIFO without
 //      waiting for a writer);
 //   2. the environment variables R14_DRIVER and R14_ROLE_PASSWORD.
 // A missing default file is fine; a missing file named by R14_CONFIG is an error.

@@ -12,8 +12,11 @@ namespace r14::session {
 // text would give other bytes than on a Qt without ICU (Windows).
 QString decodeFrom(QByteArrayView bytes, const char* codeset)
 {
+    // Stateless: the bytes are the whole text, so a sequence its end cuts short is invalid and
+    // decodes to U+FFFD; a decoder that keeps state would hold it back for more input that
+    // never comes, and the text would lose it.
     if (const auto own = QStringConverter::encodingForName(codeset))
-        return QStringDecoder(*own).decode(bytes);
+        return QStringDecoder(*own, QStringConverter::Flag::Stateless).decode(bytes);
     return r14::os::decodeCodePage(bytes, codeset).value_or(QString::fromUtf8(bytes));
 }
 

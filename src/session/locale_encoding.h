@@ -6,7 +6,8 @@
 //
 // Codecs Qt knows (UTF-8, Latin-1) go through QStringConverter, any other through the
 // system's converter. The C and POSIX locales count as UTF-8, as they do for Qt. Bytes that are
-// not valid in the encoding decode to U+FFFD; characters it cannot hold encode to "?".
+// not valid in the encoding decode to U+FFFD, a sequence cut short by the text's end too;
+// characters it cannot hold encode to "?".
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,6 @@
 #include "host/deployment_settings.h"
 #include "session/library_error.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,18 @@ protected:
         return path;
     }
 
+    // Loading fails with a message that says why and holds no secret (the files' is SECRET1).
+    static void expectRefused(const char* why, const char* expected)
+    {
+        try {
+            DeploymentSettings::load();
+            ADD_FAILURE() << why << ": accepted";
+        } catch (const LibraryError& e) {
+            EXPECT_TRUE(e.message().contains(expected)) << why << ": " << e.what();
+            EXPECT_FALSE(e.message().contains("SECRET1")) << why;
+        }
+    }
+
     r14::test::TempDir dir;
     EnvGuard config{"R14_CONFIG"};
     EnvGuard driver{"R14_DRIVER"};
@@ -84,16 +97,66 @@ TEST_F(Deployment, RefusesUnsafeOrMalformedSettingsWithoutShowingTheSecret)
     };
     for (const auto& c : cases) {
         config.set(writeConf(c.content, c.perms).toLocal8Bit());
-        try {
-            DeploymentSettings::load();
-            ADD_FAILURE() << c.why << ": accepted";
-        } catch (const LibraryError& e) {
-            EXPECT_TRUE(e.message().contains(c.expected)) << c.why << ": " << e.what();
-            EXPECT_FALSE(e.message().contains("SECRET1")) << c.why;
-        }
+        expectRefused(c.why, c.expected);
     }
     config.set(dir.file("missing.conf").toLocal8Bit());
     EXPECT_THROW(DeploymentSettings::load(), LibraryError) << "a named file must exist";
+}
+
+// The file chooses the driver and holds the role password: one that another user of the
+// machine wrote, or could have put in place, is not the installer's.
+TEST_F(Deployment, AFileThatAnotherUserControlsIsRefused)
+{
+    if (!r14::test::canPlantAsAnotherUser())
+        GTEST_SKIP() << "giving files to another user needs the administrator's rights";
+    driver.unset();
+    role.unset();
+    const QByteArray content = "driver = sqlite\nrole_password = SECRET1\n";
+    const auto confIn = [&](const QString& folderName, mode_t folderMode, bool folderForeign) {
+        const QString folder = dir.file(folderName);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/r14quartos.conf");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        f.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), folderMode), 0);
+        if (folderForeign) {
+            EXPECT_TRUE(r14::test::giveToAnotherUser(folder));
+        }
+        return path;
+    };
+    const QString foreignFile = confIn("foreign-file", 0700, false);
+    ASSERT_TRUE(r14::test::giveToAnotherUser(foreignFile));
+    const QString linked = dir.file("linked.conf");
+    ASSERT_TRUE(QFile::link(confIn("open-to-all", 0777, false), linked));
+    const QString huge = confIn("huge", 0700, false);
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write(QByteArray(70 * 1024, '#')), 70 * 1024);
+    }
+    const struct
+    {
+        const char* why;
+        QString path;
+        const char* expected;
+    } cases[] = {
+        {"a file of another user", foreignFile, "belongs to another user"},
+        {"a folder everyone may write", confIn("world-writable", 0777, false), "which other users may write"},
+        {"a folder its group may write", confIn("group-writable", 0770, false), "which other users may write"},
+        {"a folder another user owns", confIn("foreign-folder", 0755, true), "which another user owns"},
+        {"a link to a file in an open folder", linked, "which other users may write"},
+        {"far more than a deployment file", huge, "is larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        config.set(QFile::encodeName(c.path));
+        expectRefused(c.why, c.expected);
+    }
+
+    // Where only an entry's owner may rename it (as on /tmp), no one else can replace ours.
+    config.set(QFile::encodeName(confIn("sticky", 01777, false)));
+    EXPECT_EQ(DeploymentSettings::load().rolePassword, "SECRET1");
 }
 
 TEST_F(Deployment, TrailingCommentsAfterABlankAreDropped)

@@ -261,9 +261,23 @@ TEST_F(HostLibrary, ASecondDBSyncXEReconnectsOnlyForOtherSettings)
 
 TEST_F(HostLibrary, ConnectFailuresReachTheHostWithTheDatabaseTextAndNoPassword)
 {
-    const struct { const char* why; QByteArray settings; const char* role; const char* expected; } cases[] = {
-        {"wrong password", "SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=Segredo42", kDemoRole, "ORA-01017"},
+    const struct
+    {
+        const char* why;
+        QByteArray settings;
+        const char* role;
+        const char* expected;
+    } cases[] = {
+        {"wrong password", "SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=Segredo42", kDemoRole,
+         "ORA-01017"},
         {"wrong role password", settings(), "ROLEERRADA0000000000000000000", "ORA-01979"},
+        // The text's last bytes begin a UTF-8 sequence that never ends: they are not nothing.
+        {"a stray Latin-1 byte after the password",
+         "SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=demo\xE9", kDemoRole, "ORA-01017"},
+        {"the password and half a sequence",
+         "SERVER NAME=" + db.toLocal8Bit() + "\nUSER NAME=DEMO\nPASSWORD=demo\xE2\x82", kDemoRole, "ORA-01017"},
+        {"the user and half a sequence", "SERVER NAME=" + db.toLocal8Bit() + "\nPASSWORD=demo\nUSER NAME=DEMO\xC3",
+         kDemoRole, "ORA-01017"},
     };
     for (const auto& c : cases) {
         qputenv("R14_ROLE_PASSWORD", c.role);

@@ -58,4 +58,29 @@ TEST(SettingsText, ConvertsFromTheLocaleEightBitEncoding)
               QStringLiteral("/dados/expedição.db"));
 }
 
+// A sequence that the text's end cuts short is as invalid as one in the middle: it reads as
+// U+FFFD, never as nothing, so "demo" and one stray byte is not the password "demo".
+TEST(SettingsText, AnIncompleteSequenceAtTheEndStaysInTheValue)
+{
+    const struct
+    {
+        const char* why;
+        const char* text;
+        const char* name;
+        const char* before;
+    } cases[] = {
+        {"a lone Latin-1 letter", "PASSWORD=demo\xE9", "PASSWORD", "demo"},
+        {"the first byte of two", "PASSWORD=demo\xC3", "PASSWORD", "demo"},
+        {"two bytes of three", "PASSWORD=demo\xE2\x82", "PASSWORD", "demo"},
+        {"a user name", "PASSWORD=demo\nUSER NAME=DEMO\xC3", "USER NAME", "DEMO"},
+    };
+    for (const auto& c : cases) {
+        const QString value = SettingsText::fromAnsi(c.text).value(c.name);
+        EXPECT_TRUE(value.startsWith(QString::fromLatin1(c.before) + QChar::ReplacementCharacter))
+            << c.why << ": " << qPrintable(value);
+    }
+    EXPECT_EQ(SettingsText::fromAnsi("PASSWORD=demo\xE2\x82\xAC").value("PASSWORD"), QStringLiteral("demo€"))
+        << "a whole sequence at the end is kept";
+}
+
 } // namespace

@@ -1,10 +1,9 @@
 #include "credentials.h"
 
 #include "hostdb/demo_database.h"
+#include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
 #include "session/locale_encoding.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <ostream>
@@ -76,18 +75,21 @@ constexpr qint64 kMaxPasswordLine = 4096;
 
 QString firstLineOf(const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString reason = errno != 0 ? r14::files::systemReason(errno) : file.errorString();
-        throw UsageError(QStringLiteral("cannot read the password file %1: %2").arg(path, reason));
+    // A password is a short line: a file that does not end one soon (a wrong file) is refused
+    // rather than read into memory whole, and a FIFO or a device such as /dev/zero is no
+    // password file at all.
+    r14::files::FileStart start;
+    try {
+        start = r14::files::readFileStart(path, kMaxPasswordLine + 2,
+                                          QStringLiteral("the password file ") + path);
+    } catch (const r14::files::FileError& e) {
+        throw UsageError(e.message());
     }
-    // A password is a short line: a file that does not end one soon (a wrong file, a device
-    // such as /dev/zero) is refused rather than read into memory whole.
-    QByteArray line = file.readLine(kMaxPasswordLine + 3); // the line, CR LF and a byte more
-    const bool ended = line.endsWith('\n') || file.atEnd();
-    if (line.endsWith('\n'))
-        line.chop(1);
+    QByteArray line = start.bytes;
+    const qsizetype end = line.indexOf('\n');
+    const bool ended = end >= 0 || start.whole;
+    if (end >= 0)
+        line.truncate(end);
     if (line.endsWith('\r'))
         line.chop(1);
     if (!ended || line.size() > kMaxPasswordLine)

@@ -3,6 +3,8 @@
 #include "credentials.h"
 #include "embedded_session.h"
 
+#include "platform/files/bounded_read.h"
+#include "platform/files/file_error.h"
 #include "platform/os/module_path.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,8 @@ using DBSyncXEFn = void (*)(std::int32_t, std::int32_t, const char*);
 using SetEmpresaFn = void (*)(double);
 using ExFn = void (*)(std::int32_t, std::uint8_t);
 using LibExitFn = void (*)();
+
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 struct WindowOptions
 {
@@ -98,12 +102,20 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
 
     QByteArray settings;
     if (!o.settingsFile.isEmpty()) {
-        QFile file(o.settingsFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            err << "r14 window: cannot read " << qPrintable(o.settingsFile) << "\n";
+        // A settings text is a few lines: a FIFO, a device or a file far larger is not one.
+        try {
+            const r14::files::FileStart start =
+                r14::files::readFileStart(o.settingsFile, kMaxSettingsBytes, o.settingsFile);
+            if (!start.whole) {
+                err << "r14 window: " << qPrintable(o.settingsFile) << " is larger than "
+                    << kMaxSettingsBytes << " bytes; it is not a settings file\n";
+                return 2;
+            }
+            settings = start.bytes;
+        } catch (const r14::files::FileError& e) {
+            err << "r14 window: " << e.what() << "\n";
             return 2;
         }
-        settings = file.readAll();
     } else {
         if (!QFileInfo(o.database).isFile()) {
             err << "r14 window: no database file " << qPrintable(o.database) << "\n";

@@ -71,13 +71,25 @@ void refuseZeroLengthName(const SqlToken& tok)
 }
 
 // A word written where a token of another kind stood (NULL for '') would run into a name,
-// number or mark of a name ($, #) written against that token: a blank keeps them apart.
+// number or mark of a name ($, #) written against that token, and after a colon it would
+// become a bind parameter (":''" must not read ":NULL"): a blank keeps them apart.
 // `before`: the token at `i` comes before the word (its last character meets the word).
 bool runsInto(const Tokens& t, qsizetype i, bool before)
 {
     if (i < 0 || i >= t.size() || t[i].text.isEmpty())
         return false;
+    if (before && t[i].text.back() == u':')
+        return true;
     return isIdentChar(before ? t[i].text.back() : t[i].text.front());
+}
+
+// Whether a bind parameter stands among the tokens [from, to). The translation must never drop
+// one (the statement would no longer bind what its caller gave): a rewrite that writes only
+// some of its tokens refuses a text that holds one elsewhere.
+bool holdsParameter(const Tokens& t, qsizetype from, qsizetype to)
+{
+    return std::any_of(t.begin() + from, t.begin() + to,
+                       [](const SqlToken& tok) { return tok.kind == SqlToken::Param; });
 }
 
 // Words that may stand before "(" without being a function name.
@@ -496,6 +508,10 @@ Tokens significant(const Tokens& t)
 // SET ROLE name [IDENTIFIED BY password]
 Tokens translateSetRole(const Tokens& sig)
 {
+    // Oracle binds nothing into this statement; the password is written into its text.
+    if (holdsParameter(sig, 0, sig.size()))
+        throw DbError(
+            QStringLiteral("ORA-01027: bind variables not allowed for data definition operations"));
     if (sig.size() < 3 || !(sig[2].kind == SqlToken::Ident || sig[2].kind == SqlToken::QuotedIdent))
         throw DbError(QStringLiteral("ORA-00987: missing or invalid username(s)"));
     const QString role = sig[2].kind == SqlToken::Ident ? sig[2].text.toUpper() : unquoteIdent(sig[2]);
@@ -527,6 +543,9 @@ Tokens translateBlock(const Tokens& t, const QString& userName)
         }
     }
     if (endKw < 0)
+        unsupportedBlock();
+    // Only the calls are written: a parameter after the block's end would be lost.
+    if (holdsParameter(t, endKw, t.size()))
         unsupportedBlock();
     Tokens calls;
     qsizetype i = nextSig(t, begin);

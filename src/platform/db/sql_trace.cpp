@@ -11,9 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 namespace r14::db {
 
@@ -53,6 +51,11 @@ QString boundValueText(const QVariant& v)
     }
 }
 
+QString systemText(int errnoValue)
+{
+    return QString::fromLocal8Bit(std::strerror(errnoValue));
+}
+
 // One line per comment: a text with line breaks must not leave the comment.
 QString commentLine(const QString& text)
 {
@@ -78,37 +81,49 @@ SqlTrace::SqlTrace(const QString& path, bool withValues)
     : m_path(path)
     , m_withValues(withValues)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
-        stop(QString::fromLocal8Bit(std::strerror(errno)));
+    // The trace holds statements and, with values, customer data: a name that another user
+    // of the machine prepared (a link to a file of ours, a file they may read, a FIFO that
+    // would hold the run) is refused rather than written to.
+    int error = 0;
+    m_file = os::openForAppending(QFile::encodeName(path), error);
+    if (!m_file.isOpen()) {
+        // The system's words for a planted link or a FIFO that no one reads say little to
+        // support staff.
+        stop(error == ELOOP       ? QStringLiteral("a symbolic link")
+                 : error == ENXIO ? QStringLiteral("not a regular file")
+                                  : systemText(error));
+        return;
+    }
+    const std::optional<os::FileRights> rights = m_file.rights(error);
+    if (!rights)
+        stop(systemText(error));
+    else if (!rights->regular)
+        stop(QStringLiteral("not a regular file"));
+    else if (!rights->ownedByUser)
+        stop(QStringLiteral("owned by another user"));
+    else if (rights->othersMayRead || rights->othersMayWrite)
+        stop(QStringLiteral(
+            "other users may read or write it; make it accessible to its owner only, "
+            "chmod 600"));
 }
 
-SqlTrace::~SqlTrace()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+SqlTrace::~SqlTrace() = default;
 
 void SqlTrace::append(const QByteArray& entry)
 {
     const std::lock_guard lock(traceMutex());
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return;
-    ssize_t written;
-    do {
-        written = ::write(m_fd, entry.constData(), size_t(entry.size()));
-    } while (written < 0 && errno == EINTR);
-    if (written != entry.size())
-        stop(written < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("short write"));
+    int error = 0;
+    if (!m_file.write(entry, error))
+        stop(error != 0 ? systemText(error) : QStringLiteral("short write"));
 }
 
 void SqlTrace::stop(const QString& reason)
 {
     qWarning("r14: the SQL trace \"%s\" cannot be written (%s); tracing stops, the work goes on",
              qPrintable(m_path), qPrintable(reason));
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    m_file.close();
 }
 
 bool SqlTraceRun::start(const QString& connection)

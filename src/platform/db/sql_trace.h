@@ -16,7 +16,11 @@
 //
 // The file is opened for appending (O_APPEND) and every entry goes out in one write(), so two
 // processes may trace into one file. A file that cannot be opened or written costs one warning
-// on standard error; tracing then stops and the work goes on.
+// on standard error; tracing then stops and the work goes on. So does a name that is a symbolic
+// link, a file that is not a regular one (a FIFO is not waited for), a file owned by another
+// user, and one that others may read or write.
+
+#include "platform/os/file_rights.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -50,7 +54,7 @@ private:
     void stop(const QString& reason);
 
     QString m_path;
-    int m_fd = -1;
+    os::OpenFile m_file;
     bool m_withValues = false;
 };
 

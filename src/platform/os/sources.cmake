@@ -7,14 +7,15 @@ set(R14_OS_SOURCES
   module_path.h module_path.cpp
   process_usage.h
   stderr_capture.h stderr_capture.cpp
+  file_rights.h
 )
 if(WIN32)
   list(APPEND R14_OS_SOURCES code_page_windows.cpp descriptor_io_windows.cpp error_text_windows.cpp
                               module_path_windows.cpp process_usage_windows.cpp
-                              stderr_capture_windows.cpp)
+                              stderr_capture_windows.cpp file_rights_windows.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
                               module_path_posix.cpp process_usage_posix.cpp
-                              stderr_capture_posix.cpp)
+                              stderr_capture_posix.cpp file_rights_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace r14::report {
@@ -23,10 +25,23 @@ public:
     {
     }
 
-    Micro length(const QJsonObject& o, const char* key, Micro fallback = 0) const
+    Micro length(const QJsonObject& o, const char* key, const QString& where,
+                 Micro fallback = 0) const
     {
         const QJsonValue v = o.value(QLatin1String(key));
-        return v.isDouble() ? Micro(qRound64(v.toDouble() * m_scale)) : fallback;
+        return v.isDouble() ? Micro(qRound64(micro(v.toDouble(), key, where))) : fallback;
+    }
+
+    // A length in thousandths of a millimetre. Nothing is longer than the page it lies on; a
+    // number far beyond it (1e300) would not even convert to an integer.
+    double micro(double value, const char* key, const QString& where) const
+    {
+        const double m = value * m_scale;
+        if (!(std::abs(m) <= m_pageExtent))
+            fail(where,
+                 QStringLiteral("\"%1\" is %2, beyond the size of the page")
+                     .arg(QLatin1String(key), QString::number(value)));
+        return m;
     }
 
     void readReport(Report& report, const QJsonObject& o, const QString& where);
@@ -39,6 +54,7 @@ private:
 
     double m_scale;
     FontSpec m_font;
+    double m_pageExtent = 0; // the page's longest side, in thousandths of a millimetre
 };
 
 QColor colorOf(const QJsonObject& o, const char* key, const QColor& fallback, const QString& where)
@@ -106,6 +122,8 @@ void Reader::readReport(Report& report, const QJsonObject& o, const QString& whe
     }
     if (!found)
         fail(where, QStringLiteral("unknown paper \"%1\"").arg(paper));
+    const QSizeF pageMm = report.pageSize().size(QPageSize::Millimeter);
+    m_pageExtent = qMax(pageMm.width(), pageMm.height()) * kMicroPerMm;
     report.setOrientation(choice(o, "orientation",
                                  {{"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}},
                                  QPageLayout::Portrait, where));
@@ -113,7 +131,16 @@ void Reader::readReport(Report& report, const QJsonObject& o, const QString& whe
         const QJsonObject m = o.value(QLatin1String("margins")).toObject();
         auto mm = [&](const char* k, double d) {
             const QJsonValue v = m.value(QLatin1String(k));
-            return v.isDouble() ? v.toDouble() * m_scale / kMicroPerMm : d;
+            if (!v.isDouble())
+                return d;
+            // A band is the page's width less the margins: a negative one would make it wider.
+            const QString mwhere = where + QStringLiteral("/margins");
+            const double margin = micro(v.toDouble(), k, mwhere);
+            if (margin < 0)
+                fail(mwhere,
+                     QStringLiteral("\"%1\" is %2; a margin cannot be negative")
+                         .arg(QLatin1String(k), QString::number(v.toDouble())));
+            return margin / kMicroPerMm;
         };
         const QMarginsF cur = report.marginsMm();
         report.setMarginsMm(QMarginsF(mm("left", cur.left()), mm("top", cur.top()), mm("right", cur.right()),
@@ -154,7 +181,7 @@ void Reader::readBand(Band& band, const QJsonValue& value, const QString& where)
     const QJsonObject o = value.toObject();
     if (o.contains(QLatin1String("name")))
         band.setName(o.value(QLatin1String("name")).toString());
-    band.setHeight(length(o, "height", band.height()));
+    band.setHeight(length(o, "height", where, band.height()));
     band.setStretch(o.value(QLatin1String("stretch")).toBool(false));
     band.setVisible(o.value(QLatin1String("visible")).toBool(true));
     readElements(band, o.value(QLatin1String("elements")).toArray(), nullptr, where);
@@ -268,10 +295,10 @@ Element* Reader::readElement(Band& band, const QJsonObject& o, const QString& wh
     } catch (const std::invalid_argument& ex) {
         fail(ewhere, QString::fromStdString(ex.what()));
     }
-    e->setLeft(length(o, "left"));
-    e->setTop(length(o, "top"));
-    e->setWidth(length(o, "width"));
-    e->setHeight(length(o, "height"));
+    e->setLeft(length(o, "left", ewhere));
+    e->setTop(length(o, "top", ewhere));
+    e->setWidth(length(o, "width", ewhere));
+    e->setHeight(length(o, "height", ewhere));
     e->setVisible(o.value(QLatin1String("visible")).toBool(true));
     if (auto* region = dynamic_cast<Region*>(e))
         readElements(band, o.value(QLatin1String("elements")).toArray(), region, ewhere);

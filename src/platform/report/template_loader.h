@@ -36,8 +36,10 @@
 //   subReport: "keepTogether": true, "report": { "title": BAND, "detail": BAND,
 //              "summary": BAND, "groups": [...] }         (same keys as a report)
 //
-// Names must be unique across the report and its sub-reports. Errors (bad JSON, unknown
-// type or key value, duplicate names) throw std::runtime_error naming the place.
+// Names must be unique across the report and its sub-reports. A length (a margin, a band's
+// height, an element's place or size) may not reach beyond the page's longest side, either
+// way; a negative one counts as 0, but a negative margin is refused. Errors (bad JSON, unknown type or key value, duplicate
+// names, a length beyond the page) throw std::runtime_error naming the place.
 
 #include "platform/report/report.h"
 

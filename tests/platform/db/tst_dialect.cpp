@@ -186,6 +186,47 @@ TEST(DialectTranslation, AQuotedRunWithoutItsClosingQuoteIsRefusedAsOracleRefuse
     }
 }
 
+// The bind parameters of a text as the statement reads them, the translation's text too.
+QSet<QString> bindNames(const QString& sql)
+{
+    QSet<QString> names;
+    for (const SqlToken& tok : tokenizeSql(sql))
+        if (tok.kind == SqlToken::Param)
+            names.insert(tok.paramName().toUpper());
+    return names;
+}
+
+// A parameter the translation made up would bind NULL unseen; one it dropped would leave a
+// value of the caller's unbound.
+TEST(DialectTranslation, NeitherInventsNorDropsABindParameter)
+{
+    const struct
+    {
+        const char* why;
+        const char* oracle;
+        const char* sqliteOrError;
+    } cases[] = {
+        {"an empty text after a colon", "SELECT :A, :'' FROM t", "SELECT :A, : NULL FROM t"},
+        {"a concatenation after a colon", "WHERE x = :''||:B", "WHERE x = : ORA_CONCAT(NULL, :B)"},
+        {"an empty text after a colon in a call", "BEGIN QORVA.P(:C, :''); END;", "SELECT QORVA__P(:C, : NULL)"},
+        {"a parameter for the role's password", "SET ROLE QORVA_USER IDENTIFIED BY :SENHA",
+         "ORA-01027: bind variables not allowed for data definition operations"},
+        {"a parameter after a block's end", "BEGIN QORVA.SET_NLS_PARAMETERS; END; :D",
+         "PL/SQL block not supported by the embedded database: only procedure calls are"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString oracle = QString::fromLatin1(c.oracle);
+        try {
+            const QString sqlite = translateOracleToSqlite(oracle, QStringLiteral("scott"));
+            EXPECT_EQ(sqlite, QString::fromLatin1(c.sqliteOrError));
+            EXPECT_EQ(bindNames(sqlite), bindNames(oracle));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.sqliteOrError));
+        }
+    }
+}
+
 TEST(DialectTranslation, RejectsBlocksThatAreNotProcedureCalls)
 {
     EXPECT_THROW(translateOracleToSqlite(QStringLiteral("BEGIN x := 1; END;"), {}), DbError);

@@ -4,9 +4,14 @@
 
 #include "platform/db/db_error.h"
 #include "platform/db/sql_trace.h"
+#include "support/other_user.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace r14::db::test {
 
@@ -137,6 +142,83 @@ TEST_F(SqlTraceTest, anUnwritableTraceWarnsOnceAndTheWorkGoesOn)
     qInstallMessageHandler(previous);
     ASSERT_EQ(g_warnings.size(), 1);
     EXPECT_TRUE(g_warnings.first().contains("missing-folder/trace.sql"));
+}
+
+// Another user of the machine may prepare the trace's name before the run: a link to a file of
+// ours, a file everyone may read, a FIFO that would hold the run. None of them gets a byte;
+// each costs one warning and the statements run on.
+TEST_F(SqlTraceTest, aTraceNameThatAnotherUserCouldHavePreparedIsRefused)
+{
+    if (!r14::test::canPlantAsAnotherUser())
+        GTEST_SKIP() << "giving files to another user needs the administrator's rights";
+    const QByteArray kept = "kept as it was\n";
+    const QString victim = dir.file("victim.txt");
+    const auto plant = [&](const QString& name, mode_t mode, bool another) {
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kept) == kept.size());
+        f.close();
+        EXPECT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+        if (another) {
+            EXPECT_TRUE(r14::test::giveToAnotherUser(name));
+        }
+    };
+    plant(victim, 0600, false);
+    const QString link = dir.file("link.sql");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+    const QString foreign = dir.file("foreign.sql");
+    plant(foreign, 0666, true);
+    const QString foreignPrivate = dir.file("foreign-private.sql");
+    plant(foreignPrivate, 0600, true);
+    const QString open = dir.file("open.sql");
+    plant(open, 0644, false);
+    const QString fifo = dir.file("fifo.sql");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString readFifo = dir.file("read-fifo.sql");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(readFifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(readFifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    const struct
+    {
+        const char* why;
+        QString path;
+        QString untouched;
+        const char* reason;
+    } cases[] = {
+        {"a link to a file of ours", link, victim, "a symbolic link"},
+        {"another user's file open to all", foreign, foreign, "owned by another user"},
+        {"another user's private file", foreignPrivate, foreignPrivate, "owned by another user"},
+        {"our own file that others may read", open, open, "other users may read or write it"},
+        {"a FIFO that no one reads", fifo, QString(), "not a regular file"},
+        {"a FIFO that someone reads", readFifo, QString(), "not a regular file"},
+        {"a device", QStringLiteral("/dev/null"), QString(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        g_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        SqlTrace::configure(c.path, true);
+        for (int i = 0; i < 2; ++i) {
+            Query q(*conn);
+            q.setText("SELECT N FROM T WHERE S = :S");
+            q.param("S").setAsString("c");
+            q.open();
+            EXPECT_EQ(q.value(0).toInt(), 3);
+        }
+        SqlTrace::configure(QString(), false);
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(g_warnings.size(), 1) << qPrintable(g_warnings.join(u'\n'));
+        EXPECT_TRUE(g_warnings.first().contains(c.reason)) << qPrintable(g_warnings.first());
+        EXPECT_TRUE(g_warnings.first().contains(c.path)) << qPrintable(g_warnings.first());
+        if (!c.untouched.isEmpty()) {
+            QFile f(c.untouched);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), kept);
+        }
+    }
+    char buffer[64];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got nothing";
+    ::close(reader);
 }
 
 TEST_F(SqlTraceTest, aSecondTraceOnTheSameFileAppends)

@@ -324,11 +324,37 @@ INSTANTIATE_TEST_SUITE_P(
     Loader, TemplateErrors,
     ::testing::Values(
         BadTemplate{"broken JSON", R"({"detail": )", "offset"},
-        BadTemplate{"unknown element type", R"({"detail": {"elements": [{"type": "barcode", "name": "b1"}]}})", "barcode"},
-        BadTemplate{"duplicate names", R"({"detail": {"elements": [{"type": "label", "name": "x"}, {"type": "label", "name": "x"}]}})", "duplicate"},
+        BadTemplate{"unknown element type", R"({"detail": {"elements": [{"type": "barcode", "name": "b1"}]}})",
+                    "barcode"},
+        BadTemplate{"duplicate names",
+                    R"({"detail": {"elements": [{"type": "label", "name": "x"}, {"type": "label", "name": "x"}]}})",
+                    "duplicate"},
         BadTemplate{"element without a name", R"({"detail": {"elements": [{"type": "label"}]}})", "needs a name"},
-        BadTemplate{"unknown alignment", R"({"detail": {"elements": [{"type": "label", "name": "a", "align": "middle"}]}})", "middle"},
-        BadTemplate{"unknown paper", R"({"paper": "B7"})", "B7"}));
+        BadTemplate{"unknown alignment",
+                    R"({"detail": {"elements": [{"type": "label", "name": "a", "align": "middle"}]}})", "middle"},
+        BadTemplate{"unknown paper", R"({"paper": "B7"})", "B7"},
+        // Beyond the page, and beyond what a length converts to: refused, not converted.
+        BadTemplate{"an element's width beyond any page",
+                    R"({"detail": {"elements": [{"type": "label", "name": "a", "width": 1e300}]}})",
+                    "a: \"width\" is 1e+300, beyond the size of the page"},
+        BadTemplate{"a band's height of minus a mile", R"({"units": "in", "detail": {"height": -63360}})",
+                    "detail: \"height\" is -63360, beyond the size of the page"},
+        BadTemplate{"a margin a metre wide", R"({"margins": {"left": 1000}})", "margins: \"left\" is 1000"},
+        BadTemplate{"a negative margin, which would widen the bands past the page", R"({"margins": {"right": -11}})",
+                    "margins: \"right\" is -11; a margin cannot be negative"},
+        BadTemplate{"a sub-report's element beyond the page",
+                    R"({"summary": {"elements": [{"type": "subReport", "name": "s",
+                    "report": {"detail": {"elements": [{"type": "label", "name": "b", "top": 298}]}}}]}})",
+                    "b: \"top\" is 298"}));
+
+TEST(TemplateLoader, LengthsUpToThePagesLongestSideAreKept)
+{
+    const auto report = TemplateLoader::loadJson(R"({"paper": "A4", "orientation": "landscape", "detail": {"height": 5,
+        "elements": [{"type": "line", "name": "across", "left": 0, "width": 297, "top": -2, "height": 210}]}})");
+    auto* line = report->element<Line>("across");
+    EXPECT_EQ(line->width(), 297000) << "the whole long side";
+    EXPECT_EQ(line->top(), 0) << "a negative length counts as 0";
+}
 
 TEST(TemplateLoader, LoadsFromAFileAndReportsAMissingOne)
 {

@@ -192,6 +192,24 @@ TEST_F(R14CliTest, BadArgumentsAndRefusedRunsExplainThemselves)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// Run by its name from PATH, r14 knows its folder only as "r14": a deployment file in the
+// folder it is run from is not the installer's and is not read.
+TEST_F(R14CliTest, ADeploymentFileInTheWorkingFolderIsNotRead)
+{
+    addThreeQuarters();
+    TempDir elsewhere;
+    const QString planted = elsewhere.file(QStringLiteral("r14quartos.conf"));
+    writeFileContent(planted, "driver = mysql\n");
+    ASSERT_TRUE(QFile::setPermissions(planted, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString out = dir.file(QStringLiteral("rows.csv"));
+    const CliRun run = r14InShell(
+        QStringLiteral("cd '%1' && PATH=\"${1%/*}:$PATH\" && shift && exec r14 \"$@\"").arg(elsewhere.path()),
+        reportArgs(QStringLiteral("csv"), out));
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("mysql"))) << qPrintable(run.err);
+    EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";
+}
+
 // The window command loads the shared library as a host does and reports what it raised.
 TEST_F(R14CliTest, WindowThatCannotConnectExitsWithTheReason)
 {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,58 @@ TEST_F(R14Credentials, ValuesWithALineBreakAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         const CliRun run = r14(c.args, c.env);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// A settings or password file is a few bytes. A name that leads elsewhere (a FIFO, a device,
+// a folder, a file far too large) is refused at once: neither waited on nor read whole. The
+// runs are held to an address-space limit, so that reading /dev/zero whole fails here rather
+// than filling the machine's memory.
+TEST_F(R14Credentials, SettingsAndPasswordFilesMustBeSmallRegularFiles)
+{
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = dir.file(QStringLiteral("large.txt"));
+    writeFileContent(large, "SERVER NAME=" + QFile::encodeName(database) + "\n" + QByteArray(70 * 1024, '#'));
+    const QString window = QStringLiteral("window");
+    const QString settings = QStringLiteral("--settings");
+    const QStringList csvWithPasswordFile =
+        reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk, QStringLiteral("--password-file")});
+    const struct
+    {
+        const char* why;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"endless settings",
+         {window, settings, QStringLiteral("/dev/zero")},
+         QStringLiteral("r14 window: cannot read /dev/zero: it is not a regular file")},
+        {"settings from a FIFO",
+         {window, settings, fifo},
+         QStringLiteral("r14 window: cannot read %1: it is not a regular file").arg(fifo)},
+        {"settings from a folder",
+         {window, settings, dir.path()},
+         QStringLiteral("r14 window: cannot read %1: it is not a regular file").arg(dir.path())},
+        {"settings far too large",
+         {window, settings, large},
+         QStringLiteral("r14 window: %1 is larger than 65536 bytes; it is not a settings file").arg(large)},
+        {"an endless password file", csvWithPasswordFile + QStringList{QStringLiteral("/dev/zero")},
+         QStringLiteral("r14 csv: cannot read the password file /dev/zero: it is not a regular file")},
+        {"a password from a FIFO", csvWithPasswordFile + QStringList{fifo},
+         QStringLiteral("r14 csv: cannot read the password file %1: it is not a regular file").arg(fifo)},
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const QString limited = QStringLiteral("exec \"$@\""); // AddressSanitizer cannot run under ulimit -v
+#else
+    const QString limited = QStringLiteral("ulimit -v 2000000; exec \"$@\"");
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run =
+            r14InShell(limited, c.args, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
         EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_FALSE(QFile::exists(out));

@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
 using r14::test::TempDir;
 
 namespace {
@@ -103,6 +105,13 @@ protected:
         };
         QProcess process;
         process.setProcessEnvironment(demoEnvironment());
+        // A signal that dumps core writes it into the scratch folder, whatever the limit the
+        // tests were started with.
+        process.setWorkingDirectory(dir.path());
+        process.setChildProcessModifier([] {
+            const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_CORE, &unlimited);
+        });
         process.start(QStringLiteral(R14_BIN), args);
         EXPECT_TRUE(process.waitForStarted());
         QElapsedTimer waited;
@@ -177,6 +186,45 @@ TEST_F(R14Interrupted, WhatAKilledWriterLeftIsRemovedByTheNextWriteToTheSameTarg
         ASSERT_EQ(left.size(), 1) << qPrintable(left.join(QLatin1Char(' ')));
         EXPECT_TRUE(other.temporariesAfter.contains(left.first())) << "the other target's is not this write's to remove";
         QFile::remove(dir.file(left.first()));
+    }
+}
+
+// The passwords of a run (the demo user's in the settings text, the role's in its statement)
+// must not reach a core file: SIGQUIT in the middle of a report dumps none of r14, while the
+// same signal does dump a program that holds no secret.
+TEST_F(R14Interrupted, ACoreDumpNeverHoldsThePasswords)
+{
+    QProcess control;
+    control.setWorkingDirectory(dir.path());
+    control.setChildProcessModifier([] {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CORE, &unlimited);
+        ::raise(SIGQUIT);
+    });
+    control.start(QStringLiteral("/bin/true"), {});
+    control.waitForFinished();
+    const QStringList cores = QDir(dir.path()).entryList({QStringLiteral("core*")}, QDir::Files);
+    if (cores.isEmpty())
+        GTEST_SKIP() << "this machine writes no core file into the working directory (kernel.core_pattern)";
+    for (const QString& core : cores)
+        QFile::remove(dir.file(core));
+
+    const QString target = dir.file(QStringLiteral("output"));
+    const Interrupted run = interruptWhileWriting(commandArgs(QStringLiteral("pdf"), target), SIGQUIT);
+    ASSERT_TRUE(run.caughtWriting);
+    EXPECT_EQ(run.status, QProcess::CrashExit);
+    const QByteArray role = QByteArrayLiteral("R14DEMOROLEPASSWORD0000000000");
+    const QByteArray settings = QByteArrayLiteral("PASSWORD=demo");
+    for (const QString& core : QDir(dir.path()).entryList({QStringLiteral("core*")}, QDir::Files)) {
+        const QByteArray content = contentOf(dir.file(core));
+        QFile::remove(dir.file(core));
+        for (const QByteArray& secret : {role, settings}) {
+            const QString text = QString::fromLatin1(secret);
+            const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            EXPECT_FALSE(content.contains(secret)) << qPrintable(core) << " holds " << secret.constData();
+            EXPECT_FALSE(content.contains(utf16)) << qPrintable(core) << " holds " << secret.constData() << " (UTF-16)";
+        }
+        ADD_FAILURE() << "r14 left a core file: " << qPrintable(core);
     }
 }
 

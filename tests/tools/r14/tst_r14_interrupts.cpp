@@ -194,6 +194,9 @@ TEST_F(R14Interrupted, WhatAKilledWriterLeftIsRemovedByTheNextWriteToTheSameTarg
 // same signal does dump a program that holds no secret.
 TEST_F(R14Interrupted, ACoreDumpNeverHoldsThePasswords)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer turns core dumps off itself (disable_coredump)";
+#endif
     QProcess control;
     control.setWorkingDirectory(dir.path());
     control.setChildProcessModifier([] {

@@ -30,6 +30,21 @@ namespace {
 const QString kClerk = QStringLiteral("CLERK");
 const QString kClerkPassword = QStringLiteral("s3cret");
 
+// Words as execve() takes them: NUL-ended and listed, the list ended by a null pointer.
+struct CStrings
+{
+    explicit CStrings(const QStringList& words)
+    {
+        for (const QString& w : words)
+            strings.push_back(w.toStdString());
+        for (std::string& w : strings)
+            pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
+
 // A second user with a password of their own, allowed into company 1.
 class R14Credentials : public R14CliTest
 {
@@ -153,24 +168,14 @@ TEST_F(R14Credentials, ATerminalIsAskedForThePasswordWithoutEcho)
 {
     const QStringList args = QStringList{QStringLiteral(R14_BIN)}
         + reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk});
-    std::vector<std::string> argStrings, envStrings;
-    for (const QString& a : args)
-        argStrings.push_back(a.toStdString());
-    for (const QString& e : environment().toStringList())
-        envStrings.push_back(e.toStdString());
-    std::vector<char*> argv, envp;
-    for (std::string& a : argStrings)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    CStrings argv(args);
+    CStrings envp(environment().toStringList());
 
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        execve(argv[0], argv.data(), envp.data());
+        execve(argv.pointers[0], argv.pointers.data(), envp.pointers.data());
         _exit(127);
     }
     std::string transcript;
@@ -203,18 +208,9 @@ class TerminalJob
 {
 public:
     TerminalJob(const QStringList& args, const QProcessEnvironment& env)
+        : m_argv(args)
+        , m_envp(env.toStringList())
     {
-        for (const QString& a : args)
-            m_args.push_back(a.toStdString());
-        for (const QString& e : env.toStringList())
-            m_env.push_back(e.toStdString());
-        std::vector<char*> argv, envp;
-        for (std::string& a : m_args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : m_env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         if (openpty(&m_master, &m_terminal, nullptr, nullptr, nullptr) != 0)
             return;
         m_shell = fork();
@@ -227,7 +223,7 @@ public:
                 signal(SIGTTOU, SIG_IGN);
                 tcsetpgrp(STDIN_FILENO, getpid());
                 signal(SIGTTOU, SIG_DFL);
-                execve(argv[0], argv.data(), envp.data());
+                execve(m_argv.pointers[0], m_argv.pointers.data(), m_envp.pointers.data());
                 _exit(127);
             }
             setpgid(job, job);
@@ -307,7 +303,7 @@ private:
         return false;
     }
 
-    std::vector<std::string> m_args, m_env;
+    CStrings m_argv, m_envp;
     int m_master = -1;
     int m_terminal = -1;
     pid_t m_shell = -1;

@@ -5,7 +5,7 @@
 // write to the same target. A 100,000-quarter database makes each write last long enough to
 // be caught in the middle.
 
-#include "support/temp_dir.h"
+#include "r14_cli_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,19 +35,6 @@ QProcessEnvironment demoEnvironment()
 QStringList temporariesIn(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".r14-*")}, QDir::Files | QDir::Hidden);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class R14Interrupted : public ::testing::Test
@@ -149,13 +136,13 @@ TEST_F(R14Interrupted, AnInterruptRemovesThePartialFileAndTheProcessStillDiesOfI
                                    QStringLiteral("demo-db")}) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(qPrintable(QStringLiteral("%1, signal %2").arg(command).arg(signal)));
-            writeFile(target, command == QLatin1String("demo-db") ? QByteArray() : earlier);
+            writeFileContent(target, command == QLatin1String("demo-db") ? QByteArray() : earlier);
             const Interrupted run = interruptWhileWriting(commandArgs(command, target), signal);
             ASSERT_TRUE(run.caughtWriting) << "the command ended before it could be interrupted";
             EXPECT_EQ(run.status, QProcess::CrashExit) << "died of the signal, as a shell reports 128 + " << signal;
             EXPECT_EQ(run.exitCode, signal);
             EXPECT_TRUE(run.temporariesAfter.isEmpty()) << qPrintable(run.temporariesAfter.join(QLatin1Char(' ')));
-            EXPECT_EQ(contentOf(target), command == QLatin1String("demo-db") ? QByteArray() : earlier);
+            EXPECT_EQ(fileContent(target), command == QLatin1String("demo-db") ? QByteArray() : earlier);
         }
     }
 }
@@ -166,7 +153,7 @@ TEST_F(R14Interrupted, WhatAKilledWriterLeftIsRemovedByTheNextWriteToTheSameTarg
     const QString otherTarget = dir.file(QStringLiteral("other"));
     for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("demo-db")}) {
         SCOPED_TRACE(qPrintable(command));
-        writeFile(target, QByteArray());
+        writeFileContent(target, QByteArray());
         // A killed writer of the target, and one of another target whose file must stay.
         const Interrupted killed = interruptWhileWriting(commandArgs(command, target), SIGKILL);
         ASSERT_TRUE(killed.caughtWriting);
@@ -219,7 +206,7 @@ TEST_F(R14Interrupted, ACoreDumpNeverHoldsThePasswords)
     const QByteArray role = QByteArrayLiteral("R14DEMOROLEPASSWORD0000000000");
     const QByteArray settings = QByteArrayLiteral("PASSWORD=demo");
     for (const QString& core : QDir(dir.path()).entryList({QStringLiteral("core*")}, QDir::Files)) {
-        const QByteArray content = contentOf(dir.file(core));
+        const QByteArray content = fileContent(dir.file(core));
         QFile::remove(dir.file(core));
         for (const QByteArray& secret : {role, settings}) {
             const QString text = QString::fromLatin1(secret);

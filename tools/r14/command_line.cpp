@@ -19,7 +19,8 @@ QStringList decodedArguments(int argc, char** argv, int first)
         QString text = fromLocaleEncoding(bytes);
         if (toLocaleEncoding(text) != bytes) {
             throw UsageError(
-                QStringLiteral("argument %1 is not valid text in the locale's character encoding").arg(i));
+                QStringLiteral("argument %1 is not valid text in the locale's character encoding")
+                    .arg(i));
         }
         args << text;
     }
@@ -32,8 +33,10 @@ QString fileNameArgument(const QString& option, const QString& value)
     const QByteArray bytes = toLocaleEncoding(value);
     QString name = QFile::decodeName(bytes);
     if (QFile::encodeName(name) != bytes)
-        throw UsageError(QStringLiteral("%1: the file name %2 is not UTF-8, the encoding file names are written in")
-                             .arg(option, value));
+        throw UsageError(
+            QStringLiteral(
+                "%1: the file name %2 is not UTF-8, the encoding file names are written in")
+                .arg(option, value));
     return name;
 }
 

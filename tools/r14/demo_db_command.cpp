@@ -112,7 +112,8 @@ QString targetRefusal(const ParsedArgs& parsed)
     if (const QString refused = r14::files::refusedOutputTarget(parsed.path); !refused.isEmpty())
         return refused;
     if (QFileInfo::exists(parsed.path) && !mayBeReplaced(parsed.path))
-        return QStringLiteral("%1 exists and is not a database: it is not replaced").arg(parsed.path);
+        return QStringLiteral("%1 exists and is not a database: it is not replaced")
+            .arg(parsed.path);
     return {};
 }
 

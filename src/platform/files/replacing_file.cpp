@@ -39,8 +39,10 @@ QString randomSuffix()
 // same for every writer of that target, so that each finds what killed writers left.
 QString temporaryPrefix(const QString& fileName)
 {
-    const QByteArray digest = QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral(".r14-") + QString::fromLatin1(digest.toHex().left(12)) + QLatin1Char('-');
+    const QByteArray digest =
+        QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral(".r14-") + QString::fromLatin1(digest.toHex().left(12))
+        + QLatin1Char('-');
 }
 
 const QString kTemporarySuffix = QStringLiteral(".tmp");

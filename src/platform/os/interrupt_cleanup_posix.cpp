@@ -16,7 +16,12 @@ namespace {
 
 // A slot is free, being filled or armed. The handler reads only armed slots; a path is
 // written before its slot is armed, so the handler never sees half of one.
-enum SlotState : int { Free, Filling, Armed };
+enum SlotState : int
+{
+    Free,
+    Filling,
+    Armed
+};
 
 struct Slot
 {
@@ -49,10 +54,14 @@ extern "C" void onInterrupt(int signal)
 void installInterruptCleanup()
 {
     for (const int signal : kSignals) {
-        struct sigaction old{};
+        struct sigaction old
+        {
+        };
         if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
             continue;
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND | SA_NODEFER;

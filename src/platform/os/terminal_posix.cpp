@@ -17,7 +17,9 @@ namespace {
 termios g_saved{};
 termios g_quiet{};
 std::atomic<bool> g_hidden{false};
-struct sigaction g_previousStop{};
+struct sigaction g_previousStop
+{
+};
 
 void restoreMode()
 {
@@ -33,7 +35,9 @@ extern "C" void onStop(int signal)
 {
     const int savedErrno = errno;
     restoreMode();
-    struct sigaction standard{};
+    struct sigaction standard
+    {
+    };
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     ::sigaction(signal, &standard, nullptr);
@@ -49,7 +53,9 @@ extern "C" void onStop(int signal)
 
 void installStopHandler()
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onStop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_NODEFER | SA_RESTART;

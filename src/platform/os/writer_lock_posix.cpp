@@ -43,10 +43,15 @@ bool removeIfAbandoned(const QString& path)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat opened{};
-    struct stat named{};
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-        && isBefore(opened.st_mtim, g_loaded) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+        && isBefore(opened.st_mtim, g_loaded)
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         // Still the file that was checked, not one put in its place since.
         && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
         && named.st_ino == opened.st_ino)

@@ -267,7 +267,8 @@ TEST_F(R14CliTest, ALatin1FileNameIsRefusedNotWrittenInUtf8)
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
     process.start(QStringLiteral("/bin/sh"),
-                  QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'relat\\363rio.csv')\""),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'relat\\363rio.csv')\""),
                               QStringLiteral(R14_BIN)}
                       + reportArgs(QStringLiteral("csv"), QStringLiteral("unused.csv")).mid(0, 7)
                       + QStringList{QStringLiteral("-o")});

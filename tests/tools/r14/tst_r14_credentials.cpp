@@ -17,8 +17,8 @@
 #include <utmp.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,7 +261,10 @@ public:
         termios mode{};
         return tcgetattr(m_terminal, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
     }
-    void type(const std::string& bytes) { EXPECT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void type(const std::string& bytes)
+    {
+        EXPECT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // The job's process: the only member of the terminal's foreground group (asked on the
     // master side, which need not be one's controlling terminal).
     pid_t job() const { return tcgetpgrp(m_master); }

@@ -46,8 +46,8 @@ protected:
         s_database = s_data->file(QStringLiteral("demo.db"));
         QProcess demo;
         demo.setProcessEnvironment(demoEnvironment());
-        demo.start(QStringLiteral(R14_BIN), {QStringLiteral("demo-db"), s_database, QStringLiteral("--quarters"),
-                                             QStringLiteral("100000")});
+        demo.start(QStringLiteral(R14_BIN),
+                   {QStringLiteral("demo-db"), s_database, QStringLiteral("--quarters"), QStringLiteral("100000")});
         ASSERT_TRUE(demo.waitForFinished(300000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().constData();
     }
@@ -63,8 +63,14 @@ protected:
     {
         if (command == QLatin1String("demo-db"))
             return {command, output, QStringLiteral("--quarters"), QStringLiteral("100000"), QStringLiteral("--force")};
-        return {command, QStringLiteral("--db"), s_database, QStringLiteral("--line"), QStringLiteral("1"),
-                QStringLiteral("--no-slaughter-filter"), QStringLiteral("--no-loading-filter"), QStringLiteral("-o"),
+        return {command,
+                QStringLiteral("--db"),
+                s_database,
+                QStringLiteral("--line"),
+                QStringLiteral("1"),
+                QStringLiteral("--no-slaughter-filter"),
+                QStringLiteral("--no-loading-filter"),
+                QStringLiteral("-o"),
                 output};
     }
 
@@ -132,8 +138,8 @@ QString R14Interrupted::s_database;
 TEST_F(R14Interrupted, AnInterruptRemovesThePartialFileAndTheProcessStillDiesOfIt)
 {
     const QString target = dir.file(QStringLiteral("output"));
-    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx"),
-                                   QStringLiteral("demo-db")}) {
+    for (const QString& command :
+         {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("demo-db")}) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(qPrintable(QStringLiteral("%1, signal %2").arg(command).arg(signal)));
             writeFileContent(target, command == QLatin1String("demo-db") ? QByteArray() : earlier);
@@ -171,7 +177,8 @@ TEST_F(R14Interrupted, WhatAKilledWriterLeftIsRemovedByTheNextWriteToTheSameTarg
         EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().constData();
         const QStringList left = temporariesIn(dir.path());
         ASSERT_EQ(left.size(), 1) << qPrintable(left.join(QLatin1Char(' ')));
-        EXPECT_TRUE(other.temporariesAfter.contains(left.first())) << "the other target's is not this write's to remove";
+        EXPECT_TRUE(other.temporariesAfter.contains(left.first()))
+            << "the other target's is not this write's to remove";
         QFile::remove(dir.file(left.first()));
     }
 }

@@ -240,8 +240,12 @@ TEST_F(R14CliTest, StandardOutputThatIsTheDatabaseIsRefusedUntouched)
 {
     addThreeQuarters();
     const QByteArray databaseBefore = fileContent(database);
-    const QStringList filters{QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
-                              QStringLiteral("--no-loading-filter"), QStringLiteral("--company"), QStringLiteral("1")};
+    const QStringList filters{QStringLiteral("--db"),
+                              database,
+                              QStringLiteral("--no-slaughter-filter"),
+                              QStringLiteral("--no-loading-filter"),
+                              QStringLiteral("--company"),
+                              QStringLiteral("1")};
     const QString pdf = dir.file(QStringLiteral("r.pdf"));
     const struct
     {
@@ -249,8 +253,10 @@ TEST_F(R14CliTest, StandardOutputThatIsTheDatabaseIsRefusedUntouched)
         QString shell;
         QStringList args;
     } cases[] = {
-        {"rows appended to it", QStringLiteral("exec \"$@\" >> '%1'").arg(database), QStringList{QStringLiteral("csv")} + filters},
-        {"rows written over it", QStringLiteral("exec \"$@\" 1<> '%1'").arg(database), QStringList{QStringLiteral("csv")} + filters},
+        {"rows appended to it", QStringLiteral("exec \"$@\" >> '%1'").arg(database),
+         QStringList{QStringLiteral("csv")} + filters},
+        {"rows written over it", QStringLiteral("exec \"$@\" 1<> '%1'").arg(database),
+         QStringList{QStringLiteral("csv")} + filters},
         {"a PDF's summary appended to it", QStringLiteral("exec \"$@\" >> '%1'").arg(database),
          QStringList{QStringLiteral("pdf"), QStringLiteral("-o"), pdf} + filters},
     };
@@ -283,11 +289,13 @@ TEST_F(R14CliTest, FileNamesThatAreNotUtf8AreRefusedNotWrittenElsewhere)
         QString shell;
         QString message;
     } cases[] = {
-        {"an output name", QStringLiteral("exec \"$@\" pdf --db '%1' %2 -o \"$(printf '%3/\\377\\376.pdf')\"")
-                               .arg(database, filters, dir.path()),
+        {"an output name",
+         QStringLiteral("exec \"$@\" pdf --db '%1' %2 -o \"$(printf '%3/\\377\\376.pdf')\"")
+             .arg(database, filters, dir.path()),
          QStringLiteral("r14 pdf: argument 9 is not valid text in the locale's character encoding")},
-        {"a database name", QStringLiteral("exec \"$@\" csv --db \"$(printf '%1/\\377.db')\" %2 -o '%1/rows.csv'")
-                                .arg(dir.path(), filters),
+        {"a database name",
+         QStringLiteral("exec \"$@\" csv --db \"$(printf '%1/\\377.db')\" %2 -o '%1/rows.csv'")
+             .arg(dir.path(), filters),
          QStringLiteral("r14 csv: argument 3 is not valid text in the locale's character encoding")},
         {"a demo database", QStringLiteral("exec \"$@\" demo-db \"$(printf '%1/\\377\\376.db')\"").arg(dir.path()),
          QStringLiteral("r14: argument 2 is not valid text in the locale's character encoding")},

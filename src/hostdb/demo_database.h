@@ -58,8 +58,9 @@ struct DemoSummary
 
 // Creates the file with the host schema and demo data. Refuses an existing file unless
 // options.overwrite. The database is built beside `path` and renamed over it when complete,
-// so a failure leaves no new file behind and an existing one as it was. Throws HostDbError
-// (with the system's reason when the file cannot be written).
+// so a failure leaves no new file behind and an existing one as it was. Throws
+// r14::files::FileError with the system's reason when the file cannot be written (a target
+// that is no regular file, a full disk), HostDbError for anything else.
 DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options);
 
 // Fills an empty database that already has the host schema (one transaction).

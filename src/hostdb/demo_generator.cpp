@@ -13,8 +13,11 @@
 #include <QHash>
 #include <QTime>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace r14::hostdb {
 
@@ -342,6 +345,20 @@ void analyze(sqlite3* db)
         DELETE FROM sqlite_stat1 WHERE tbl = 'QORVA_VEN.ITEM_RECEPCAO_PRODUTO')");
 }
 
+// A write of SQLite that the file system refused (a full disk, a file-size limit, an I/O
+// error) is the file's failure, not the database's: with the system's reason when SQLite has
+// it, else SQLite's (a write that fell short gives it none).
+void throwIfFileFailed(const HostDbError& error, const QString& path)
+{
+    const int code = error.sqliteCode() & 0xff; // the primary code of an extended one
+    if (code != SQLITE_FULL && code != SQLITE_IOERR)
+        return;
+    if (error.systemErrno() != 0)
+        throw r14::files::FileError::ofErrno(path, error.systemErrno());
+    throw r14::files::FileError(
+        QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(code))));
+}
+
 } // namespace
 
 void generateDemoData(sqlite3* db, const DemoOptions& options)
@@ -360,27 +377,28 @@ DemoSummary createDemoDatabase(const QString& path, const DemoOptions& options)
         throw HostDbError(QStringLiteral("The number of quarters cannot be negative"));
     if (QFileInfo::exists(path) && !options.overwrite)
         throw HostDbError(QStringLiteral("'%1' already exists").arg(path));
-    try {
-        // Built beside the target and put in its place only when complete: a failure (a full
-        // disk) keeps the database that was there.
-        r14::files::ReplacingFile file(path);
-        DemoSummary summary;
-        {
-            SqliteDatabase db(file.temporaryPath(), SqliteDatabase::Mode::Create);
+    // Built beside the target and put in its place only when complete: a failure (a full
+    // disk) keeps the database that was there.
+    r14::files::ReplacingFile file(path);
+    DemoSummary summary;
+    {
+        SqliteDatabase db(file.temporaryPath(), SqliteDatabase::Mode::Create);
+        try {
             // A fresh file that is deleted on failure needs no rollback journal.
             execSql(db.handle(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
             createHostSchema(db.handle());
             generateDemoData(db.handle(), options);
             analyze(db.handle());
             summary = summarizeHostDatabase(db.handle());
+        } catch (const HostDbError& e) {
+            throwIfFileFailed(e, path);
+            throw;
         }
-        file.commit();
-        summary.path = path;
-        summary.options = options;
-        return summary;
-    } catch (const r14::files::FileError& e) {
-        throw HostDbError(e.message());
     }
+    file.commit();
+    summary.path = path;
+    summary.options = options;
+    return summary;
 }
 
 } // namespace r14::hostdb

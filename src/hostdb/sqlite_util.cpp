@@ -6,8 +6,10 @@
 
 namespace r14::hostdb {
 
-HostDbError::HostDbError(const QString& message)
+HostDbError::HostDbError(const QString& message, int sqliteCode, int systemErrno)
     : std::runtime_error(message.toStdString())
+    , m_sqliteCode(sqliteCode)
+    , m_systemErrno(systemErrno)
 {
 }
 
@@ -23,10 +25,10 @@ QString lastError(sqlite3* db)
 void execSql(sqlite3* db, const char* sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : lastError(db);
         sqlite3_free(err);
-        throw HostDbError(message);
+        throw HostDbError(message, rc, db ? sqlite3_system_errno(db) : 0);
     }
 }
 
@@ -74,7 +76,8 @@ SqliteStatement::~SqliteStatement()
 void SqliteStatement::check(int rc, const char* what) const
 {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throw HostDbError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(m_db)));
+        throw HostDbError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(m_db)), rc,
+                          sqlite3_system_errno(m_db));
 }
 
 SqliteStatement& SqliteStatement::bindNull(int pos)

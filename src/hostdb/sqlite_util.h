@@ -22,8 +22,16 @@ namespace r14::hostdb {
 class HostDbError : public std::runtime_error
 {
 public:
-    explicit HostDbError(const QString& message);
+    explicit HostDbError(const QString& message, int sqliteCode = 0, int systemErrno = 0);
     QString message() const { return QString::fromUtf8(what()); }
+    // SQLite's result code and the system error behind it, when SQLite failed; 0 otherwise.
+    // Kept from the moment of the failure: a rollback on the way out resets the handle's own.
+    int sqliteCode() const { return m_sqliteCode; }
+    int systemErrno() const { return m_systemErrno; }
+
+private:
+    int m_sqliteCode = 0;
+    int m_systemErrno = 0;
 };
 
 // Runs one or more statements without results; throws HostDbError with SQLite's message.

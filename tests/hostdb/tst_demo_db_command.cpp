@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +72,51 @@ TEST(DemoDbCommand, CreatesOnceAndOverwritesOnlyWithForce)
     EXPECT_EQ(run(QStringList(args) << QStringLiteral("--force")).code, 0);
 }
 
+// What is not a database file is not the command's to replace, --force or not: a FIFO, a
+// device, a folder, or a file of other content (a report given by mistake). An empty file
+// is.
+TEST(DemoDbCommand, ATargetThatIsNoDatabaseIsRefusedUntouched)
+{
+    r14::test::TempDir tmp;
+    const QString fifo = tmp.file(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString report = tmp.file(QStringLiteral("report.pdf"));
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 a report, not a database\n");
+    }
+    const struct
+    {
+        QString target;
+        std::string message;
+    } cases[] = {
+        {fifo, "demo-db: cannot write " + fifo.toStdString() + ": it is not a regular file\n"},
+        {tmp.path(), "demo-db: cannot write " + tmp.path().toStdString() + ": it is not a regular file\n"},
+        {report, "demo-db: " + report.toStdString() + " exists and is not a database: it is not replaced\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(c.target.toStdString() + (force ? " --force" : ""));
+            QStringList args{c.target, QStringLiteral("--quarters"), QStringLiteral("5")};
+            if (force)
+                args << QStringLiteral("--force");
+            const CommandRun r = run(args);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, c.message);
+        }
+    }
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "%PDF-1.4 a report, not a database\n");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("fifo"), QStringLiteral("report.pdf")}));
+
+    const QString empty = tmp.file(QStringLiteral("empty.db"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_EQ(run({empty, QStringLiteral("--quarters"), QStringLiteral("5"), QStringLiteral("--force")}).code, 0);
+}
+
 // A file-size limit stops the write as a full disk would. The limit is this process's own,
 // for the moment of one command; the signal it would send is ignored as r14 ignores it.
 class FileSizeLimit
@@ -110,8 +156,10 @@ TEST(DemoDbCommand, AForcedRebuildThatFailsKeepsTheOldDatabase)
         const FileSizeLimit limit(64 * 1024);
         failed = run({db, QStringLiteral("--quarters"), QStringLiteral("2000"), QStringLiteral("--force")});
     }
-    EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(failed.err.rfind("demo-db: ", 0), 0u) << failed.err;
+    EXPECT_EQ(failed.code, 3) << "a file error";
+    // SQLite stops at the write that fell short, before the system said why: its own reason
+    // ("database or disk is full", or "disk I/O error" where the limit cut a page) follows.
+    EXPECT_EQ(failed.err.rfind("demo-db: cannot write " + db.toStdString() + ": ", 0), 0u) << failed.err;
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before) << "the old database is untouched";
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("demo.db")})

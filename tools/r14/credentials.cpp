@@ -1,46 +1,21 @@
 #include "credentials.h"
 
+#include "command_line.h"
+
 #include "hostdb/demo_database.h"
 #include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
+#include "platform/os/terminal.h"
 #include "session/locale_encoding.h"
 
 #include <cerrno>
 #include <ostream>
-
-#include <termios.h>
-#include <unistd.h>
 
 namespace r14::tool {
 
 namespace {
 
 using r14::session::fromLocaleEncoding;
-
-// The terminal on standard input without echo for as long as this lives.
-class EchoOff
-{
-public:
-    EchoOff()
-    {
-        if (tcgetattr(STDIN_FILENO, &m_saved) != 0)
-            return;
-        termios quiet = m_saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        m_changed = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    }
-    ~EchoOff()
-    {
-        if (m_changed)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    termios m_saved{};
-    bool m_changed = false;
-};
 
 // One line typed on the terminal, unechoed; nullopt at the end of input.
 std::optional<QByteArray> readHiddenLine(const QString& user, std::ostream& prompt)
@@ -49,20 +24,14 @@ std::optional<QByteArray> readHiddenLine(const QString& user, std::ostream& prom
     bool ended = false;
     {
         // Echo goes off before the prompt shows: what is typed after it is never echoed.
-        const EchoOff quiet;
+        r14::os::HiddenTerminalInput quiet;
         prompt << "Password for " << qPrintable(user) << ": " << std::flush;
-        char c = 0;
-        for (;;) {
-            const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
+        for (int c = quiet.readByte(); c >= 0; c = quiet.readByte()) {
             if (c == '\n') {
                 ended = true;
                 break;
             }
-            line += c;
+            line += char(c);
         }
     }
     prompt << "\n" << std::flush; // the Enter that was not echoed
@@ -150,7 +119,7 @@ bool takeCredentialOption(const QStringList& args, qsizetype& i, Credentials& cr
         refuseLineBreaks(option, value);
         credentials.password = value;
     } else {
-        credentials.passwordFile = value;
+        credentials.passwordFile = fileNameArgument(option, value);
     }
     if (credentials.password && !credentials.passwordFile.isEmpty())
         throw UsageError(QStringLiteral("give --password or --password-file, not both"));
@@ -168,7 +137,7 @@ QString resolvePassword(const Credentials& credentials, std::ostream& prompt)
     } else if (qEnvironmentVariableIsSet("R14_PASSWORD")) {
         password = fromLocaleEncoding(qgetenv("R14_PASSWORD"));
         refuseLineBreaks(QStringLiteral("R14_PASSWORD"), password);
-    } else if (!isDemoUser(credentials.user) && isatty(STDIN_FILENO)) {
+    } else if (!isDemoUser(credentials.user) && r14::os::standardInputIsTerminal()) {
         const std::optional<QByteArray> typed = readHiddenLine(credentials.user, prompt);
         if (!typed)
             throw UsageError(QStringLiteral("no password was typed"));

@@ -1,9 +1,16 @@
 #include "demo_db_command.h"
 
+#include "command_line.h"
+#include "credentials.h"
+
 #include "hostdb/demo_database.h"
 #include "hostdb/sqlite_util.h"
+#include "platform/files/file_error.h"
+#include "platform/files/replacing_file.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <optional>
@@ -70,7 +77,12 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
             err << "demo-db: unknown option " << qPrintable(arg) << "\n";
             return std::nullopt;
         } else if (parsed.path.isEmpty()) {
-            parsed.path = arg;
+            try {
+                parsed.path = fileNameArgument(QStringLiteral("the output file"), arg);
+            } catch (const UsageError& e) {
+                err << "demo-db: " << e.what() << "\n";
+                return std::nullopt;
+            }
         } else {
             err << "demo-db: more than one output file given\n";
             return std::nullopt;
@@ -81,6 +93,28 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
         return std::nullopt;
     }
     return parsed;
+}
+
+// True for an SQLite database or an empty file: what --force may replace. Anything else
+// (a report, a document given by mistake) is kept.
+bool mayBeReplaced(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the write says why it cannot
+    const QByteArray head = file.read(16);
+    return head.isEmpty() || head == QByteArrayView("SQLite format 3\0", 16);
+}
+
+// Why the output must not be written (a usage error), or an empty text.
+QString targetRefusal(const ParsedArgs& parsed)
+{
+    if (const QString refused = r14::files::refusedOutputTarget(parsed.path); !refused.isEmpty())
+        return refused;
+    if (QFileInfo::exists(parsed.path) && !mayBeReplaced(parsed.path))
+        return QStringLiteral("%1 exists and is not a database: it is not replaced")
+            .arg(parsed.path);
+    return {};
 }
 
 } // namespace
@@ -101,6 +135,10 @@ int runDemoDbCommand(const QStringList& args, std::ostream& out, std::ostream& e
         err << "usage: " << demoDbUsage();
         return 2;
     }
+    if (const QString refused = targetRefusal(*parsed); !refused.isEmpty()) {
+        err << "demo-db: " << qPrintable(refused) << "\n";
+        return 2;
+    }
     try {
         QElapsedTimer timer;
         timer.start();
@@ -108,6 +146,9 @@ int runDemoDbCommand(const QStringList& args, std::ostream& out, std::ostream& e
         out << qPrintable(summary.describe());
         out << "Written in " << timer.elapsed() << " ms\n";
         return 0;
+    } catch (const r14::files::FileError& e) {
+        err << "demo-db: " << e.what() << "\n";
+        return 3;
     } catch (const hostdb::HostDbError& e) {
         err << "demo-db: " << e.what() << "\n";
         return 1;

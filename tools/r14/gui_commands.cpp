@@ -1,9 +1,9 @@
 #include "gui_commands.h"
 
+#include "command_line.h"
+#include "credentials.h"
 #include "report_command.h"
 #include "window_command.h"
-
-#include "session/locale_encoding.h"
 
 #include <QApplication>
 #include <QString>
@@ -15,34 +15,30 @@
 
 namespace r14::tool {
 
-namespace {
-
-QStringList argumentsAfterCommand(int argc, char** argv)
-{
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args << r14::session::fromLocaleEncoding(argv[i]);
-    return args;
-}
-
-} // namespace
-
 std::optional<int> runGuiCommand(int& argc, char** argv)
 {
     if (argc < 2)
         return std::nullopt;
     const char* command = argv[1];
+    const bool report = reportFormatNamed(command).has_value();
+    if (!report && std::strcmp(command, "window") != 0)
+        return std::nullopt;
+    QStringList args;
+    try {
+        args = decodedArguments(argc, argv, 2);
+    } catch (const UsageError& e) {
+        std::cerr << "r14 " << command << ": " << e.what() << "\n";
+        return 2;
+    }
     if (const std::optional<ReportFormat> format = reportFormatNamed(command)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         // No Qt translations here: the batch commands show no standard dialog, and the system's
         // reasons they quote stay in the language of their own messages.
         QApplication app(argc, argv);
-        return runReportCommand(*format, argumentsAfterCommand(argc, argv), std::cout, std::cerr);
+        return runReportCommand(*format, args, std::cout, std::cerr);
     }
-    if (std::strcmp(command, "window") == 0)
-        return runWindowCommand(argumentsAfterCommand(argc, argv), std::cout, std::cerr);
-    return std::nullopt;
+    return runWindowCommand(args, std::cout, std::cerr);
 }
 
 const char* guiCommandsUsage()

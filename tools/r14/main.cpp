@@ -1,10 +1,14 @@
 // r14: the library's command-line program. Subcommands are dispatched by their first word.
+#include "command_line.h"
+#include "credentials.h"
 #include "demo_db_command.h"
 #include "gui_commands.h"
 #include "runtime_dir.h"
 
 #include "platform/db/sqlite_glue.h"
 #include "platform/files/file_error.h"
+#include "platform/os/core_dumps.h"
+#include "platform/os/interrupt_cleanup.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -48,7 +52,13 @@ int runCommand(int argc, char** argv)
     if (const std::optional<int> exitCode = r14::tool::runGuiCommand(argc, argv))
         return *exitCode;
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QStringList args;
+    try {
+        args = r14::tool::decodedArguments(argc, argv, 1);
+    } catch (const r14::tool::UsageError& e) {
+        std::cerr << "r14: " << e.what() << "\n";
+        return 2;
+    }
     if (args.isEmpty()) {
         printUsage(std::cerr);
         return 2;
@@ -74,5 +84,10 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // This process is ours: SQLite may be set up for the reports' two sessions.
     r14::db::prepareSqliteLibrary();
+    // An interrupted command removes the output it began and gives the terminal its mode back.
+    r14::os::installInterruptCleanup();
+    // Passwords are held from the first command line read to the end (Qt SQL keeps the logon
+    // password for its reconnects): no core file may carry them.
+    r14::os::refuseCoreDumps();
     return withStandardOutputChecked(runCommand(argc, argv));
 }

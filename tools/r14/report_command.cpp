@@ -10,6 +10,7 @@
 #include "platform/files/descriptor_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "platform/os/file_identity.h"
 #include "platform/report/decimal_sum.h"
 #include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/filter_captions.h"
@@ -120,6 +121,9 @@ void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, std:
 // anything is written, since a report over its own database would destroy the data.
 QString outputRefusal(const ReportOptions& o)
 {
+    // The rows of csv, the summary of the others: either would land in the database.
+    if (r14::os::standardOutputIs(o.database))
+        return QStringLiteral("standard output is the database %1 itself").arg(o.database);
     if (o.output.isEmpty())
         return {};
     if (const QString refused = r14::files::refusedOutputTarget(o.output); !refused.isEmpty())

@@ -1,5 +1,7 @@
 #include "report_options.h"
 
+#include "command_line.h"
+
 #include <QTime>
 
 namespace r14::tool {
@@ -80,14 +82,22 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
             const auto v = values(1);
             if (!v)
                 return fail(QStringLiteral("--db needs a database file"));
-            o.database = v->first();
+            try {
+                o.database = fileNameArgument(arg, v->first());
+            } catch (const UsageError& e) {
+                return fail(QString::fromUtf8(e.what()));
+            }
             if (const QString refusal = lineBreakRefusal(arg, o.database); !refusal.isEmpty())
                 return fail(refusal);
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             const auto v = values(1);
             if (!v)
                 return fail(QStringLiteral("%1 needs a file name").arg(arg));
-            o.output = v->first();
+            try {
+                o.output = fileNameArgument(arg, v->first());
+            } catch (const UsageError& e) {
+                return fail(QString::fromUtf8(e.what()));
+            }
         } else if (arg == QLatin1String("--line")) {
             qint64 line = 0;
             if (!wholeOption(line))

@@ -1,6 +1,7 @@
 # The r14 command-line program: its commands as a library (the tests and benchmarks call
 # them too), and main.cpp.
 set(R14_TOOL_SOURCES
+  command_line.h command_line.cpp
   demo_db_command.h demo_db_command.cpp
   gui_commands.h gui_commands.cpp
   credentials.h credentials.cpp

@@ -1,5 +1,6 @@
 #include "window_command.h"
 
+#include "command_line.h"
 #include "credentials.h"
 #include "embedded_session.h"
 
@@ -49,11 +50,19 @@ QString parse(const QStringList& args, WindowOptions& o)
         const QString& arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
         if (arg == QLatin1String("--db") && hasValue) {
-            o.database = args.at(++i);
+            try {
+                o.database = fileNameArgument(arg, args.at(++i));
+            } catch (const UsageError& e) {
+                return QString::fromUtf8(e.what());
+            }
             if (const QString refusal = lineBreakRefusal(arg, o.database); !refusal.isEmpty())
                 return refusal;
         } else if (arg == QLatin1String("--settings") && hasValue) {
-            o.settingsFile = args.at(++i);
+            try {
+                o.settingsFile = fileNameArgument(arg, args.at(++i));
+            } catch (const UsageError& e) {
+                return QString::fromUtf8(e.what());
+            }
         } else if (arg == QLatin1String("--company") && hasValue) {
             bool ok = false;
             o.company = args.at(++i).toDouble(&ok);

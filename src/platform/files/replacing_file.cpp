@@ -1,7 +1,11 @@
 #include "platform/files/replacing_file.h"
 
 #include "platform/files/file_error.h"
+#include "platform/os/interrupt_cleanup.h"
+#include "platform/os/writer_lock.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -29,6 +33,26 @@ QString randomSuffix()
     for (int i = 0; i < 10; ++i)
         suffix += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)]);
     return suffix;
+}
+
+// The start of the temporary names of one target: short whatever the target's name, and the
+// same for every writer of that target, so that each finds what killed writers left.
+QString temporaryPrefix(const QString& fileName)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha256);
+    return QStringLiteral(".r14-") + QString::fromLatin1(digest.toHex().left(12))
+        + QLatin1Char('-');
+}
+
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
+void removeAbandonedTemporaries(const QString& folder, const QString& prefix)
+{
+    const QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*') + kTemporarySuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        r14::os::removeIfAbandoned(folder + QLatin1Char('/') + name);
 }
 
 } // namespace
@@ -63,10 +87,12 @@ ReplacingFile::ReplacingFile(const QString& target)
     // no one the old file kept out can open the new one in between.
     const mode_t mode = replaces ? 0600 : 0666;
     const QFileInfo finalInfo(m_final);
-    const QString stem = finalInfo.absolutePath() + QStringLiteral("/.") + finalInfo.fileName().left(100)
-        + QLatin1Char('.');
+    const QString folder = finalInfo.absolutePath();
+    const QString prefix = temporaryPrefix(finalInfo.fileName());
+    removeAbandonedTemporaries(folder, prefix);
+    const QString stem = folder + QLatin1Char('/') + prefix;
     for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-        m_temporary = stem + randomSuffix();
+        m_temporary = stem + randomSuffix() + kTemporarySuffix;
         m_fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                       mode);
         if (m_fd < 0 && errno != EEXIST)
@@ -74,6 +100,8 @@ ReplacingFile::ReplacingFile(const QString& target)
     }
     if (m_fd < 0)
         fail(EEXIST);
+    m_removedOnInterrupt = std::make_unique<r14::os::RemovedOnInterrupt>(m_temporary);
+    r14::os::holdWriterLock(m_fd);
     if (replaces)
         ::fchmod(m_fd, existing.st_mode & 07777); // as QSaveFile does: best effort
     try {
@@ -107,6 +135,7 @@ void ReplacingFile::commit()
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_final).constData()) != 0)
         fail(errno);
     m_committed = true;
+    m_removedOnInterrupt->release();
     // The rename itself is durable once the folder is synced; a file system that cannot sync
     // a folder has renamed all the same.
     const int folder = ::open(QFile::encodeName(QFileInfo(m_final).absolutePath()).constData(),

@@ -9,6 +9,13 @@
 // stays. The new file gets the permissions of the file it replaces, else the usual ones of a
 // new file (0666 less the umask).
 //
+// The temporary file has a short name of its own (".r14-" and a digest of the target's name,
+// then a random part: a target of the longest name the folder allows still gets one), is
+// locked by its writer while it is written and is removed when the program is interrupted
+// (SIGINT, SIGTERM, SIGHUP: os/interrupt_cleanup.h). A writer killed outright (SIGKILL, a
+// power cut) leaves it behind: the next write to the same target removes those abandoned
+// (ours by their name, older than the new writer, no writer holding them).
+//
 // For a writer that opens the file by its name (SQLite), temporaryPath() names the temporary
 // file; close it before commit().
 //
@@ -21,6 +28,10 @@
 #include <QString>
 
 #include <memory>
+
+namespace r14::os {
+class RemovedOnInterrupt;
+}
 
 namespace r14::files {
 
@@ -58,6 +69,7 @@ private:
     QString m_final;       // the file that is replaced (links resolved)
     QString m_temporary;
     int m_fd = -1;
+    std::unique_ptr<r14::os::RemovedOnInterrupt> m_removedOnInterrupt;
     std::unique_ptr<DescriptorWriter> m_writer;
     bool m_committed = false;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,71 @@ TEST_F(ReplacingFileTest, TheSameFileIsFoundThroughLinks)
     EXPECT_TRUE(r14::files::isSameFile(dir.path() + QStringLiteral("/./report.pdf"), target));
     EXPECT_FALSE(r14::files::isSameFile(other, target)) << "same content, another file";
     EXPECT_FALSE(r14::files::isSameFile(dir.file(QStringLiteral("missing.pdf")), target));
+}
+
+// The temporary name does not grow with the target's: a name of the most bytes a folder
+// allows (255: 85 three-byte characters) is written like any other.
+TEST_F(ReplacingFileTest, ATargetOfTheLongestNameIsWritten)
+{
+    const QString longest = dir.file(QString(85, QChar(0x20AC)));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(longest).fileName()).size(), 255);
+    ReplacingFile file(longest);
+    EXPECT_EQ(QFileInfo(file.temporaryPath()).absolutePath(), QFileInfo(longest).absolutePath());
+    file.writer().writeAll("new");
+    file.commit();
+    EXPECT_EQ(contentOf(longest), "new");
+    EXPECT_EQ(filesInFolder(), QStringList{QFileInfo(longest).fileName()});
+}
+
+// A writer killed outright leaves its temporary file behind; the next write to the same
+// target removes what is abandoned, and nothing that may still be someone's.
+TEST_F(ReplacingFileTest, TheNextWriteRemovesTheTemporariesThatKilledWritersLeft)
+{
+    // The names a writer of this target gives its temporary files: all but the random part.
+    QString prefix;
+    {
+        ReplacingFile probe(target);
+        const QString name = QFileInfo(probe.temporaryPath()).fileName();
+        prefix = name.left(name.lastIndexOf(QLatin1Char('-')) + 1);
+    }
+    const auto plant = [&](const QString& name, bool old) {
+        const QString path = dir.file(name);
+        writeFile(path, "half a report");
+        if (old) {
+            const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        return path;
+    };
+    const QString abandoned = plant(prefix + QStringLiteral("abandoned0.tmp"), true);
+    const QString fresh = plant(prefix + QStringLiteral("justbegun0.tmp"), false);
+    const QString otherTarget = plant(QStringLiteral(".r14-000000000000-abandoned0.tmp"), true);
+    const QString notOurs = plant(prefix + QStringLiteral("notours000"), true);
+    const QString held = plant(prefix + QStringLiteral("stillheld0.tmp"), true);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "a live writer holds its file";
+    const QString link = dir.file(prefix + QStringLiteral("alink00000.tmp"));
+    ASSERT_TRUE(QFile::link(otherTarget, link));
+    QString anotherUsers;
+    if (::geteuid() == 0) {
+        anotherUsers = plant(prefix + QStringLiteral("nobodys000.tmp"), true);
+        ASSERT_EQ(::lchown(QFile::encodeName(anotherUsers).constData(), 65534, 65534), 0);
+    }
+
+    ReplacingFile file(target);
+    file.writer().writeAll("new");
+    file.commit();
+    ::close(holder);
+
+    EXPECT_FALSE(QFile::exists(abandoned)) << "older than this writer and held by no one";
+    for (const QString& kept : {fresh, otherTarget, notOurs, held, anotherUsers}) {
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(kept)) << qPrintable(kept);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "a link is never followed nor removed";
+    EXPECT_EQ(contentOf(target), "new");
 }
 
 // A full device fails the write that reaches it, with the system's reason, whether it comes

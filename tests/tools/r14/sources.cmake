@@ -8,6 +8,7 @@ r14_add_test(tst_r14_cli
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_printed_pages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/pdf_pages.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/printed_page_check.h
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_interrupts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
   DEPS r14_shipping r14_hostdb)

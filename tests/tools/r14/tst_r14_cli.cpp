@@ -8,6 +8,7 @@
 #include "support/run_tool.h"
 #include "support/xlsx_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -267,6 +268,34 @@ TEST_F(R14CliTest, PasswordTypedUnderALatin1LocaleLogsOn)
     ASSERT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     EXPECT_EQ(readCsv(out).size(), 4) << "the header and three quarters";
+}
+
+// Under a Latin-1 locale a name typed with an accent reaches the program as Latin-1 bytes,
+// which Qt would hand to the system as UTF-8: another file. Such a name is refused.
+TEST_F(R14CliTest, ALatin1FileNameIsRefusedNotWrittenInUtf8)
+{
+    TempDir locales;
+    if (!makeLatin1Locale(locales.path()))
+        GTEST_SKIP() << "localedef or the pt_BR locale sources are missing (Debian package locales)";
+    addThreeQuarters();
+    QProcessEnvironment env = latin1Environment(locales.path());
+    env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
+    env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'relat\\363rio.csv')\""),
+                              QStringLiteral(R14_BIN)}
+                      + reportArgs(QStringLiteral("csv"), QStringLiteral("unused.csv")).mid(0, 7)
+                      + QStringList{QStringLiteral("-o")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("-o: the file name relatório.csv is not UTF-8")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("relat*")}, QDir::Files), QStringList{})
+        << "nothing written under the UTF-8 spelling of the name";
 }
 
 } // namespace

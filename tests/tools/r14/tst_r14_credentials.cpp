@@ -9,12 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace r14::test;
@@ -23,6 +30,21 @@ namespace {
 
 const QString kClerk = QStringLiteral("CLERK");
 const QString kClerkPassword = QStringLiteral("s3cret");
+
+// Words as execve() takes them: NUL-ended and listed, the list ended by a null pointer.
+struct CStrings
+{
+    explicit CStrings(const QStringList& words)
+    {
+        for (const QString& w : words)
+            strings.push_back(w.toStdString());
+        for (std::string& w : strings)
+            pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+};
 
 // A second user with a password of their own, allowed into company 1.
 class R14Credentials : public R14CliTest
@@ -199,24 +221,14 @@ TEST_F(R14Credentials, ATerminalIsAskedForThePasswordWithoutEcho)
 {
     const QStringList args = QStringList{QStringLiteral(R14_BIN)}
         + reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk});
-    std::vector<std::string> argStrings, envStrings;
-    for (const QString& a : args)
-        argStrings.push_back(a.toStdString());
-    for (const QString& e : environment().toStringList())
-        envStrings.push_back(e.toStdString());
-    std::vector<char*> argv, envp;
-    for (std::string& a : argStrings)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    CStrings argv(args);
+    CStrings envp(environment().toStringList());
 
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        execve(argv[0], argv.data(), envp.data());
+        execve(argv.pointers[0], argv.pointers.data(), envp.pointers.data());
         _exit(127);
     }
     std::string transcript;
@@ -240,6 +252,179 @@ TEST_F(R14Credentials, ATerminalIsAskedForThePasswordWithoutEcho)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << transcript;
     EXPECT_EQ(transcript.find(kClerkPassword.toStdString()), std::string::npos) << "echoed: " << transcript;
     EXPECT_EQ(readCsv(out).size(), 4) << transcript;
+}
+
+// `r14` on a terminal of its own, run as a shell runs a job: in a process group of its own
+// that holds the terminal, its parent (the shell) waiting in the same session, so that Ctrl-Z
+// really stops it. The test keeps the terminal open too, to read its mode after the job.
+class TerminalJob
+{
+public:
+    TerminalJob(const QStringList& args, const QProcessEnvironment& env)
+        : m_argv(args)
+        , m_envp(env.toStringList())
+    {
+        if (openpty(&m_master, &m_terminal, nullptr, nullptr, nullptr) != 0)
+            return;
+        m_shell = fork();
+        if (m_shell == 0) {
+            close(m_master);
+            login_tty(m_terminal);
+            const pid_t job = fork();
+            if (job == 0) {
+                setpgid(0, 0);
+                signal(SIGTTOU, SIG_IGN);
+                tcsetpgrp(STDIN_FILENO, getpid());
+                signal(SIGTTOU, SIG_DFL);
+                execve(m_argv.pointers[0], m_argv.pointers.data(), m_envp.pointers.data());
+                _exit(127);
+            }
+            setpgid(job, job);
+            int status = 0;
+            while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+            }
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+    }
+    ~TerminalJob()
+    {
+        if (m_shell > 0 && !m_finished) {
+            kill(m_shell, SIGKILL);
+            waitpid(m_shell, nullptr, 0);
+        }
+        if (m_master >= 0)
+            close(m_master);
+        if (m_terminal >= 0)
+            close(m_terminal);
+    }
+
+    bool started() const { return m_shell > 0; }
+
+    // Reads what the job writes until `text` is among it.
+    bool waitForText(const std::string& text)
+    {
+        return waitUntil([&] { return transcript.find(text) != std::string::npos; });
+    }
+    bool waitForEcho(bool on)
+    {
+        return waitUntil([&] { return echoes() == on; });
+    }
+    bool echoes() const
+    {
+        termios mode{};
+        return tcgetattr(m_terminal, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+    }
+    void type(const std::string& bytes)
+    {
+        EXPECT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // The job's process: the only member of the terminal's foreground group (asked on the
+    // master side, which need not be one's controlling terminal).
+    pid_t job() const { return tcgetpgrp(m_master); }
+
+    // The job's exit status as its shell reports it: 128 + the signal it died of.
+    int finish()
+    {
+        int status = 0;
+        waitUntil([&] { return waitpid(m_shell, &status, WNOHANG) == m_shell; });
+        m_finished = true;
+        read();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string transcript;
+
+private:
+    void read()
+    {
+        pollfd p{m_master, POLLIN, 0};
+        char chunk[4096];
+        while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = ::read(m_master, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            transcript.append(chunk, size_t(n));
+        }
+    }
+    template <class F>
+    bool waitUntil(F done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < until) {
+            read();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    CStrings m_argv, m_envp;
+    int m_master = -1;
+    int m_terminal = -1;
+    pid_t m_shell = -1;
+    bool m_finished = false;
+};
+
+char processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end >= 0 && end + 2 < text.size() ? text.at(end + 2) : '?';
+}
+
+// However the prompt ends, the terminal gets its echo back: Ctrl-C, SIGTERM and SIGHUP kill
+// the job (and its shell still sees it die of the signal); Ctrl-Z gives the echo back while
+// the job is stopped, and `fg` takes it away again for the rest of the password.
+TEST_F(R14Credentials, ThePromptGivesTheTerminalItsModeBackOnEveryWayOut)
+{
+    const QStringList args = QStringList{QStringLiteral(R14_BIN)}
+        + reportArgs(QStringLiteral("csv"), out, {QStringLiteral("--user"), kClerk});
+    const struct
+    {
+        const char* why;
+        std::string typed; // typed at the prompt, or a signal sent
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {"Ctrl-C", "\x03", 0, 130},
+        {"SIGTERM", {}, SIGTERM, 143},
+        {"SIGHUP", {}, SIGHUP, 129},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TerminalJob job(args, environment());
+        ASSERT_TRUE(job.started());
+        ASSERT_TRUE(job.waitForText("Password for CLERK: ")) << job.transcript;
+        ASSERT_TRUE(job.waitForEcho(false));
+        if (c.signal != 0)
+            kill(job.job(), c.signal);
+        else
+            job.type(c.typed);
+        EXPECT_EQ(job.finish(), c.exitCode) << job.transcript;
+        EXPECT_TRUE(job.echoes()) << "the terminal is left without echo";
+    }
+
+    TerminalJob job(args, environment());
+    ASSERT_TRUE(job.started());
+    ASSERT_TRUE(job.waitForText("Password for CLERK: ")) << job.transcript;
+    ASSERT_TRUE(job.waitForEcho(false));
+    const pid_t r14 = job.job();
+    job.type("\x1a"); // Ctrl-Z
+    EXPECT_TRUE(job.waitForEcho(true)) << "a stopped prompt leaves the terminal without echo";
+    for (int i = 0; i < 1000 && processState(r14) != 'T'; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(processState(r14), 'T') << "the job is stopped";
+    kill(r14, SIGCONT); // fg
+    EXPECT_TRUE(job.waitForEcho(false)) << "the rest of the password would be echoed";
+    job.type(kClerkPassword.toStdString() + "\n");
+    EXPECT_EQ(job.finish(), 0) << job.transcript;
+    EXPECT_TRUE(job.echoes());
+    EXPECT_EQ(job.transcript.find(kClerkPassword.toStdString()), std::string::npos) << "echoed: " << job.transcript;
+    EXPECT_EQ(readCsv(out).size(), 4) << job.transcript;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace r14::test;
 
@@ -231,6 +232,82 @@ TEST_F(R14CliTest, AnOutputThatIsTheDatabaseOrNoRegularFileIsRefusedUntouched)
         }
     }
     EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("fifo"), QStringLiteral("hard.db"), QStringLiteral("link.db")}));
+}
+
+// Standard output opened on the database (the rows of csv, the summary of pdf and xlsx would
+// land in it) is refused like -o naming it.
+TEST_F(R14CliTest, StandardOutputThatIsTheDatabaseIsRefusedUntouched)
+{
+    addThreeQuarters();
+    const QByteArray databaseBefore = fileContent(database);
+    const QStringList filters{QStringLiteral("--db"),
+                              database,
+                              QStringLiteral("--no-slaughter-filter"),
+                              QStringLiteral("--no-loading-filter"),
+                              QStringLiteral("--company"),
+                              QStringLiteral("1")};
+    const QString pdf = dir.file(QStringLiteral("r.pdf"));
+    const struct
+    {
+        const char* why;
+        QString shell;
+        QStringList args;
+    } cases[] = {
+        {"rows appended to it", QStringLiteral("exec \"$@\" >> '%1'").arg(database),
+         QStringList{QStringLiteral("csv")} + filters},
+        {"rows written over it", QStringLiteral("exec \"$@\" 1<> '%1'").arg(database),
+         QStringList{QStringLiteral("csv")} + filters},
+        {"a PDF's summary appended to it", QStringLiteral("exec \"$@\" >> '%1'").arg(database),
+         QStringList{QStringLiteral("pdf"), QStringLiteral("-o"), pdf} + filters},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = r14InShell(c.shell, c.args);
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral(": standard output is the database %1 itself").arg(database)))
+            << qPrintable(run.err);
+        EXPECT_EQ(fileContent(database), databaseBefore);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A file name whose bytes are not text in the locale's encoding, or not UTF-8 (how Qt hands
+// names to the system), would become another name: refused, and nothing written anywhere.
+TEST_F(R14CliTest, FileNamesThatAreNotUtf8AreRefusedNotWrittenElsewhere)
+{
+    addThreeQuarters();
+    // The database under a name of two bytes that are not UTF-8, and under the name they
+    // would turn into.
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_TRUE(QFile::copy(database, QFile::decodeName(folder + "/\xef\xbf\xbd.db")));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), (folder + "/\xff.db").constData()), 0);
+    const QStringList before = entries(dir.path());
+    const QString filters = QStringLiteral("--no-slaughter-filter --no-loading-filter --company 1");
+    const struct
+    {
+        const char* why;
+        QString shell;
+        QString message;
+    } cases[] = {
+        {"an output name",
+         QStringLiteral("exec \"$@\" pdf --db '%1' %2 -o \"$(printf '%3/\\377\\376.pdf')\"")
+             .arg(database, filters, dir.path()),
+         QStringLiteral("r14 pdf: argument 9 is not valid text in the locale's character encoding")},
+        {"a database name",
+         QStringLiteral("exec \"$@\" csv --db \"$(printf '%1/\\377.db')\" %2 -o '%1/rows.csv'")
+             .arg(dir.path(), filters),
+         QStringLiteral("r14 csv: argument 3 is not valid text in the locale's character encoding")},
+        {"a demo database", QStringLiteral("exec \"$@\" demo-db \"$(printf '%1/\\377\\376.db')\"").arg(dir.path()),
+         QStringLiteral("r14: argument 2 is not valid text in the locale's character encoding")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CliRun run = r14InShell(c.shell, {});
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
+        EXPECT_EQ(entries(dir.path()), before);
+    }
+    ::unlink((folder + "/\xff.db").constData()); // a name the scratch folder's clean-up cannot spell
 }
 
 // Out of memory must not leave a broken file either, wherever it strikes: at start-up, while

@@ -58,19 +58,23 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
 }
 
 // Runs "$@" in a mount namespace of its own where /tmp is a tmpfs of R14_SMALL_TMP and the
-// folders R14_KEEP and R14_KEEP_TOO (under the real /tmp) are still there, with
+// folders R14_KEEP and R14_KEEP_TOO and the program's own folder (any of them may be under the
+// real /tmp, a build tree too) are still there, with
 // R14_FULL_DIR, when set, a tmpfs of R14_FULL_SIZE. The file R14_EARLIER_AT is given the
 // text R14_EARLIER before, and afterwards what it holds and what its folder holds are told
 // ("kept: ...", "left: ..."), as they go with the namespace.
 const QString kSmallTmp = QStringLiteral(R"sh(set -e
-exec 3<"$R14_KEEP" 4<"$R14_KEEP_TOO"
+program_dir=$(dirname "$1")
+exec 3<"$R14_KEEP" 4<"$R14_KEEP_TOO" 5<"$program_dir"
 mount --make-rprivate /
 mount -t tmpfs -o size="$R14_SMALL_TMP" tmpfs /tmp
+mkdir -p "$program_dir"
+mount --no-canonicalize --bind /proc/self/fd/5 "$program_dir"
 mkdir -p "$R14_KEEP" "$R14_KEEP_TOO"
 mount --no-canonicalize --bind /proc/self/fd/3 "$R14_KEEP"
 mount --no-canonicalize --bind /proc/self/fd/4 "$R14_KEEP_TOO"
 if [ -n "$R14_FULL_DIR" ]; then mount -t tmpfs -o size="$R14_FULL_SIZE" tmpfs "$R14_FULL_DIR"; fi
-exec 3<&- 4<&-
+exec 3<&- 4<&- 5<&-
 printf '%s' "$R14_EARLIER" > "$R14_EARLIER_AT"
 rc=0
 "$@" || rc=$?

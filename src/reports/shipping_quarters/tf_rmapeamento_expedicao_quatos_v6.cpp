@@ -9,6 +9,7 @@
 #include "lookup/wait_cursor.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 // Resources of a static library are registered by name from outside any namespace.
@@ -164,12 +166,12 @@ QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblFamilia() const
     return ui->lblFamilia;
 }
 
-QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbate() const
+r14::widgets::DateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbate() const
 {
     return ui->cxDateEditDataAbate;
 }
 
-QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbateFinal() const
+r14::widgets::DateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbateFinal() const
 {
     return ui->cxDateEditDataAbateFinal;
 }
@@ -179,12 +181,12 @@ QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataAbate() const
     return ui->cbFiltrarDataAbate;
 }
 
-QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoInicial() const
+r14::widgets::DateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoInicial() const
 {
     return ui->cxDtCarregamentoInicial;
 }
 
-QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoFinal() const
+r14::widgets::DateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoFinal() const
 {
     return ui->cxDtCarregamentoFinal;
 }
@@ -641,9 +643,22 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 {
     FRunCompleted = false;
     PararSeSaidaRecusada();
+    // A date refused where it was typed keeps the focus in its field; the command waits for a
+    // real date rather than run on the one the field held before.
+    if (DataRecusada())
+        r14::forms::abortSilently();
     TCF_Print_Form7::B_VisualizaClick(Sender);
     Executar(Sender);
     FRunCompleted = true;
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::DataRecusada() const
+{
+    using r14::widgets::MaskedDateEdit;
+    const MaskedDateEdit* datas[] = {ui->cxDateEditDataAbate, ui->cxDateEditDataAbateFinal,
+                                     ui->cxDtCarregamentoInicial, ui->cxDtCarregamentoFinal};
+    return std::any_of(std::begin(datas), std::end(datas),
+                       [](const MaskedDateEdit* edit) { return edit->isEnabled() && edit->isRefused(); });
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)

@@ -32,8 +32,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +47,11 @@ class Connection;
 
 namespace r14::report {
 class Report;
+}
+
+namespace r14::widgets {
+class DateEdit;
+class DateTimeEdit;
 }
 
 namespace r14::lookup {
@@ -94,11 +97,11 @@ public:
     TCurrencyEdit* edtFamilia() const;
     QToolButton* btnFamilia() const;
     QLabel* lblFamilia() const;
-    QDateEdit* cxDateEditDataAbate() const;
-    QDateEdit* cxDateEditDataAbateFinal() const;
+    r14::widgets::DateEdit* cxDateEditDataAbate() const;
+    r14::widgets::DateEdit* cxDateEditDataAbateFinal() const;
     QCheckBox* cbFiltrarDataAbate() const;
-    QDateTimeEdit* cxDtCarregamentoInicial() const;
-    QDateTimeEdit* cxDtCarregamentoFinal() const;
+    r14::widgets::DateTimeEdit* cxDtCarregamentoInicial() const;
+    r14::widgets::DateTimeEdit* cxDtCarregamentoFinal() const;
     QCheckBox* cbFiltrarDataCarregamento() const;
     TCurrencyEdit* edtHabilitacao() const;
     QToolButton* btnHabiitacao() const;
@@ -177,6 +180,8 @@ private:
     void PararSeSaidaRecusada();
     QVariant PesquisarSimples(const QString& sql);
     bool ClicarComF3(QAbstractButton* button, int Key);
+    // True when an enabled date field holds a text it refused.
+    bool DataRecusada() const;
     void Executar(QObject* Sender);
     void Saida(QObject* Sender);
     static void PintarHabilitado(QWidget* edit, bool Habilitar);

@@ -17,6 +17,8 @@
 #include "platform/db/query.h"
 #include "platform/report/element.h"
 #include "platform/report/report.h"
+#include "platform/widgets/beep.h"
+#include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
@@ -28,8 +30,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -374,6 +374,128 @@ TEST_F(ShippingFormTest, DatesTypedAsWrittenGiveWhatTheySay)
     QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Right);
     QTest::keyClick(form->cxDateEditDataAbateFinal(), Qt::Key_Up);
     EXPECT_EQ(form->cxDateEditDataAbateFinal()->date(), QDate(2026, 12, 25));
+}
+
+// A masked field takes what a clerk types over what it held, and refuses where it was typed a
+// date or a time that does not exist: the field keeps the text and the focus, and shows it.
+TEST_F(ShippingFormTest, DateFieldsTakeTheDigitsTypedAndRefuseImpossibleDates)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    r14::widgets::DateEdit* abate = form->cxDateEditDataAbate();
+    r14::widgets::DateTimeEdit* carregamento = form->cxDtCarregamentoInicial();
+    struct Case
+    {
+        const char* name;
+        r14::widgets::MaskedDateEdit* edit;
+        const char* typed;
+        QDateTime expected; // invalid: refused
+        const char* shown;  // the text the field keeps
+    };
+    const QDateTime before(QDate(2027, 1, 4), QTime(10, 20, 30));
+    const Case cases[] = {
+        {"a two-digit year is this century", abate, "251126", QDateTime(QDate(2026, 11, 25), QTime(0, 0)), "25/11/2026"},
+        {"a leap day of a leap year", abate, "29022028", QDateTime(QDate(2028, 2, 29), QTime(0, 0)), "29/02/2028"},
+        {"31 February is refused", abate, "31022026", {}, "31/02/2026"},
+        {"29 February of a common year is refused", abate, "29/02/2027", {}, "29/02/2027"},
+        {"a day and month of 99 are refused", abate, "99999999", {}, "99/99/9999"},
+        {"a year of one digit is refused", abate, "25/11/2", {}, "25/11/2___"},
+        {"a time without seconds has none", carregamento, "25/11/2026 8:30",
+         QDateTime(QDate(2026, 11, 25), QTime(8, 30)), "25/11/2026 08:30:00"},
+        {"a date alone keeps the time of day", carregamento, "25/11/26",
+         QDateTime(QDate(2026, 11, 25), QTime(10, 20, 30)), "25/11/2026 10:20:30"},
+        {"25:61 is refused", carregamento, "25/11/2026 25:61:00", {}, "25/11/2026 25:61:00"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        form->cxDateEditDataAbate()->setDate(before.date());
+        form->cxDtCarregamentoInicial()->setDateTime(before);
+        int beeps = 0;
+        r14::widgets::ScopedBeepHandler countBeeps([&beeps] { ++beeps; });
+        test.edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(test.edit, QString::fromLatin1(test.typed));
+        QTest::keyClick(test.edit, Qt::Key_Tab);
+        EXPECT_EQ(test.edit->displayText(), QString::fromLatin1(test.shown));
+        if (test.expected.isValid()) {
+            EXPECT_NE(QApplication::focusWidget(), test.edit);
+            EXPECT_FALSE(test.edit->isRefused());
+            const QDateTime got = test.edit == abate ? QDateTime(abate->date(), QTime(0, 0)) : carregamento->dateTime();
+            EXPECT_EQ(got, test.expected);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), test.edit);
+            EXPECT_TRUE(test.edit->isRefused());
+            EXPECT_EQ(test.edit->palette().color(QPalette::Text), QColor(200, 0, 0));
+            EXPECT_EQ(beeps, 1);
+            // Enter does not get past it either, and the value is still the one before.
+            QTest::keyClick(test.edit, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), test.edit);
+            EXPECT_EQ(abate->date(), before.date());
+            EXPECT_EQ(carregamento->dateTime(), before);
+        }
+        // Mended, the field lets the focus go.
+        test.edit->selectAll();
+        QTest::keyClicks(test.edit, QStringLiteral("01122026"));
+        QTest::keyClick(test.edit, Qt::Key_Tab);
+        EXPECT_FALSE(test.edit->isRefused());
+        EXPECT_NE(QApplication::focusWidget(), test.edit);
+        EXPECT_EQ(test.edit->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    }
+}
+
+// A refused date stops the report command in its field: nothing runs on the date held before.
+TEST_F(ShippingFormTest, ARefusedDateStopsTheCommand)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    form->cbFiltrarDataCarregamento()->setChecked(false);
+    bool ran = false;
+    form->setOutputHandler([&](r14::report::Report&, ShippingQuartersData&) { ran = true; });
+    form->cxDateEditDataAbateFinal()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->cxDateEditDataAbateFinal(), QStringLiteral("31022026"));
+    EXPECT_TRUE(press(form->B_Visualiza()).empty());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbateFinal());
+}
+
+// The caret goes where the clerk clicks, and digits typed there replace what the field holds;
+// the same once the message about reversed slaughter dates has put the focus in the field.
+TEST_F(ShippingFormTest, DigitsTypedWhereClickedReplaceTheDate)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    r14::widgets::DateEdit* inicial = form->cxDateEditDataAbate();
+    // Clicks on the character at `position` of the field's text.
+    auto clickAt = [](QLineEdit* edit, int position) {
+        const int y = edit->height() / 2;
+        int x = 0;
+        while (x < edit->width() && edit->cursorPositionAt(QPoint(x, y)) < position)
+            ++x;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x + 1, y));
+    };
+    form->cbFiltrarDataCarregamento()->setChecked(false);
+    inicial->setDate(QDate(2026, 12, 2));
+    form->cxDateEditDataAbateFinal()->setDate(QDate(2026, 12, 1));
+
+    const auto shown = press(form->B_Visualiza());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_EQ(QApplication::focusWidget(), inicial);
+    QTest::keyClicks(inicial, QStringLiteral("25"));
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    EXPECT_EQ(inicial->date(), QDate(2026, 12, 25));
+
+    // Into the year of a field that did not have the focus, then into the month of the same.
+    clickAt(inicial, 6);
+    ASSERT_EQ(QApplication::focusWidget(), inicial);
+    QTest::keyClicks(inicial, QStringLiteral("2027"));
+    clickAt(inicial, 3);
+    QTest::keyClicks(inicial, QStringLiteral("01"));
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    EXPECT_EQ(inicial->date(), QDate(2027, 1, 25));
+    EXPECT_EQ(inicial->text(), QStringLiteral("25/01/2027"));
 }
 
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)

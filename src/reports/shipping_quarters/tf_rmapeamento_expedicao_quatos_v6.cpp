@@ -24,8 +24,12 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -433,6 +437,10 @@ bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* even
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == ui->EdtSIF) {
         NumEditSIFExit(watched);
+    } else if (event->type() == QEvent::FocusOut && qobject_cast<TCurrencyEdit*>(watched)) {
+        // Seen before the field's own exit handling, which may show a message.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        FSaidaPorTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     }
     return TCF_Print_Form7::eventFilter(watched, event);
 }
@@ -474,14 +482,33 @@ void TF_RMapeamentoExpedicaoQuatosV6::Mensagem(QMessageBox::Icon icon, const QSt
         FMessageSink(icon, text);
         return;
     }
+    // A message shown while Tab (or Enter) leaves a field takes the focus before the next field
+    // has it; that field gets it back when the box closes, but not the selection Tab gives.
+    const QPointer<QWidget> proximo = FSaidaPorTab ? QApplication::focusWidget() : nullptr;
     QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
     box.exec();
+    if (proximo && proximo->window() == this)
+        SelecionarComoTab(proximo);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::SelecionarComoTab(QWidget* campo)
+{
+    auto* edit = qobject_cast<QLineEdit*>(campo);
+    if (!edit)
+        return;
+    if (edit->inputMask().isEmpty()) {
+        edit->selectAll();
+    } else {
+        edit->deselect();
+        edit->setCursorPosition(0); // a masked field types from its start
+    }
 }
 
 // Exit handlers and lookups run from signals and key events: Qt must not see an exception,
 // so each goes through the application's error display.
 void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
 {
+    const auto esquecerTab = qScopeGuard([this] { FSaidaPorTab = false; });
     r14::forms::runCommand(this, [this, Sender] {
         if (Sender == ui->edtFamilia)
             edtFamiliaExit(Sender);

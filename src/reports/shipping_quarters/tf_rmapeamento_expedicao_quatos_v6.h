@@ -170,6 +170,8 @@ protected:
 
 private:
     void Mensagem(QMessageBox::Icon icon, const QString& text);
+    // What a plain Tab into `campo` selects: all of a text field, the start of a masked one.
+    static void SelecionarComoTab(QWidget* campo);
     // Runs the multi-selection lookup on `sql`; the first entry of a confirmed choice as a
     // number written into `edit`, then its exit handler. Nothing happens without a choice.
     void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
@@ -195,6 +197,8 @@ private:
     // Set when leaving the family field refused its code: the command whose focus change
     // caused that exit must not start. Cleared as soon as control returns to the event loop.
     bool FSaidaRecusada = false;
+    // True while the exit handling of a field that Tab (or Enter) left runs.
+    bool FSaidaPorTab = false;
     bool FRunCompleted = false;
 };
 

@@ -521,6 +521,34 @@ TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
     EXPECT_EQ(rows, 2);
 }
 
+// The message of an order that is not found takes the focus while Tab or Enter moves on; the
+// next field gets it back selected as Tab selects it, so what is typed replaces its "0".
+TEST_F(ShippingFormTest, AfterAMessageTheNextFieldIsSelectedAsTabSelectsIt)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    std::vector<QString> shown;
+    ModalDriver driver([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown.push_back(box->text());
+        modal->close();
+    });
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        shown.clear();
+        form->EdtSIF()->setText(QStringLiteral("0"));
+        form->edtPedido()->setFocus();
+        QTest::keyClicks(form->edtPedido(), QStringLiteral("4242"));
+        QTest::keyClick(form->edtPedido(), key);
+        EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Pedido não encontrado!")});
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_EQ(QApplication::focusWidget(), form->EdtSIF());
+        QTest::keyClicks(form->EdtSIF(), QStringLiteral("456"));
+        EXPECT_EQ(form->EdtSIF()->text(), QStringLiteral("456"));
+    }
+}
+
 TEST_F(ShippingFormTest, F3WithAnyModifierOpensTheOrderLookup)
 {
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();

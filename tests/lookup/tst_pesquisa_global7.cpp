@@ -9,6 +9,7 @@
 #include "lookup_test_support.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -323,6 +324,29 @@ TEST_F(PesquisaGlobal7Test, OperatorsShowWholeAndADisabledLocalizarIsGrey)
             navy += c.red() < 20 && c.green() < 20 && c.blue() > 100;
         }
     EXPECT_EQ(navy, 0);
+}
+
+// Enter in an open drop-down list (the column or the operator list) picks the entry under the
+// keyboard and closes the list only; the dialog stays open for the search.
+TEST_F(PesquisaGlobal7Test, EnterInAnOpenListPicksItsEntryOnly)
+{
+    std::vector<int> picked;
+    std::vector<bool> stayedOpen;
+    whenShown(&dlg, [&] {
+        for (QComboBox* list : {columns(), operators()}) {
+            list->setCurrentIndex(0);
+            QTest::mouseClick(list, Qt::LeftButton);
+            QAbstractItemView* entries = list->view();
+            QTest::keyClick(entries, Qt::Key_Down);
+            QTest::keyClick(entries, Qt::Key_Return);
+            picked.push_back(list->currentIndex());
+            stayedOpen.push_back(dlg.isVisible() && !entries->isVisible());
+        }
+        dlg.reject();
+    });
+    EXPECT_TRUE(openWords().isNull());
+    EXPECT_EQ(picked, std::vector<int>({1, 1}));
+    EXPECT_EQ(stayedOpen, std::vector<bool>({true, true}));
 }
 
 TEST_F(PesquisaGlobal7Test, ARejectedStatementRaisesBeforeTheWindowShows)

@@ -6,6 +6,7 @@
 #include "lookup_test_support.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -109,6 +110,29 @@ TEST_F(PesquisaGlobal7ReportTest, OnlySqlSetRunsWithTheDefaultsAndThePreviousSea
     ASSERT_TRUE(list);
     EXPECT_EQ(*list, QStringList({"2"}));
     EXPECT_TRUE(isDefault(dlg.parametrosPesquisa));
+}
+
+// As in the single-selection dialog: Enter in an open list picks its entry, nothing more.
+TEST_F(PesquisaGlobal7ReportTest, EnterInAnOpenListPicksItsEntryOnly)
+{
+    std::vector<int> picked;
+    std::vector<bool> stayedOpen;
+    whenShown(&dlg, [&] {
+        for (const char* name : {"ComboBox1", "ComboBox2"}) {
+            auto* list = child<QComboBox>(name);
+            list->setCurrentIndex(0);
+            QTest::mouseClick(list, Qt::LeftButton);
+            QAbstractItemView* entries = list->view();
+            QTest::keyClick(entries, Qt::Key_Down);
+            QTest::keyClick(entries, Qt::Key_Return);
+            picked.push_back(list->currentIndex());
+            stayedOpen.push_back(dlg.isVisible() && !entries->isVisible());
+        }
+        dlg.reject();
+    });
+    EXPECT_FALSE(open(QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO")));
+    EXPECT_EQ(picked, std::vector<int>({1, 1}));
+    EXPECT_EQ(stayedOpen, std::vector<bool>({true, true}));
 }
 
 TEST_F(PesquisaGlobal7ReportTest, TheFirstSearchNeverClosesTheWindowEvenOnOneRow)

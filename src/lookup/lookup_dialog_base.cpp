@@ -5,6 +5,7 @@
 #include "lookup/lookup_grid_model.h"
 #include "lookup/wait_cursor.h"
 #include "platform/widgets/combo_width.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,6 +40,13 @@ LookupDialogBase::LookupDialogBase(r14::db::Connection& connection, QWidget* par
 }
 
 LookupDialogBase::~LookupDialogBase() = default;
+
+void LookupDialogBase::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        r14::widgets::centreOnOpener(this);
+    QDialog::setVisible(visible);
+}
 
 void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
 {

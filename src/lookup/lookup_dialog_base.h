@@ -42,6 +42,10 @@ public:
 
     ~LookupDialogBase() override;
 
+    // Every showing opens centred on the window it opens over (the report window), or on the
+    // screen.
+    void setVisible(bool visible) override;
+
     // The comparison builder both dialogs offer.
     static SearchPredicate Predicado(const QString& operador, const QString& valor)
     {

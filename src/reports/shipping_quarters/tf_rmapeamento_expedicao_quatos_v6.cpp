@@ -437,7 +437,9 @@ bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* even
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == ui->EdtSIF) {
         NumEditSIFExit(watched);
-    } else if (event->type() == QEvent::FocusOut && qobject_cast<TCurrencyEdit*>(watched)) {
+    } else if (event->type() == QEvent::FocusOut
+               && (watched == ui->edtFamilia || watched == ui->edtHabilitacao || watched == ui->edRomaneio
+                   || watched == ui->edtPedido)) {
         // Seen before the field's own exit handling, which may show a message.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         FSaidaPorTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;

@@ -39,6 +39,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -496,6 +497,42 @@ TEST_F(ShippingFormTest, DigitsTypedWhereClickedReplaceTheDate)
     QTest::keyClick(inicial, Qt::Key_Tab);
     EXPECT_EQ(inicial->date(), QDate(2027, 1, 25));
     EXPECT_EQ(inicial->text(), QStringLiteral("25/01/2027"));
+}
+
+// The report window opens centred on the screen, or on the host's window when the host has
+// one active; a lookup opens centred on the report window.
+TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
+{
+    auto centreOf = [](const QWidget* window) { return window->frameGeometry().center(); };
+    auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 4; };
+
+    TF_RMapeamentoExpedicaoQuatosV6* alone = openWindow();
+    ASSERT_NE(alone, nullptr);
+    const QRect screen = alone->screen()->availableGeometry();
+    EXPECT_TRUE(near(centreOf(alone), screen.center()))
+        << centreOf(alone).x() << "," << centreOf(alone).y();
+    alone->close();
+
+    QWidget host;
+    host.setGeometry(screen.left() + 20, screen.top() + 30, screen.width() * 3 / 4, screen.height() * 3 / 4);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_FALSE(near(centreOf(&host), screen.center()));
+    TF_RMapeamentoExpedicaoQuatosV6* overHost = openWindow();
+    ASSERT_NE(overHost, nullptr);
+    EXPECT_TRUE(near(centreOf(overHost), centreOf(&host)))
+        << centreOf(overHost).x() << "," << centreOf(overHost).y();
+
+    overHost->move(screen.topLeft());
+    std::optional<QPoint> lookupCentre;
+    ModalDriver driver([&](QWidget* modal) {
+        lookupCentre = centreOf(modal);
+        modal->close();
+    });
+    QTest::mouseClick(overHost->btnHabiitacao(), Qt::LeftButton);
+    ASSERT_TRUE(lookupCentre);
+    EXPECT_TRUE(near(*lookupCentre, centreOf(overHost))) << lookupCentre->x() << "," << lookupCentre->y();
 }
 
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)

@@ -113,11 +113,11 @@ void printDocument(ReportDocument& doc, QPrinter& printer, const ProgressCallbac
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("cannot open the printer");
+        throw std::runtime_error("Não foi possível abrir a impressora");
     try {
         for (int c = 0; c < copies; ++c) {
             if (c > 0 && !printer.newPage())
-                throw std::runtime_error("cannot start a new page on the printer");
+                throw std::runtime_error("Não foi possível começar uma nova página na impressora");
             paintPages(
                 doc, painter, wanted, [&] { return printer.newPage(); }, progress);
         }

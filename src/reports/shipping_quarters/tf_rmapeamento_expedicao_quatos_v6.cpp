@@ -82,7 +82,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
     // The button keeps the name the form has always given it; the code spells it in ASCII.
     ui->btnFamilia->setObjectName(QStringLiteral("btnFamília"));
     ClientArea()->layout()->addWidget(filtros);
-    setWindowTitle(QStringLiteral("R14 - Mapeamento Expedição Quartos"));
+    setWindowTitle(QString::fromUtf16(kTituloRelatorio));
     // The filters need their client area (543 x 406) below the tool bar; a larger font
     // may ask for more.
     setMinimumSize(0, 0);

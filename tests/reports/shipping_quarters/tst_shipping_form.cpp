@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
+#include "forms/error_display.h"
 #include "forms/preview7.h"
 #include "host/exibir_relatorio.h"
 #include "host/library.h"
@@ -39,6 +40,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -926,6 +928,61 @@ TEST(PdfFileName, NamesTheReportTheLineAndTheDatesOfTheFiltersOn)
             << c.line;
 }
 
+// A file the spreadsheet cannot be written to is told in the window's language, with the
+// system's own reason after it; nothing is left behind.
+TEST_F(ShippingFormTest, ExcelFailuresAreToldInPortuguese)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString fifo = tmp.file(QStringLiteral("fila.xlsx"));
+    runTool(QStringLiteral("mkfifo"), {fifo});
+    ASSERT_TRUE(QFileInfo(fifo).exists());
+    struct Case
+    {
+        QString target;
+        QString told; // the start of the message
+    };
+    const Case cases[] = {
+        {QStringLiteral("/sys/r14.xlsx"), QStringLiteral("Não foi possível gravar /sys/r14.xlsx: ")},
+        {fifo, QStringLiteral("Não foi possível gravar %1: não é um arquivo comum").arg(fifo)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target.toStdString());
+        QStringList shown;
+        r14::forms::ScopedErrorPresenter recorder([&shown](QWidget*, const QString& text) { shown << text; });
+        bool previewDone = false;
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                // The dialog asks before it replaces a file that is there: yes.
+                QTimer::singleShot(50, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::Yes)->click();
+                });
+                chooseFile(dialog, test.target);
+                return;
+            }
+            auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
+            if (!preview) {
+                modal->close();
+                return;
+            }
+            if (std::exchange(previewDone, true))
+                return;
+            QTimer::singleShot(0, preview, [preview] {
+                preview->B_Exporta()->click();
+                preview->close();
+            });
+        });
+        form->B_Visualiza()->click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(test.told)) << qPrintable(shown[0]);
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("cannot"))) << qPrintable(shown[0]);
+    }
+}
+
 // A large report's spreadsheet shows its progress window from the start: most of the time
 // goes by without the row count moving (the legend's query, the workbook closing), and a
 // window that waited for the count would not come in time.
@@ -998,6 +1055,11 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
     form->B_Imprime()->click();
     EXPECT_EQ(title, QStringLiteral("Imprimir"));
     EXPECT_TRUE(form->lastRunCompleted());
+    // The document is named after the report, as the window is.
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Title: +R14 - Mapeamento Expedição Quartos$"),
+                                                 QRegularExpression::MultilineOption)))
+        << qPrintable(info);
     const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(printed.contains(QStringLiteral("Mapeamento Expedição Quartos"))) << qPrintable(printed.left(400));
     EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de 1"))) << qPrintable(printed.right(400));

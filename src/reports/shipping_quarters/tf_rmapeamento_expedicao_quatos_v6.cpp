@@ -25,11 +25,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -72,6 +76,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
                                                                  QWidget* parent)
     : TCF_Print_Form7(parent)
     , ui(std::make_unique<Ui::TF_RMapeamentoExpedicaoQuatosV6>())
+    , FConnection(connection)
     , FRun(std::make_unique<ShippingQuartersRun>(connection))
 {
     initFormLookupResources();
@@ -110,6 +115,47 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
             [this] { cbFiltrarDataAbateClick(ui->cbFiltrarDataAbate); });
     connect(ui->cbFiltrarDataCarregamento, &QCheckBox::toggled, this,
             [this] { cbFiltrarDataCarregamentoClick(ui->cbFiltrarDataCarregamento); });
+    CriarOpcoes();
+}
+
+// A tool-bar button after "Sair", with the look of the others, that holds the two commands
+// of the remembered choices; it takes no focus, so the fields' tab order stays as it is.
+void TF_RMapeamentoExpedicaoQuatosV6::CriarOpcoes()
+{
+    FOpcoes = new QToolButton(ToolBar1());
+    FOpcoes->setObjectName(QStringLiteral("B_Opcoes"));
+    FOpcoes->setText(QStringLiteral("Opções"));
+    FOpcoes->setToolTip(QStringLiteral("Lembrar as escolhas desta janela"));
+    FOpcoes->setFont(B_Sair()->font());
+    FOpcoes->setPalette(B_Sair()->palette());
+    FOpcoes->setFocusPolicy(Qt::NoFocus);
+    FOpcoes->setAutoRaise(true);
+    FOpcoes->setToolButtonStyle(B_Sair()->toolButtonStyle());
+    FOpcoes->setIconSize(B_Sair()->iconSize());
+    FOpcoes->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    FOpcoes->setPopupMode(QToolButton::InstantPopup);
+    const QRect sair = B_Sair()->geometry();
+    FOpcoes->setGeometry(sair.translated(sair.width() + 8, 0));
+    auto* menu = new QMenu(FOpcoes);
+    FLembrarEscolhas = menu->addAction(QStringLiteral("Lembrar minhas escolhas"));
+    FLembrarEscolhas->setObjectName(QStringLiteral("LembrarEscolhas"));
+    FLembrarEscolhas->setCheckable(true);
+    FRestaurarPadroes = menu->addAction(QStringLiteral("Restaurar padrões"));
+    FRestaurarPadroes->setObjectName(QStringLiteral("RestaurarPadroes"));
+    FOpcoes->setMenu(menu);
+    FOpcoes->show();
+
+    connect(FLembrarEscolhas, &QAction::triggered, this, [this](bool lembrar) {
+        FormChoices::setRemembers(Usuario(), lembrar);
+        if (lembrar)
+            FormChoices::save(Usuario(), EscolhasAtuais());
+        else
+            FormChoices::forget(Usuario());
+    });
+    connect(FRestaurarPadroes, &QAction::triggered, this, [this] {
+        AplicarEscolhas(FormChoices{});
+        FormChoices::forget(Usuario());
+    });
 }
 
 TF_RMapeamentoExpedicaoQuatosV6::~TF_RMapeamentoExpedicaoQuatosV6() = default;
@@ -386,6 +432,59 @@ void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
     edtPedidoExit(ui->edtPedido);
 
     FRun->data().saveQueryTexts();
+
+    // Beside the defaults above, a user's remembered choices; the dates stay as set above.
+    FLembrarEscolhas->setChecked(FormChoices::remembers(Usuario()));
+    if (const auto escolhas = FormChoices::load(Usuario()))
+        AplicarEscolhas(*escolhas);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::hideEvent(QHideEvent* event)
+{
+    TCF_Print_Form7::hideEvent(event);
+    if (!event->spontaneous())
+        GuardarEscolhas();
+}
+
+QString TF_RMapeamentoExpedicaoQuatosV6::Usuario() const
+{
+    return FConnection.params().value(QStringLiteral("User_Name"));
+}
+
+FormChoices TF_RMapeamentoExpedicaoQuatosV6::EscolhasAtuais() const
+{
+    FormChoices c;
+    c.productionLine = linhaProducao();
+    c.slaughterDateFilter = ui->cbFiltrarDataAbate->isChecked();
+    c.loadingDateFilter = ui->cbFiltrarDataCarregamento->isChecked();
+    c.ordering = ordenacao();
+    c.showChamber = ui->ckbExibirCamara->isChecked();
+    c.showConformePara = ui->ckbComformePara->isChecked();
+    c.showLoadingTime = ui->ckbHorarioExpedicao->isChecked();
+    c.showLoadingWeight = ui->ckbPesoExpedicao->isChecked();
+    c.showLegend = ui->CkB_ExibirLegenda->isChecked();
+    return c;
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::AplicarEscolhas(const FormChoices& c)
+{
+    // A line that is no longer offered leaves the first one, as a fresh window has.
+    if (c.productionLine == 0 || !setLinhaProducao(c.productionLine))
+        ui->DBLookupComboBoxLinha->setCurrentIndex(ui->DBLookupComboBoxLinha->count() > 0 ? 0 : -1);
+    ui->cbFiltrarDataAbate->setChecked(c.slaughterDateFilter);
+    ui->cbFiltrarDataCarregamento->setChecked(c.loadingDateFilter);
+    setOrdenacao(c.ordering);
+    ui->ckbExibirCamara->setChecked(c.showChamber);
+    ui->ckbComformePara->setChecked(c.showConformePara);
+    ui->ckbHorarioExpedicao->setChecked(c.showLoadingTime);
+    ui->ckbPesoExpedicao->setChecked(c.showLoadingWeight);
+    ui->CkB_ExibirLegenda->setChecked(c.showLegend);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::GuardarEscolhas() const
+{
+    if (FLembrarEscolhas->isChecked())
+        FormChoices::save(Usuario(), EscolhasAtuais());
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::PintarHabilitado(QWidget* edit, bool Habilitar)
@@ -677,6 +776,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
     if (DataRecusada())
         r14::forms::abortSilently();
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    GuardarEscolhas();
     Executar(Sender);
     FRunCompleted = true;
 }

@@ -20,6 +20,7 @@
 // guard refuses a second command while one runs).
 
 #include "forms/print_form7.h"
+#include "reports/shipping_quarters/form_choices.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_filter.h"
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -159,6 +161,11 @@ public:
     void HabilitarDataAbate(bool Habilitar);
     void HabilitarDataCarregamento(bool Habilitar);
 
+    // "Lembrar minhas escolhas" and "Restaurar padrões", in the menu of B_Opcoes.
+    QToolButton* B_Opcoes() const { return FOpcoes; }
+    QAction* LembrarEscolhas() const { return FLembrarEscolhas; }
+    QAction* RestaurarPadroes() const { return FRestaurarPadroes; }
+
     // The SQL texts the lookup buttons hand to their dialogs.
     QString SqlPesquisaHabilitacao() const;
     QString SqlPesquisaPedidos() const;
@@ -166,6 +173,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -187,8 +195,19 @@ private:
     void Executar(QObject* Sender);
     void Saida(QObject* Sender);
     static void PintarHabilitado(QWidget* edit, bool Habilitar);
+    // The choices "Lembrar minhas escolhas" keeps, read from and put into the controls.
+    void CriarOpcoes();
+    FormChoices EscolhasAtuais() const;
+    void AplicarEscolhas(const FormChoices& escolhas);
+    void GuardarEscolhas() const;
+    // The database user the choices belong to.
+    QString Usuario() const;
 
     std::unique_ptr<Ui::TF_RMapeamentoExpedicaoQuatosV6> ui;
+    r14::db::Connection& FConnection;
+    QToolButton* FOpcoes = nullptr;
+    QAction* FLembrarEscolhas = nullptr;
+    QAction* FRestaurarPadroes = nullptr;
     std::unique_ptr<ShippingQuartersRun> FRun;
     LookupDialogs FLookupDialogs;
     QButtonGroup* FOrdenacao = nullptr;

@@ -34,8 +34,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProgressDialog>
@@ -43,6 +45,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -535,6 +538,73 @@ TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
     QTest::mouseClick(overHost->btnHabiitacao(), Qt::LeftButton);
     ASSERT_TRUE(lookupCentre);
     EXPECT_TRUE(near(*lookupCentre, centreOf(overHost))) << lookupCentre->x() << "," << lookupCentre->y();
+}
+
+// Picks `item` from the menu of a tool-bar button as a clerk does: a click opens the menu, a
+// click on the item picks it.
+void pickFromMenu(QToolButton* button, QAction* item)
+{
+    QTimer::singleShot(50, [item] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The window opens with the defaults until the user asks it to remember; then it reopens with
+// that user's last line, date modes, order and boxes (never the dates), until "Restaurar
+// padrões" puts the defaults back.
+TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
+{
+    auto changeEverything = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
+        form.DBLookupComboBoxLinha()->setCurrentIndex(form.DBLookupComboBoxLinha()->count() - 1);
+        QTest::mouseClick(form.cbFiltrarDataCarregamento(), Qt::LeftButton);
+        QTest::mouseClick(form.RdGOrdenacao()->findChild<QRadioButton*>(QStringLiteral("rbOrdenacaoHorario")),
+                          Qt::LeftButton);
+        for (QCheckBox* box : {form.ckbExibirCamara(), form.CkB_ExibirLegenda()})
+            QTest::mouseClick(box, Qt::LeftButton);
+        form.cxDateEditDataAbate()->setDate(QDate(2020, 1, 1));
+    };
+    auto isDefault = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
+        return form.DBLookupComboBoxLinha()->currentIndex() == 0 && form.cbFiltrarDataCarregamento()->isChecked()
+               && form.cxDtCarregamentoInicial()->isEnabled() && form.ordenacao() == 0
+               && form.ckbExibirCamara()->isChecked() && form.CkB_ExibirLegenda()->isChecked()
+               && form.cxDateEditDataAbate()->date() == QDate::currentDate();
+    };
+    auto reopen = [this](TF_RMapeamentoExpedicaoQuatosV6*& form) {
+        QTest::mouseClick(form->B_Sair(), Qt::LeftButton);
+        form = openWindow();
+    };
+
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->DBLookupComboBoxLinha()->count(), 2);
+    EXPECT_FALSE(form->LembrarEscolhas()->isChecked());
+    changeEverything(*form);
+    reopen(form);
+    EXPECT_TRUE(isDefault(*form)) << "not asked to remember";
+
+    pickFromMenu(form->B_Opcoes(), form->LembrarEscolhas());
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    changeEverything(*form);
+    const double line = form->linhaProducao();
+    reopen(form);
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    EXPECT_EQ(form->linhaProducao(), line);
+    EXPECT_FALSE(form->cbFiltrarDataCarregamento()->isChecked());
+    EXPECT_FALSE(form->cxDtCarregamentoInicial()->isEnabled());
+    EXPECT_TRUE(form->cbFiltrarDataAbate()->isChecked());
+    EXPECT_EQ(form->ordenacao(), 1);
+    EXPECT_FALSE(form->ckbExibirCamara()->isChecked());
+    EXPECT_FALSE(form->CkB_ExibirLegenda()->isChecked());
+    EXPECT_TRUE(form->ckbComformePara()->isChecked());
+    EXPECT_EQ(form->cxDateEditDataAbate()->date(), QDate::currentDate()) << "dates are never remembered";
+
+    pickFromMenu(form->B_Opcoes(), form->RestaurarPadroes());
+    EXPECT_TRUE(isDefault(*form));
+    reopen(form);
+    EXPECT_TRUE(isDefault(*form));
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
 }
 
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
@@ -1063,6 +1133,58 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
     const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(printed.contains(QStringLiteral("Mapeamento Expedição Quartos"))) << qPrintable(printed.left(400));
     EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de 1"))) << qPrintable(printed.right(400));
+}
+
+// The print dialog offers again what was chosen the last time this report was printed: the
+// output to a PDF file in the same folder, and the copies.
+TEST_F(ShippingFormTest, ThePrintDialogOffersTheLastSetUp)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("primeira.pdf"));
+    struct Offered
+    {
+        QString printer;
+        int copies = 0;
+        QString folder;
+    };
+    std::vector<Offered> offered;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        if (!copies || !file || !printers) {
+            dialog->reject();
+            return;
+        }
+        offered.push_back({printers->currentText(), copies->value(), QFileInfo(file->text()).absolutePath()});
+        if (offered.size() == 1) {
+            printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+            copies->setValue(2);
+            file->setText(path);
+        }
+        dialog->accept();
+    });
+    form->B_Imprime()->click();
+    // A window opened afterwards meets the same set-up.
+    QTest::mouseClick(form->B_Sair(), Qt::LeftButton);
+    form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    form->B_Imprime()->click();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered[0].copies, 2);
+    EXPECT_TRUE(offered[1].printer.contains(QStringLiteral("PDF"))) << offered[1].printer.toStdString();
+    EXPECT_EQ(offered[1].copies, 2);
+    EXPECT_EQ(offered[1].folder, QFileInfo(path).absolutePath());
 }
 
 } // namespace

@@ -32,7 +32,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QStyle>
 #include <QToolButton>
 #include <QTimer>
 
@@ -130,9 +129,8 @@ void TF_RMapeamentoExpedicaoQuatosV6::CriarOpcoes()
     FOpcoes->setPalette(B_Sair()->palette());
     FOpcoes->setFocusPolicy(Qt::NoFocus);
     FOpcoes->setAutoRaise(true);
-    FOpcoes->setToolButtonStyle(B_Sair()->toolButtonStyle());
-    FOpcoes->setIconSize(B_Sair()->iconSize());
-    FOpcoes->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // A caption and the menu's arrow, no glyph: the strip is too low for both under a glyph.
+    FOpcoes->setToolButtonStyle(Qt::ToolButtonTextOnly);
     FOpcoes->setPopupMode(QToolButton::InstantPopup);
     const QRect sair = B_Sair()->geometry();
     FOpcoes->setGeometry(sair.translated(sair.width() + 8, 0));

@@ -9,7 +9,6 @@
 #include "lookup_test_support.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -335,12 +334,9 @@ TEST_F(PesquisaGlobal7Test, EnterInAnOpenListPicksItsEntryOnly)
     whenShown(&dlg, [&] {
         for (QComboBox* list : {columns(), operators()}) {
             list->setCurrentIndex(0);
-            QTest::mouseClick(list, Qt::LeftButton);
-            QAbstractItemView* entries = list->view();
-            QTest::keyClick(entries, Qt::Key_Down);
-            QTest::keyClick(entries, Qt::Key_Return);
+            const bool listClosed = r14::lookup::test::pickNextEntryWithEnter(list);
             picked.push_back(list->currentIndex());
-            stayedOpen.push_back(dlg.isVisible() && !entries->isVisible());
+            stayedOpen.push_back(dlg.isVisible() && listClosed);
         }
         dlg.reject();
     });

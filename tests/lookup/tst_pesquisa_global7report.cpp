@@ -6,7 +6,6 @@
 #include "lookup_test_support.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -121,12 +120,9 @@ TEST_F(PesquisaGlobal7ReportTest, EnterInAnOpenListPicksItsEntryOnly)
         for (const char* name : {"ComboBox1", "ComboBox2"}) {
             auto* list = child<QComboBox>(name);
             list->setCurrentIndex(0);
-            QTest::mouseClick(list, Qt::LeftButton);
-            QAbstractItemView* entries = list->view();
-            QTest::keyClick(entries, Qt::Key_Down);
-            QTest::keyClick(entries, Qt::Key_Return);
+            const bool listClosed = r14::lookup::test::pickNextEntryWithEnter(list);
             picked.push_back(list->currentIndex());
-            stayedOpen.push_back(dlg.isVisible() && !entries->isVisible());
+            stayedOpen.push_back(dlg.isVisible() && listClosed);
         }
         dlg.reject();
     });

@@ -451,17 +451,16 @@ QString TF_RMapeamentoExpedicaoQuatosV6::Usuario() const
 
 FormChoices TF_RMapeamentoExpedicaoQuatosV6::EscolhasAtuais() const
 {
-    FormChoices c;
-    c.productionLine = linhaProducao();
-    c.slaughterDateFilter = ui->cbFiltrarDataAbate->isChecked();
-    c.loadingDateFilter = ui->cbFiltrarDataCarregamento->isChecked();
-    c.ordering = ordenacao();
-    c.showChamber = ui->ckbExibirCamara->isChecked();
-    c.showConformePara = ui->ckbComformePara->isChecked();
-    c.showLoadingTime = ui->ckbHorarioExpedicao->isChecked();
-    c.showLoadingWeight = ui->ckbPesoExpedicao->isChecked();
-    c.showLegend = ui->CkB_ExibirLegenda->isChecked();
-    return c;
+    const ShippingQuartersFilter f = filter();
+    return {.productionLine = f.productionLine,
+            .slaughterDateFilter = f.slaughterDateFilter,
+            .loadingDateFilter = f.loadingDateFilter,
+            .ordering = int(f.ordering),
+            .showChamber = f.showChamber,
+            .showConformePara = f.showConformePara,
+            .showLoadingTime = f.showLoadingTime,
+            .showLoadingWeight = f.showLoadingWeight,
+            .showLegend = f.showLegend};
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::AplicarEscolhas(const FormChoices& c)

@@ -544,10 +544,15 @@ TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
 // click on the item picks it.
 void pickFromMenu(QToolButton* button, QAction* item)
 {
-    QTimer::singleShot(50, [item] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+    QTimer clicker;
+    clicker.setInterval(20);
+    QObject::connect(&clicker, &QTimer::timeout, [&clicker, item] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            clicker.stop();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        }
     });
+    clicker.start();
     QTest::mouseClick(button, Qt::LeftButton);
 }
 

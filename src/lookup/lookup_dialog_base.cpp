@@ -184,10 +184,10 @@ bool LookupDialogBase::isOpenListOfCombo(const QObject* watched) const
 
 bool LookupDialogBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isEnterKey(static_cast<QKeyEvent*>(event)->key())
-        && isOpenListOfCombo(watched)) {
+    if (event->type() == QEvent::ShortcutOverride
+        && isEnterKey(static_cast<QKeyEvent*>(event)->key()) && isOpenListOfCombo(watched)) {
         event->accept(); // the list picks its entry and closes; the dialog stays
-        return false;     // the list's own handling comes next
+        return false;    // the list's own handling comes next
     }
     if (watched == FWidgets.Word_Search) {
         if (event->type() == QEvent::ShortcutOverride

@@ -23,8 +23,9 @@ FileError FileError::ofErrno(const QString& name, int errnoValue)
 
 FileError FileError::notRegularFile(const QString& name)
 {
-    return FileError(QStringLiteral("cannot write %1: it is not a regular file").arg(name),
-                     QStringLiteral("Não foi possível gravar %1: não é um arquivo comum").arg(name));
+    return FileError(
+        QStringLiteral("cannot write %1: it is not a regular file").arg(name),
+        QStringLiteral("Não foi possível gravar %1: não é um arquivo comum").arg(name));
 }
 
 QString systemReason(int errnoValue)

@@ -31,14 +31,18 @@ void restorePrintSetup(QPrinter& printer, const QString& documentName)
     const QString folder = settings.value(QStringLiteral("pasta")).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         printer.setOutputFileName(QDir(folder).filePath(documentName + QStringLiteral(".pdf")));
-    } else if (!printerName.isEmpty() && QPrinterInfo::availablePrinterNames().contains(printerName)) {
+    } else if (!printerName.isEmpty()
+               && QPrinterInfo::availablePrinterNames().contains(printerName)) {
         printer.setPrinterName(printerName);
     }
     printer.setCopyCount(qMax(1, settings.value(QStringLiteral("copias")).toInt()));
     printer.setCollateCopies(settings.value(QStringLiteral("agrupar"), true).toBool());
-    printer.setDuplex(QPrinter::DuplexMode(settings.value(QStringLiteral("frenteVerso"), int(QPrinter::DuplexNone)).toInt()));
-    printer.setColorMode(QPrinter::ColorMode(settings.value(QStringLiteral("cor"), int(QPrinter::Color)).toInt()));
-    const QPageSize size(QPageSize::PageSizeId(settings.value(QStringLiteral("papel"), int(QPageSize::A4)).toInt()));
+    printer.setDuplex(QPrinter::DuplexMode(
+        settings.value(QStringLiteral("frenteVerso"), int(QPrinter::DuplexNone)).toInt()));
+    printer.setColorMode(
+        QPrinter::ColorMode(settings.value(QStringLiteral("cor"), int(QPrinter::Color)).toInt()));
+    const QPageSize size(
+        QPageSize::PageSizeId(settings.value(QStringLiteral("papel"), int(QPageSize::A4)).toInt()));
     const auto orientation = QPageLayout::Orientation(
         settings.value(QStringLiteral("orientacao"), int(QPageLayout::Portrait)).toInt());
     if (size.isValid()) {
@@ -53,7 +57,8 @@ void savePrintSetup(const QPrinter& printer, const QString& documentName)
     openGroup(settings, documentName);
     const bool toFile = !printer.outputFileName().isEmpty();
     settings.setValue(QStringLiteral("impressora"), toFile ? QString() : printer.printerName());
-    settings.setValue(QStringLiteral("pasta"), toFile ? QFileInfo(printer.outputFileName()).absolutePath() : QString());
+    settings.setValue(QStringLiteral("pasta"),
+                      toFile ? QFileInfo(printer.outputFileName()).absolutePath() : QString());
     settings.setValue(QStringLiteral("copias"), printer.copyCount());
     settings.setValue(QStringLiteral("agrupar"), printer.collateCopies());
     settings.setValue(QStringLiteral("frenteVerso"), int(printer.duplex()));

@@ -88,7 +88,8 @@ int XlsxSheet::beginRow(int outlineLevel)
     ++m_row;
     if (m_row >= LXW_ROW_MAX)
         throw r14::files::FileError(
-            QStringLiteral("the report has more rows than a worksheet holds (%1)").arg(QLocale::c().toString(LXW_ROW_MAX)),
+            QStringLiteral("the report has more rows than a worksheet holds (%1)")
+                .arg(QLocale::c().toString(LXW_ROW_MAX)),
             QStringLiteral("O relatório tem mais linhas do que uma planilha comporta (%1)")
                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(LXW_ROW_MAX)));
     const int level = std::clamp(outlineLevel, 0, kMaxOutlineLevel);

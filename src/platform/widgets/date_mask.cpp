@@ -7,7 +7,8 @@ namespace r14::widgets {
 namespace {
 
 // Where each section stands in "dd/MM/yyyy HH:mm:ss".
-constexpr std::array<DateMask::Span, 6> kSections{{{0, 2}, {3, 2}, {6, 4}, {11, 2}, {14, 2}, {17, 2}}};
+constexpr std::array<DateMask::Span, 6> kSections{
+    {{0, 2}, {3, 2}, {6, 4}, {11, 2}, {14, 2}, {17, 2}}};
 
 // The digits of a section and how many there are; nothing when blanks stand between digits.
 std::optional<std::pair<int, int>> sectionDigits(const QString& text, const DateMask::Span& span)
@@ -38,12 +39,14 @@ std::optional<std::pair<int, int>> sectionDigits(const QString& text, const Date
 
 QString DateMask::inputMask() const
 {
-    return m_kind == Kind::Date ? QStringLiteral("99/99/9999;_") : QStringLiteral("99/99/9999 99:99:99;_");
+    return m_kind == Kind::Date ? QStringLiteral("99/99/9999;_")
+                                : QStringLiteral("99/99/9999 99:99:99;_");
 }
 
 QString DateMask::displayFormat() const
 {
-    return m_kind == Kind::Date ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    return m_kind == Kind::Date ? QStringLiteral("dd/MM/yyyy")
+                                : QStringLiteral("dd/MM/yyyy HH:mm:ss");
 }
 
 QString DateMask::textOf(const QDateTime& value) const
@@ -151,20 +154,13 @@ QString DateMask::blanked(const QString& text, const Span& span)
 QDateTime DateMask::stepped(const QDateTime& value, int section, int steps)
 {
     switch (section) {
-    case Day:
-        return value.addDays(steps);
-    case Month:
-        return value.addMonths(steps);
-    case Year:
-        return value.addYears(steps);
-    case Hour:
-        return value.addSecs(qint64(steps) * 3600);
-    case Minute:
-        return value.addSecs(qint64(steps) * 60);
-    case Second:
-        return value.addSecs(steps);
-    default:
-        return value;
+    case Day: return value.addDays(steps);
+    case Month: return value.addMonths(steps);
+    case Year: return value.addYears(steps);
+    case Hour: return value.addSecs(qint64(steps) * 3600);
+    case Minute: return value.addSecs(qint64(steps) * 60);
+    case Second: return value.addSecs(steps);
+    default: return value;
     }
 }
 

@@ -18,9 +18,21 @@ namespace r14::widgets {
 class DateMask
 {
 public:
-    enum class Kind { Date, DateTime };
+    enum class Kind
+    {
+        Date,
+        DateTime
+    };
     // The sections in the order they stand in the text.
-    enum Section { Day, Month, Year, Hour, Minute, Second };
+    enum Section
+    {
+        Day,
+        Month,
+        Year,
+        Hour,
+        Minute,
+        Second
+    };
 
     struct Span
     {

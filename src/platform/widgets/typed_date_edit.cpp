@@ -29,7 +29,8 @@ MaskedDateEdit::MaskedDateEdit(DateMask::Kind kind, QWidget* parent)
 {
     setInputMask(m_mask.inputMask());
     const QDate today = QDate::currentDate();
-    setValue(kind == DateMask::Kind::Date ? QDateTime(today, QTime(0, 0)) : QDateTime::currentDateTime());
+    setValue(kind == DateMask::Kind::Date ? QDateTime(today, QTime(0, 0))
+                                          : QDateTime::currentDateTime());
     connect(this, &QLineEdit::textEdited, this, &MaskedDateEdit::onTextEdited);
 }
 
@@ -104,15 +105,10 @@ void MaskedDateEdit::keyPressEvent(QKeyEvent* event)
     if (isPlain(*event)) {
         switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            step(1);
-            return;
+        case Qt::Key_PageUp: step(1); return;
         case Qt::Key_Down:
-        case Qt::Key_PageDown:
-            step(-1);
-            return;
-        default:
-            break;
+        case Qt::Key_PageDown: step(-1); return;
+        default: break;
         }
         const QString typed = event->text();
         if (typed.size() == 1 && typed[0].isDigit()) {
@@ -196,7 +192,8 @@ void MaskedDateEdit::setRefused(bool refused)
         return;
     m_refused = refused;
     QPalette look = palette();
-    const QColor text = refused ? QColor(200, 0, 0) : QApplication::palette(this).color(QPalette::Text);
+    const QColor text =
+        refused ? QColor(200, 0, 0) : QApplication::palette(this).color(QPalette::Text);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         look.setColor(group, QPalette::Text, text);
     setPalette(look);

@@ -12,7 +12,7 @@ void centreOnOpener(QWidget* window)
 {
     QWidget* opener = QApplication::activeWindow();
     const bool overOpener = opener && opener != window && opener->isVisible()
-                            && !opener->testAttribute(Qt::WA_DontShowOnScreen);
+        && !opener->testAttribute(Qt::WA_DontShowOnScreen);
     QScreen* screen = overOpener ? opener->screen() : QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -31,8 +31,10 @@ void centreOnOpener(QWidget* window)
         window->adjustSize();
     const QSize size = window->frameGeometry().size().expandedTo(window->size());
     QPoint topLeft(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
-    topLeft.setX(qBound(free.left(), topLeft.x(), qMax(free.left(), free.right() + 1 - size.width())));
-    topLeft.setY(qBound(free.top(), topLeft.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
+    topLeft.setX(
+        qBound(free.left(), topLeft.x(), qMax(free.left(), free.right() + 1 - size.width())));
+    topLeft.setY(
+        qBound(free.top(), topLeft.y(), qMax(free.top(), free.bottom() + 1 - size.height())));
     window->move(topLeft);
 }
 

@@ -42,13 +42,18 @@ std::optional<FormChoices> FormChoices::load(const QString& user)
     const FormChoices d;
     FormChoices c;
     c.productionLine = settings.value(QStringLiteral("linha"), d.productionLine).toDouble();
-    c.slaughterDateFilter = settings.value(QStringLiteral("filtrarDataAbate"), d.slaughterDateFilter).toBool();
-    c.loadingDateFilter = settings.value(QStringLiteral("filtrarDataCarregamento"), d.loadingDateFilter).toBool();
+    c.slaughterDateFilter =
+        settings.value(QStringLiteral("filtrarDataAbate"), d.slaughterDateFilter).toBool();
+    c.loadingDateFilter =
+        settings.value(QStringLiteral("filtrarDataCarregamento"), d.loadingDateFilter).toBool();
     c.ordering = settings.value(QStringLiteral("ordenacao"), d.ordering).toInt();
     c.showChamber = settings.value(QStringLiteral("exibirCamara"), d.showChamber).toBool();
-    c.showConformePara = settings.value(QStringLiteral("exibirComformePara"), d.showConformePara).toBool();
-    c.showLoadingTime = settings.value(QStringLiteral("exibirHorarioExpedicao"), d.showLoadingTime).toBool();
-    c.showLoadingWeight = settings.value(QStringLiteral("exibirPesoExpedicao"), d.showLoadingWeight).toBool();
+    c.showConformePara =
+        settings.value(QStringLiteral("exibirComformePara"), d.showConformePara).toBool();
+    c.showLoadingTime =
+        settings.value(QStringLiteral("exibirHorarioExpedicao"), d.showLoadingTime).toBool();
+    c.showLoadingWeight =
+        settings.value(QStringLiteral("exibirPesoExpedicao"), d.showLoadingWeight).toBool();
     c.showLegend = settings.value(QStringLiteral("exibirLegenda"), d.showLegend).toBool();
     return c;
 }

@@ -32,8 +32,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -534,8 +534,8 @@ bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* even
     } else if (event->type() == QEvent::FocusOut && watched == ui->EdtSIF) {
         NumEditSIFExit(watched);
     } else if (event->type() == QEvent::FocusOut
-               && (watched == ui->edtFamilia || watched == ui->edtHabilitacao || watched == ui->edRomaneio
-                   || watched == ui->edtPedido)) {
+               && (watched == ui->edtFamilia || watched == ui->edtHabilitacao
+                   || watched == ui->edRomaneio || watched == ui->edtPedido)) {
         // Seen before the field's own exit handling, which may show a message.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         FSaidaPorTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
@@ -783,8 +783,9 @@ bool TF_RMapeamentoExpedicaoQuatosV6::DataRecusada() const
     using r14::widgets::MaskedDateEdit;
     const MaskedDateEdit* datas[] = {ui->cxDateEditDataAbate, ui->cxDateEditDataAbateFinal,
                                      ui->cxDtCarregamentoInicial, ui->cxDtCarregamentoFinal};
-    return std::any_of(std::begin(datas), std::end(datas),
-                       [](const MaskedDateEdit* edit) { return edit->isEnabled() && edit->isRefused(); });
+    return std::any_of(std::begin(datas), std::end(datas), [](const MaskedDateEdit* edit) {
+        return edit->isEnabled() && edit->isRefused();
+    });
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)

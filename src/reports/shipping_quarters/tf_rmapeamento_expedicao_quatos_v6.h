@@ -54,7 +54,7 @@ class Report;
 namespace r14::widgets {
 class DateEdit;
 class DateTimeEdit;
-}
+} // namespace r14::widgets
 
 namespace r14::lookup {
 class TF_PesquisaGlobal7;

@@ -400,7 +400,8 @@ TEST_F(ShippingFormTest, DateFieldsTakeTheDigitsTypedAndRefuseImpossibleDates)
     };
     const QDateTime before(QDate(2027, 1, 4), QTime(10, 20, 30));
     const Case cases[] = {
-        {"a two-digit year is this century", abate, "251126", QDateTime(QDate(2026, 11, 25), QTime(0, 0)), "25/11/2026"},
+        {"a two-digit year is this century", abate, "251126", QDateTime(QDate(2026, 11, 25), QTime(0, 0)),
+         "25/11/2026"},
         {"a leap day of a leap year", abate, "29022028", QDateTime(QDate(2028, 2, 29), QTime(0, 0)), "29/02/2028"},
         {"31 February is refused", abate, "31022026", {}, "31/02/2026"},
         {"29 February of a common year is refused", abate, "29/02/2027", {}, "29/02/2027"},
@@ -514,8 +515,7 @@ TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
     TF_RMapeamentoExpedicaoQuatosV6* alone = openWindow();
     ASSERT_NE(alone, nullptr);
     const QRect screen = alone->screen()->availableGeometry();
-    EXPECT_TRUE(near(centreOf(alone), screen.center()))
-        << centreOf(alone).x() << "," << centreOf(alone).y();
+    EXPECT_TRUE(near(centreOf(alone), screen.center())) << centreOf(alone).x() << "," << centreOf(alone).y();
     alone->close();
 
     QWidget host;
@@ -526,8 +526,7 @@ TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
     ASSERT_FALSE(near(centreOf(&host), screen.center()));
     TF_RMapeamentoExpedicaoQuatosV6* overHost = openWindow();
     ASSERT_NE(overHost, nullptr);
-    EXPECT_TRUE(near(centreOf(overHost), centreOf(&host)))
-        << centreOf(overHost).x() << "," << centreOf(overHost).y();
+    EXPECT_TRUE(near(centreOf(overHost), centreOf(&host))) << centreOf(overHost).x() << "," << centreOf(overHost).y();
 
     overHost->move(screen.topLeft());
     std::optional<QPoint> lookupCentre;
@@ -572,9 +571,9 @@ TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
     };
     auto isDefault = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
         return form.DBLookupComboBoxLinha()->currentIndex() == 0 && form.cbFiltrarDataCarregamento()->isChecked()
-               && form.cxDtCarregamentoInicial()->isEnabled() && form.ordenacao() == 0
-               && form.ckbExibirCamara()->isChecked() && form.CkB_ExibirLegenda()->isChecked()
-               && form.cxDateEditDataAbate()->date() == QDate::currentDate();
+            && form.cxDtCarregamentoInicial()->isEnabled() && form.ordenacao() == 0
+            && form.ckbExibirCamara()->isChecked() && form.CkB_ExibirLegenda()->isChecked()
+            && form.cxDateEditDataAbate()->date() == QDate::currentDate();
     };
     auto reopen = [this](TF_RMapeamentoExpedicaoQuatosV6*& form) {
         QTest::mouseClick(form->B_Sair(), Qt::LeftButton);

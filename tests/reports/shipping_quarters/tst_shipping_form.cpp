@@ -84,6 +84,8 @@ class ShippingFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // What one test's window remembers (its choices, the print set-up) is not the next one's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         qputenv("R14_DRIVER", "sqlite");
         qputenv("R14_ROLE_PASSWORD", "R14TESTROLEPASSWORD");
         fixture = std::make_unique<ShippingFixture>();
@@ -150,6 +152,7 @@ protected:
         form.cbFiltrarDataCarregamento()->setChecked(false);
     }
 
+    r14::test::TempDir settingsDir;
     std::unique_ptr<ShippingFixture> fixture;
 };
 

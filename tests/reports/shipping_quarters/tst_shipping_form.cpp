@@ -612,6 +612,8 @@ TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
     reopen(form);
     EXPECT_TRUE(isDefault(*form));
     EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    pickFromMenu(form->B_Opcoes(), form->LembrarEscolhas());
+    EXPECT_FALSE(form->LembrarEscolhas()->isChecked());
 }
 
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)

@@ -1,6 +1,7 @@
 #include "forms/error_display.h"
 
 #include "forms/silent_abort.h"
+#include "platform/files/file_error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,6 +39,8 @@ QString errorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const r14::files::FileError& e) {
+        return e.userMessage();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

@@ -27,8 +27,9 @@ using ErrorPresenter = std::function<void(QWidget* parent, const QString& text)>
 // presenter installed by ScopedErrorPresenter.
 void showError(QWidget* parent, const QString& text);
 
-// The text the display shows for an exception: what() of a std::exception (UTF-8), a fixed
-// text for anything else. A SilentAbort has no text; callers must not pass one.
+// The text the display shows for an exception: the user's message of a files::FileError, what()
+// of another std::exception (UTF-8), a fixed text for anything else. A SilentAbort has no
+// text; callers must not pass one.
 QString errorText(const std::exception_ptr& error);
 
 // Runs `command`; a SilentAbort ends it without a message, any other exception is shown with

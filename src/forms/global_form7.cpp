@@ -2,6 +2,8 @@
 
 #include "ui_global_form7.h"
 
+#include "platform/widgets/window_placement.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,6 +36,13 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
 }
 
 TCF_Global_Form7::~TCF_Global_Form7() = default;
+
+void TCF_Global_Form7::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        r14::widgets::centreOnOpener(this);
+    QDialog::setVisible(visible);
+}
 
 QFrame* TCF_Global_Form7::Panel_ToolBar() const
 {

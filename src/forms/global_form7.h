@@ -11,7 +11,8 @@
 // updates (provider flags).
 //
 // Window: fixed size (615 x 335 unless a descendant sets its own with setFixedSize),
-// centred, caption "<Inserir um Título>" for descendants to replace. Esc does not close it
+// centred on the window it opens over (the host's) or on the screen, caption
+// "<Inserir um Título>" for descendants to replace. Esc does not close it
 // (a QDialog's reject-on-Esc is switched off); closing is the descendant's command.
 //
 // Recipe for a descendant:
@@ -61,6 +62,9 @@ public:
     // pfInUpdate, pfInWhere and pfInKey; every other field loses pfInWhere only. With no
     // names nothing changes.
     static void SetFlagKey(r14::db::MemDataset& DataSet, const QStringList& Keys);
+
+    // Opens centred on the window it opens over, or on the screen.
+    void setVisible(bool visible) override;
 
 protected:
     // Every key pressed in the window, before the focused control sees it. Returns true when

@@ -5,6 +5,7 @@
 #include "lookup/lookup_grid_model.h"
 #include "lookup/wait_cursor.h"
 #include "platform/widgets/combo_width.h"
+#include "platform/widgets/window_placement.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -39,6 +40,13 @@ LookupDialogBase::LookupDialogBase(r14::db::Connection& connection, QWidget* par
 }
 
 LookupDialogBase::~LookupDialogBase() = default;
+
+void LookupDialogBase::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        r14::widgets::centreOnOpener(this);
+    QDialog::setVisible(visible);
+}
 
 void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
 {
@@ -88,6 +96,11 @@ void LookupDialogBase::setupCommon(const CommonWidgets& widgets)
     FWidgets.Word_Search->setContextMenuPolicy(Qt::ActionsContextMenu);
     FWidgets.Word_Search->addAction(Localizar1);
     FWidgets.Word_Search->installEventFilter(this);
+    // An open drop-down list takes Enter for its own entry; the form's OK command must not.
+    for (QComboBox* list : {FWidgets.ComboBox1, FWidgets.ComboBox2}) {
+        list->view()->installEventFilter(this);
+        list->view()->window()->installEventFilter(this);
+    }
 
     connect(FWidgets.B_OK, &QToolButton::clicked, this, &LookupDialogBase::B_OKClick);
     connect(FWidgets.B_Cancela, &QToolButton::clicked, this, &LookupDialogBase::B_CancelaClick);
@@ -160,8 +173,22 @@ void LookupDialogBase::Word_SearchKeyDown(int key)
         Localizar1Click();
 }
 
+bool LookupDialogBase::isOpenListOfCombo(const QObject* watched) const
+{
+    for (const QComboBox* list : {FWidgets.ComboBox1, FWidgets.ComboBox2}) {
+        if (list && (watched == list->view() || watched == list->view()->window()))
+            return true;
+    }
+    return false;
+}
+
 bool LookupDialogBase::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride
+        && isEnterKey(static_cast<QKeyEvent*>(event)->key()) && isOpenListOfCombo(watched)) {
+        event->accept(); // the list picks its entry and closes; the dialog stays
+        return false;    // the list's own handling comes next
+    }
     if (watched == FWidgets.Word_Search) {
         if (event->type() == QEvent::ShortcutOverride
             && isEnterKey(static_cast<QKeyEvent*>(event)->key())) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the two lookup dialogs share: the query on the caller's connection and its in-memory
 // result, the grid model, the tool bar, the pop-up menus with their keys (F3 searches, Enter
-// accepts, Esc cancels, Enter in the search box searches), the search panel, the hourglass
+// accepts, Esc cancels, Enter in the search box searches, Enter in an open drop-down list picks
+// its entry only), the search panel, the hourglass
 // and the counting of rows after a search.
 //
 // A derived dialog builds its widgets from its form, hands them over with setupCommon() and
@@ -40,6 +41,10 @@ public:
     enum class SearchOutcome { Failed, Stopped, Listed, Accepted, Many };
 
     ~LookupDialogBase() override;
+
+    // Every showing opens centred on the window it opens over (the report window), or on the
+    // screen.
+    void setVisible(bool visible) override;
 
     // The comparison builder both dialogs offer.
     static SearchPredicate Predicado(const QString& operador, const QString& valor)
@@ -134,6 +139,8 @@ protected:
 
 private:
     void onGridCurrentChanged();
+    // True for the drop-down list of ComboBox1 or ComboBox2 (its view or its pop-up window).
+    bool isOpenListOfCombo(const QObject* watched) const;
 };
 
 } // namespace r14::lookup

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
@@ -63,6 +65,15 @@ void whenShown(QWidget* dialog, std::function<void()> steps)
                 d->reject();
         }
     });
+}
+
+bool pickNextEntryWithEnter(QComboBox* list)
+{
+    QTest::mouseClick(list, Qt::LeftButton);
+    QAbstractItemView* entries = list->view();
+    QTest::keyClick(entries, Qt::Key_Down);
+    QTest::keyClick(entries, Qt::Key_Return);
+    return !entries->isVisible();
 }
 
 void answerMessageBox(QString* text)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
+
 namespace r14::lookup::test {
 
 // A connection on a fresh database file holding the tables the tests query:
@@ -35,6 +37,10 @@ private:
 // Runs `steps` on `dialog` once its modal loop runs; closes it afterwards if the steps left it
 // open, so a failing test never hangs.
 void whenShown(QWidget* dialog, std::function<void()> steps);
+
+// Opens the drop-down `list` with a click and presses Down and Enter in the open list, as a
+// clerk picks the entry after the current one. Returns whether the list closed again.
+bool pickNextEntryWithEnter(QComboBox* list);
 
 // Answers the next message box with OK, recording its text.
 void answerMessageBox(QString* text);

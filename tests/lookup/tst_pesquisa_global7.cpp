@@ -325,6 +325,26 @@ TEST_F(PesquisaGlobal7Test, OperatorsShowWholeAndADisabledLocalizarIsGrey)
     EXPECT_EQ(navy, 0);
 }
 
+// Enter in an open drop-down list (the column or the operator list) picks the entry under the
+// keyboard and closes the list only; the dialog stays open for the search.
+TEST_F(PesquisaGlobal7Test, EnterInAnOpenListPicksItsEntryOnly)
+{
+    std::vector<int> picked;
+    std::vector<bool> stayedOpen;
+    whenShown(&dlg, [&] {
+        for (QComboBox* list : {columns(), operators()}) {
+            list->setCurrentIndex(0);
+            const bool listClosed = r14::lookup::test::pickNextEntryWithEnter(list);
+            picked.push_back(list->currentIndex());
+            stayedOpen.push_back(dlg.isVisible() && listClosed);
+        }
+        dlg.reject();
+    });
+    EXPECT_TRUE(openWords().isNull());
+    EXPECT_EQ(picked, std::vector<int>({1, 1}));
+    EXPECT_EQ(stayedOpen, std::vector<bool>({true, true}));
+}
+
 TEST_F(PesquisaGlobal7Test, ARejectedStatementRaisesBeforeTheWindowShows)
 {
     EXPECT_ANY_THROW(dlg.Open("SELECT * FROM NAO_EXISTE", 1, 1, 1, pgSingle, ""));

@@ -111,6 +111,26 @@ TEST_F(PesquisaGlobal7ReportTest, OnlySqlSetRunsWithTheDefaultsAndThePreviousSea
     EXPECT_TRUE(isDefault(dlg.parametrosPesquisa));
 }
 
+// As in the single-selection dialog: Enter in an open list picks its entry, nothing more.
+TEST_F(PesquisaGlobal7ReportTest, EnterInAnOpenListPicksItsEntryOnly)
+{
+    std::vector<int> picked;
+    std::vector<bool> stayedOpen;
+    whenShown(&dlg, [&] {
+        for (const char* name : {"ComboBox1", "ComboBox2"}) {
+            auto* list = child<QComboBox>(name);
+            list->setCurrentIndex(0);
+            const bool listClosed = r14::lookup::test::pickNextEntryWithEnter(list);
+            picked.push_back(list->currentIndex());
+            stayedOpen.push_back(dlg.isVisible() && listClosed);
+        }
+        dlg.reject();
+    });
+    EXPECT_FALSE(open(QStringLiteral("SELECT CODIGO, NOME FROM PRODUTO")));
+    EXPECT_EQ(picked, std::vector<int>({1, 1}));
+    EXPECT_EQ(stayedOpen, std::vector<bool>({true, true}));
+}
+
 TEST_F(PesquisaGlobal7ReportTest, TheFirstSearchNeverClosesTheWindowEvenOnOneRow)
 {
     search()->setText("picanha");

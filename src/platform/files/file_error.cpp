@@ -4,15 +4,28 @@
 
 namespace r14::files {
 
-FileError::FileError(const QString& message)
+FileError::FileError(const QString& message, const QString& userMessage)
     : std::runtime_error(message.toStdString())
+    , m_userMessage(userMessage)
 {
+}
+
+FileError FileError::cannotWrite(const QString& name, const QString& reason)
+{
+    return FileError(QStringLiteral("cannot write %1: %2").arg(name, reason),
+                     QStringLiteral("Não foi possível gravar %1: %2").arg(name, reason));
 }
 
 FileError FileError::ofErrno(const QString& name, int errnoValue)
 {
-    return FileError(QStringLiteral("cannot write %1: %2")
-                         .arg(name, systemReason(errnoValue)));
+    return cannotWrite(name, systemReason(errnoValue));
+}
+
+FileError FileError::notRegularFile(const QString& name)
+{
+    return FileError(
+        QStringLiteral("cannot write %1: it is not a regular file").arg(name),
+        QStringLiteral("Não foi possível gravar %1: não é um arquivo comum").arg(name));
 }
 
 QString systemReason(int errnoValue)

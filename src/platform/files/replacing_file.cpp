@@ -63,7 +63,7 @@ QString refusedOutputTarget(const QString& target)
     // A missing target (or a link to nothing) is made anew.
     if (!statOf(target, st) || S_ISREG(st.st_mode))
         return {};
-    return QStringLiteral("cannot write %1: it is not a regular file").arg(target);
+    return FileError::notRegularFile(target).message();
 }
 
 bool isSameFile(const QString& first, const QString& second)
@@ -76,8 +76,8 @@ bool isSameFile(const QString& first, const QString& second)
 ReplacingFile::ReplacingFile(const QString& target)
     : m_target(target)
 {
-    if (const QString refused = refusedOutputTarget(target); !refused.isEmpty())
-        throw FileError(refused);
+    if (!refusedOutputTarget(target).isEmpty())
+        throw FileError::notRegularFile(target);
     const QFileInfo info(target);
     m_final = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 

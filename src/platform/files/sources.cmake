@@ -5,5 +5,6 @@ set(R14_FILES_SOURCES
   descriptor_writer.h descriptor_writer.cpp
   replacing_file.h replacing_file.cpp
   bounded_read.h bounded_read.cpp
+  user_settings.h
 )
 list(TRANSFORM R14_FILES_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -2,6 +2,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_setup_memory.h"
 
 #include "platform/files/replacing_file.h"
 
@@ -113,11 +114,11 @@ void printDocument(ReportDocument& doc, QPrinter& printer, const ProgressCallbac
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("cannot open the printer");
+        throw std::runtime_error("Não foi possível abrir a impressora");
     try {
         for (int c = 0; c < copies; ++c) {
             if (c > 0 && !printer.newPage())
-                throw std::runtime_error("cannot start a new page on the printer");
+                throw std::runtime_error("Não foi possível começar uma nova página na impressora");
             paintPages(
                 doc, painter, wanted, [&] { return printer.newPage(); }, progress);
         }
@@ -141,6 +142,7 @@ std::unique_ptr<QPrinter> choosePrinter(ReportDocument& doc, QWidget* parent, in
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(doc.report().documentName());
     printer->setPageLayout(layoutOf(doc.report()));
+    restorePrintSetup(*printer, doc.report().documentName());
     QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange
@@ -152,6 +154,7 @@ std::unique_ptr<QPrinter> choosePrinter(ReportDocument& doc, QWidget* parent, in
     dialog.setMinMax(1, qMax(1, doc.pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+    savePrintSetup(*printer, doc.report().documentName());
     if (printer->printRange() == QPrinter::CurrentPage) {
         QPageRanges current;
         current.addPage(currentPage);

@@ -33,7 +33,8 @@ void renderToPdf(ReportDocument& document, const QString& path, const ProgressCa
 void printDocument(ReportDocument& document, QPrinter& printer, const ProgressCallback& progress = {});
 // Shows the print dialog (printer, copies, a page range or a page list, print to a PDF file
 // and, when `currentPage` is given, 1-based, that page alone) and returns the chosen printer, or
-// null when the user cancels. Starts the production first if it is not, with `progress`.
+// null when the user cancels. Starts the production first if it is not, with `progress`. The
+// dialog offers the set-up last chosen for the document (print_setup_memory.h).
 std::unique_ptr<QPrinter> choosePrinter(ReportDocument& document, QWidget* parent = nullptr,
                                         int currentPage = 0, const ProgressCallback& progress = {});
 // choosePrinter, then printDocument; false when the user cancels. The job's name is the

@@ -24,6 +24,7 @@ set(R14_REPORT_SOURCES
   pdf_writer.h pdf_writer.cpp
   report_output.h report_output.cpp
   page_text_index.h page_text_index.cpp
+  print_setup_memory.h print_setup_memory.cpp
   report_viewer.h report_viewer.cpp
 )
 list(TRANSFORM R14_REPORT_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -89,7 +89,9 @@ int XlsxSheet::beginRow(int outlineLevel)
     if (m_row >= LXW_ROW_MAX)
         throw r14::files::FileError(
             QStringLiteral("the report has more rows than a worksheet holds (%1)")
-                .arg(QLocale::c().toString(LXW_ROW_MAX)));
+                .arg(QLocale::c().toString(LXW_ROW_MAX)),
+            QStringLiteral("O relatório tem mais linhas do que uma planilha comporta (%1)")
+                .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(LXW_ROW_MAX)));
     const int level = std::clamp(outlineLevel, 0, kMaxOutlineLevel);
     if (level > 0) {
         SheetCall call(SheetCall::Kind::OutlineLevel, m_sheet);
@@ -441,7 +443,7 @@ void XlsxWorkbook::check(int lxwError, const char* what) const
 
 void XlsxWorkbook::fail(const QString& reason) const
 {
-    throw r14::files::FileError(QStringLiteral("cannot write %1: %2").arg(m_target, reason));
+    throw r14::files::FileError::cannotWrite(m_target, reason);
 }
 
 } // namespace r14::sheet

@@ -1,49 +1,97 @@
 #pragma once
-// Date and date-time edits that take a date typed the way it is written on paper.
+// Date and date-time fields typed through an input mask, the way a date is written on paper.
 //
-// QDateTimeEdit moves on to the next section by itself once a section is full, and a typed
-// separator moves on once more, so "25/11/2026" typed whole skipped the month and became
-// another date without a word. Here a separator typed right where the mask already has one
-// (the caret at the start of a section, after a separator) lands on it and is dropped; a
-// separator typed inside a section still closes that section early ("2/3/2026"). Tab and
-// Shift+Tab leave the edit in one press, as in every other field of a form; the sections
-// stay reachable with the arrow keys.
+// DateEdit shows "dd/MM/yyyy", DateTimeEdit "dd/MM/yyyy HH:mm:ss". A digit typed at the caret
+// replaces the digit there (the mask's separators are stepped over); a separator typed inside
+// a section closes it early ("2/3/2026"), one typed where the mask already has it is dropped.
+// A digit typed at the start of the year begins the year again, and one typed at the start of
+// the time begins the time again, so "251126" means 25/11/2026 and "25/11/2026 8:30" means
+// 08:30:00 whatever the field held before. The value (date(), dateTime()) changes when the
+// field is left, not while it is typed. Leaving the field reads the text (DateMask::read):
+// a text that names no real date or time is refused where it was typed: the field shows it in
+// red, beeps and keeps the focus; nothing is moved to a nearby valid value. Leaving the window
+// (a message box, a pop-up) is not leaving the field.
 //
-// Use DateEdit and DateTimeEdit wherever QDateEdit and QDateTimeEdit would stand; a .ui file
-// promotes them with the header "platform/widgets/typed_date_edit.h".
+// Up and Down (and the mouse wheel) move the section at the caret by one day, month, year,
+// hour, minute or second; F4 or Alt+Down, or the button at the right end, open a calendar.
+// Focus that arrives by Tab or from code puts the caret at the start, as in a fresh form; a
+// mouse click puts it where it was clicked.
+//
+// Supported: exactly these two layouts; a value is always a valid date (time). Not supported:
+// an empty field, other display formats, minimum and maximum dates.
 
-#include <QDateEdit>
-#include <QDateTimeEdit>
+#include "platform/widgets/date_mask.h"
 
-class QKeyEvent;
-class QLineEdit;
+#include <QDateTime>
+#include <QLineEdit>
+
+class QCalendarWidget;
+class QFrame;
 
 namespace r14::widgets {
 
-// True when `key` is a typed separator that the text of `line` already holds at the caret
-// (the caret, or the start of the selection, stands right after a non-digit).
-bool isSeparatorOnMask(const QLineEdit& line, const QKeyEvent& key);
-
-template <class Base>
-class TypedDateEditBase : public Base
+class MaskedDateEdit : public QLineEdit
 {
+    Q_OBJECT
+
 public:
-    using Base::Base;
+    // True while the field holds a text that was refused, or a whole text that names no date.
+    bool isRefused() const { return m_refused; }
+    // The calendar button and its keys (the .ui files of the forms switch it on).
+    void setCalendarPopup(bool enable);
+    bool calendarPopup() const { return m_calendarAction != nullptr; }
+    // The calendar while it is open, else null.
+    QCalendarWidget* calendarWidget() const;
 
 protected:
-    bool event(QEvent* event) override;
+    MaskedDateEdit(DateMask::Kind kind, QWidget* parent);
+
+    QDateTime value() const { return m_value; }
+    void setValue(const QDateTime& value);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void typeDigit(QKeyEvent* event);
+    void typeSeparator();
+    void step(int steps);
+    void showCalendar();
+    void onTextEdited();
+    void setRefused(bool refused);
+
+    DateMask m_mask;
+    QDateTime m_value;
+    bool m_refused = false;
+    bool m_refocusing = false;
+    QAction* m_calendarAction = nullptr;
+    QFrame* m_calendarPopup = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
 };
 
-class DateEdit : public TypedDateEditBase<QDateEdit>
+class DateEdit : public MaskedDateEdit
 {
+    Q_OBJECT
+
 public:
     explicit DateEdit(QWidget* parent = nullptr);
+
+    QDate date() const { return value().date(); }
+    void setDate(const QDate& date);
 };
 
-class DateTimeEdit : public TypedDateEditBase<QDateTimeEdit>
+class DateTimeEdit : public MaskedDateEdit
 {
+    Q_OBJECT
+
 public:
     explicit DateTimeEdit(QWidget* parent = nullptr);
+
+    QDateTime dateTime() const { return value(); }
+    void setDateTime(const QDateTime& dateTime);
+    QDate date() const { return value().date(); }
 };
 
 } // namespace r14::widgets

@@ -70,6 +70,7 @@ struct ShippingQuartersRun::Private
         , layout(data.cds_Relatorio(), data.cdsLegenda())
     {
         installBandHandlers(layout.ppRelatorio(), state);
+        layout.ppRelatorio().setDocumentName(QString::fromUtf16(kTituloRelatorio));
     }
 
     void caption(const QString& label, const QString& text)

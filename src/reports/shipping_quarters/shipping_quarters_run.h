@@ -45,6 +45,10 @@ enum class RunOutcome {
 // The message of a run that stopped, exactly as the user reads it.
 QString stopMessage(RunOutcome outcome);
 
+// The report's caption: the window's title, and the name of the printed document (the title of
+// a PDF, the file name a print dialog proposes).
+inline constexpr const char16_t* kTituloRelatorio = u"R14 - Mapeamento Expedição Quartos";
+
 class ShippingQuartersRun
 {
 public:

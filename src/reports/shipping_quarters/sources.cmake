@@ -19,6 +19,7 @@ set(R14_SHIPPING_SOURCES
   export/xlsx_save_command.h export/xlsx_save_command.cpp
   export/pdf_file_name.h export/pdf_file_name.cpp
   currency_edit.h currency_edit.cpp
+  form_choices.h form_choices.cpp
   form_lookups.qrc
   tf_rmapeamento_expedicao_quatos_v6.ui
   tf_rmapeamento_expedicao_quatos_v6.h tf_rmapeamento_expedicao_quatos_v6.cpp

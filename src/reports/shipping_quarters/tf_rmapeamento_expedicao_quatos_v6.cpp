@@ -9,6 +9,7 @@
 #include "lookup/wait_cursor.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
+#include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
@@ -23,10 +24,18 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 // Resources of a static library are registered by name from outside any namespace.
@@ -66,6 +75,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
                                                                  QWidget* parent)
     : TCF_Print_Form7(parent)
     , ui(std::make_unique<Ui::TF_RMapeamentoExpedicaoQuatosV6>())
+    , FConnection(connection)
     , FRun(std::make_unique<ShippingQuartersRun>(connection))
 {
     initFormLookupResources();
@@ -76,7 +86,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
     // The button keeps the name the form has always given it; the code spells it in ASCII.
     ui->btnFamilia->setObjectName(QStringLiteral("btnFamília"));
     ClientArea()->layout()->addWidget(filtros);
-    setWindowTitle(QStringLiteral("R14 - Mapeamento Expedição Quartos"));
+    setWindowTitle(QString::fromUtf16(kTituloRelatorio));
     // The filters need their client area (543 x 406) below the tool bar; a larger font
     // may ask for more.
     setMinimumSize(0, 0);
@@ -104,6 +114,46 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
             [this] { cbFiltrarDataAbateClick(ui->cbFiltrarDataAbate); });
     connect(ui->cbFiltrarDataCarregamento, &QCheckBox::toggled, this,
             [this] { cbFiltrarDataCarregamentoClick(ui->cbFiltrarDataCarregamento); });
+    CriarOpcoes();
+}
+
+// A tool-bar button after "Sair", with the look of the others, that holds the two commands
+// of the remembered choices; it takes no focus, so the fields' tab order stays as it is.
+void TF_RMapeamentoExpedicaoQuatosV6::CriarOpcoes()
+{
+    FOpcoes = new QToolButton(ToolBar1());
+    FOpcoes->setObjectName(QStringLiteral("B_Opcoes"));
+    FOpcoes->setText(QStringLiteral("Opções"));
+    FOpcoes->setToolTip(QStringLiteral("Lembrar as escolhas desta janela"));
+    FOpcoes->setFont(B_Sair()->font());
+    FOpcoes->setPalette(B_Sair()->palette());
+    FOpcoes->setFocusPolicy(Qt::NoFocus);
+    FOpcoes->setAutoRaise(true);
+    // A caption and the menu's arrow, no glyph: the strip is too low for both under a glyph.
+    FOpcoes->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FOpcoes->setPopupMode(QToolButton::InstantPopup);
+    const QRect sair = B_Sair()->geometry();
+    FOpcoes->setGeometry(sair.translated(sair.width() + 8, 0));
+    auto* menu = new QMenu(FOpcoes);
+    FLembrarEscolhas = menu->addAction(QStringLiteral("Lembrar minhas escolhas"));
+    FLembrarEscolhas->setObjectName(QStringLiteral("LembrarEscolhas"));
+    FLembrarEscolhas->setCheckable(true);
+    FRestaurarPadroes = menu->addAction(QStringLiteral("Restaurar padrões"));
+    FRestaurarPadroes->setObjectName(QStringLiteral("RestaurarPadroes"));
+    FOpcoes->setMenu(menu);
+    FOpcoes->show();
+
+    connect(FLembrarEscolhas, &QAction::triggered, this, [this](bool lembrar) {
+        FormChoices::setRemembers(Usuario(), lembrar);
+        if (lembrar)
+            FormChoices::save(Usuario(), EscolhasAtuais());
+        else
+            FormChoices::forget(Usuario());
+    });
+    connect(FRestaurarPadroes, &QAction::triggered, this, [this] {
+        AplicarEscolhas(FormChoices{});
+        FormChoices::forget(Usuario());
+    });
 }
 
 TF_RMapeamentoExpedicaoQuatosV6::~TF_RMapeamentoExpedicaoQuatosV6() = default;
@@ -164,12 +214,12 @@ QLabel* TF_RMapeamentoExpedicaoQuatosV6::lblFamilia() const
     return ui->lblFamilia;
 }
 
-QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbate() const
+r14::widgets::DateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbate() const
 {
     return ui->cxDateEditDataAbate;
 }
 
-QDateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbateFinal() const
+r14::widgets::DateEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDateEditDataAbateFinal() const
 {
     return ui->cxDateEditDataAbateFinal;
 }
@@ -179,12 +229,12 @@ QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataAbate() const
     return ui->cbFiltrarDataAbate;
 }
 
-QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoInicial() const
+r14::widgets::DateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoInicial() const
 {
     return ui->cxDtCarregamentoInicial;
 }
 
-QDateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoFinal() const
+r14::widgets::DateTimeEdit* TF_RMapeamentoExpedicaoQuatosV6::cxDtCarregamentoFinal() const
 {
     return ui->cxDtCarregamentoFinal;
 }
@@ -380,6 +430,58 @@ void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
     edtPedidoExit(ui->edtPedido);
 
     FRun->data().saveQueryTexts();
+
+    // Beside the defaults above, a user's remembered choices; the dates stay as set above.
+    FLembrarEscolhas->setChecked(FormChoices::remembers(Usuario()));
+    if (const auto escolhas = FormChoices::load(Usuario()))
+        AplicarEscolhas(*escolhas);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::hideEvent(QHideEvent* event)
+{
+    TCF_Print_Form7::hideEvent(event);
+    if (!event->spontaneous())
+        GuardarEscolhas();
+}
+
+QString TF_RMapeamentoExpedicaoQuatosV6::Usuario() const
+{
+    return FConnection.params().value(QStringLiteral("User_Name"));
+}
+
+FormChoices TF_RMapeamentoExpedicaoQuatosV6::EscolhasAtuais() const
+{
+    const ShippingQuartersFilter f = filter();
+    return {.productionLine = f.productionLine,
+            .slaughterDateFilter = f.slaughterDateFilter,
+            .loadingDateFilter = f.loadingDateFilter,
+            .ordering = int(f.ordering),
+            .showChamber = f.showChamber,
+            .showConformePara = f.showConformePara,
+            .showLoadingTime = f.showLoadingTime,
+            .showLoadingWeight = f.showLoadingWeight,
+            .showLegend = f.showLegend};
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::AplicarEscolhas(const FormChoices& c)
+{
+    // A line that is no longer offered leaves the first one, as a fresh window has.
+    if (c.productionLine == 0 || !setLinhaProducao(c.productionLine))
+        ui->DBLookupComboBoxLinha->setCurrentIndex(ui->DBLookupComboBoxLinha->count() > 0 ? 0 : -1);
+    ui->cbFiltrarDataAbate->setChecked(c.slaughterDateFilter);
+    ui->cbFiltrarDataCarregamento->setChecked(c.loadingDateFilter);
+    setOrdenacao(c.ordering);
+    ui->ckbExibirCamara->setChecked(c.showChamber);
+    ui->ckbComformePara->setChecked(c.showConformePara);
+    ui->ckbHorarioExpedicao->setChecked(c.showLoadingTime);
+    ui->ckbPesoExpedicao->setChecked(c.showLoadingWeight);
+    ui->CkB_ExibirLegenda->setChecked(c.showLegend);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::GuardarEscolhas() const
+{
+    if (FLembrarEscolhas->isChecked())
+        FormChoices::save(Usuario(), EscolhasAtuais());
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::PintarHabilitado(QWidget* edit, bool Habilitar)
@@ -431,6 +533,12 @@ bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* even
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == ui->EdtSIF) {
         NumEditSIFExit(watched);
+    } else if (event->type() == QEvent::FocusOut
+               && (watched == ui->edtFamilia || watched == ui->edtHabilitacao
+                   || watched == ui->edRomaneio || watched == ui->edtPedido)) {
+        // Seen before the field's own exit handling, which may show a message.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        FSaidaPorTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     }
     return TCF_Print_Form7::eventFilter(watched, event);
 }
@@ -472,14 +580,33 @@ void TF_RMapeamentoExpedicaoQuatosV6::Mensagem(QMessageBox::Icon icon, const QSt
         FMessageSink(icon, text);
         return;
     }
+    // A message shown while Tab (or Enter) leaves a field takes the focus before the next field
+    // has it; that field gets it back when the box closes, but not the selection Tab gives.
+    const QPointer<QWidget> proximo = FSaidaPorTab ? QApplication::focusWidget() : nullptr;
     QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
     box.exec();
+    if (proximo && proximo->window() == this)
+        SelecionarComoTab(proximo);
+}
+
+void TF_RMapeamentoExpedicaoQuatosV6::SelecionarComoTab(QWidget* campo)
+{
+    auto* edit = qobject_cast<QLineEdit*>(campo);
+    if (!edit)
+        return;
+    if (edit->inputMask().isEmpty()) {
+        edit->selectAll();
+    } else {
+        edit->deselect();
+        edit->setCursorPosition(0); // a masked field types from its start
+    }
 }
 
 // Exit handlers and lookups run from signals and key events: Qt must not see an exception,
 // so each goes through the application's error display.
 void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
 {
+    const auto esquecerTab = qScopeGuard([this] { FSaidaPorTab = false; });
     r14::forms::runCommand(this, [this, Sender] {
         if (Sender == ui->edtFamilia)
             edtFamiliaExit(Sender);
@@ -641,9 +768,24 @@ void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 {
     FRunCompleted = false;
     PararSeSaidaRecusada();
+    // A date refused where it was typed keeps the focus in its field; the command waits for a
+    // real date rather than run on the one the field held before.
+    if (DataRecusada())
+        r14::forms::abortSilently();
     TCF_Print_Form7::B_VisualizaClick(Sender);
+    GuardarEscolhas();
     Executar(Sender);
     FRunCompleted = true;
+}
+
+bool TF_RMapeamentoExpedicaoQuatosV6::DataRecusada() const
+{
+    using r14::widgets::MaskedDateEdit;
+    const MaskedDateEdit* datas[] = {ui->cxDateEditDataAbate, ui->cxDateEditDataAbateFinal,
+                                     ui->cxDtCarregamentoInicial, ui->cxDtCarregamentoFinal};
+    return std::any_of(std::begin(datas), std::end(datas), [](const MaskedDateEdit* edit) {
+        return edit->isEnabled() && edit->isRefused();
+    });
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)

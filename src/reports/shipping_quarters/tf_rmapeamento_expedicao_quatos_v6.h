@@ -20,6 +20,7 @@
 // guard refuses a second command while one runs).
 
 #include "forms/print_form7.h"
+#include "reports/shipping_quarters/form_choices.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_filter.h"
 
@@ -29,11 +30,10 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +50,11 @@ class Connection;
 namespace r14::report {
 class Report;
 }
+
+namespace r14::widgets {
+class DateEdit;
+class DateTimeEdit;
+} // namespace r14::widgets
 
 namespace r14::lookup {
 class TF_PesquisaGlobal7;
@@ -94,11 +99,11 @@ public:
     TCurrencyEdit* edtFamilia() const;
     QToolButton* btnFamilia() const;
     QLabel* lblFamilia() const;
-    QDateEdit* cxDateEditDataAbate() const;
-    QDateEdit* cxDateEditDataAbateFinal() const;
+    r14::widgets::DateEdit* cxDateEditDataAbate() const;
+    r14::widgets::DateEdit* cxDateEditDataAbateFinal() const;
     QCheckBox* cbFiltrarDataAbate() const;
-    QDateTimeEdit* cxDtCarregamentoInicial() const;
-    QDateTimeEdit* cxDtCarregamentoFinal() const;
+    r14::widgets::DateTimeEdit* cxDtCarregamentoInicial() const;
+    r14::widgets::DateTimeEdit* cxDtCarregamentoFinal() const;
     QCheckBox* cbFiltrarDataCarregamento() const;
     TCurrencyEdit* edtHabilitacao() const;
     QToolButton* btnHabiitacao() const;
@@ -156,6 +161,11 @@ public:
     void HabilitarDataAbate(bool Habilitar);
     void HabilitarDataCarregamento(bool Habilitar);
 
+    // "Lembrar minhas escolhas" and "Restaurar padrões", in the menu of B_Opcoes.
+    QToolButton* B_Opcoes() const { return FOpcoes; }
+    QAction* LembrarEscolhas() const { return FLembrarEscolhas; }
+    QAction* RestaurarPadroes() const { return FRestaurarPadroes; }
+
     // The SQL texts the lookup buttons hand to their dialogs.
     QString SqlPesquisaHabilitacao() const;
     QString SqlPesquisaPedidos() const;
@@ -163,10 +173,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Mensagem(QMessageBox::Icon icon, const QString& text);
+    // What a plain Tab into `campo` selects: all of a text field, the start of a masked one.
+    static void SelecionarComoTab(QWidget* campo);
     // Runs the multi-selection lookup on `sql`; the first entry of a confirmed choice as a
     // number written into `edit`, then its exit handler. Nothing happens without a choice.
     void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
@@ -177,11 +190,24 @@ private:
     void PararSeSaidaRecusada();
     QVariant PesquisarSimples(const QString& sql);
     bool ClicarComF3(QAbstractButton* button, int Key);
+    // True when an enabled date field holds a text it refused.
+    bool DataRecusada() const;
     void Executar(QObject* Sender);
     void Saida(QObject* Sender);
     static void PintarHabilitado(QWidget* edit, bool Habilitar);
+    // The choices "Lembrar minhas escolhas" keeps, read from and put into the controls.
+    void CriarOpcoes();
+    FormChoices EscolhasAtuais() const;
+    void AplicarEscolhas(const FormChoices& escolhas);
+    void GuardarEscolhas() const;
+    // The database user the choices belong to.
+    QString Usuario() const;
 
     std::unique_ptr<Ui::TF_RMapeamentoExpedicaoQuatosV6> ui;
+    r14::db::Connection& FConnection;
+    QToolButton* FOpcoes = nullptr;
+    QAction* FLembrarEscolhas = nullptr;
+    QAction* FRestaurarPadroes = nullptr;
     std::unique_ptr<ShippingQuartersRun> FRun;
     LookupDialogs FLookupDialogs;
     QButtonGroup* FOrdenacao = nullptr;
@@ -190,6 +216,8 @@ private:
     // Set when leaving the family field refused its code: the command whose focus change
     // caused that exit must not start. Cleared as soon as control returns to the event loop.
     bool FSaidaRecusada = false;
+    // True while the exit handling of a field that Tab (or Enter) left runs.
+    bool FSaidaPorTab = false;
     bool FRunCompleted = false;
 };
 

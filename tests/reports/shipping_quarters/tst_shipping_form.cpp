@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
+#include "forms/error_display.h"
 #include "forms/preview7.h"
 #include "host/exibir_relatorio.h"
 #include "host/library.h"
@@ -17,6 +18,8 @@
 #include "platform/db/query.h"
 #include "platform/report/element.h"
 #include "platform/report/report.h"
+#include "platform/widgets/beep.h"
+#include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
@@ -28,18 +31,21 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +84,8 @@ class ShippingFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // What one test's window remembers (its choices, the print set-up) is not the next one's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         qputenv("R14_DRIVER", "sqlite");
         qputenv("R14_ROLE_PASSWORD", "R14TESTROLEPASSWORD");
         fixture = std::make_unique<ShippingFixture>();
@@ -144,6 +152,7 @@ protected:
         form.cbFiltrarDataCarregamento()->setChecked(false);
     }
 
+    r14::test::TempDir settingsDir;
     std::unique_ptr<ShippingFixture> fixture;
 };
 
@@ -376,6 +385,237 @@ TEST_F(ShippingFormTest, DatesTypedAsWrittenGiveWhatTheySay)
     EXPECT_EQ(form->cxDateEditDataAbateFinal()->date(), QDate(2026, 12, 25));
 }
 
+// A masked field takes what a clerk types over what it held, and refuses where it was typed a
+// date or a time that does not exist: the field keeps the text and the focus, and shows it.
+TEST_F(ShippingFormTest, DateFieldsTakeTheDigitsTypedAndRefuseImpossibleDates)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    r14::widgets::DateEdit* abate = form->cxDateEditDataAbate();
+    r14::widgets::DateTimeEdit* carregamento = form->cxDtCarregamentoInicial();
+    struct Case
+    {
+        const char* name;
+        r14::widgets::MaskedDateEdit* edit;
+        const char* typed;
+        QDateTime expected; // invalid: refused
+        const char* shown;  // the text the field keeps
+    };
+    const QDateTime before(QDate(2027, 1, 4), QTime(10, 20, 30));
+    const Case cases[] = {
+        {"a two-digit year is this century", abate, "251126", QDateTime(QDate(2026, 11, 25), QTime(0, 0)),
+         "25/11/2026"},
+        {"a leap day of a leap year", abate, "29022028", QDateTime(QDate(2028, 2, 29), QTime(0, 0)), "29/02/2028"},
+        {"31 February is refused", abate, "31022026", {}, "31/02/2026"},
+        {"29 February of a common year is refused", abate, "29/02/2027", {}, "29/02/2027"},
+        {"a day and month of 99 are refused", abate, "99999999", {}, "99/99/9999"},
+        {"a year of one digit is refused", abate, "25/11/2", {}, "25/11/2___"},
+        {"a time without seconds has none", carregamento, "25/11/2026 8:30",
+         QDateTime(QDate(2026, 11, 25), QTime(8, 30)), "25/11/2026 08:30:00"},
+        {"a date alone keeps the time of day", carregamento, "25/11/26",
+         QDateTime(QDate(2026, 11, 25), QTime(10, 20, 30)), "25/11/2026 10:20:30"},
+        {"25:61 is refused", carregamento, "25/11/2026 25:61:00", {}, "25/11/2026 25:61:00"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        form->cxDateEditDataAbate()->setDate(before.date());
+        form->cxDtCarregamentoInicial()->setDateTime(before);
+        int beeps = 0;
+        r14::widgets::ScopedBeepHandler countBeeps([&beeps] { ++beeps; });
+        test.edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(test.edit, QString::fromLatin1(test.typed));
+        QTest::keyClick(test.edit, Qt::Key_Tab);
+        EXPECT_EQ(test.edit->displayText(), QString::fromLatin1(test.shown));
+        if (test.expected.isValid()) {
+            EXPECT_NE(QApplication::focusWidget(), test.edit);
+            EXPECT_FALSE(test.edit->isRefused());
+            const QDateTime got = test.edit == abate ? QDateTime(abate->date(), QTime(0, 0)) : carregamento->dateTime();
+            EXPECT_EQ(got, test.expected);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), test.edit);
+            EXPECT_TRUE(test.edit->isRefused());
+            EXPECT_EQ(test.edit->palette().color(QPalette::Text), QColor(200, 0, 0));
+            EXPECT_EQ(beeps, 1);
+            // Enter does not get past it either, and the value is still the one before.
+            QTest::keyClick(test.edit, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), test.edit);
+            EXPECT_EQ(abate->date(), before.date());
+            EXPECT_EQ(carregamento->dateTime(), before);
+        }
+        // Mended, the field lets the focus go.
+        test.edit->selectAll();
+        QTest::keyClicks(test.edit, QStringLiteral("01122026"));
+        QTest::keyClick(test.edit, Qt::Key_Tab);
+        EXPECT_FALSE(test.edit->isRefused());
+        EXPECT_NE(QApplication::focusWidget(), test.edit);
+        EXPECT_EQ(test.edit->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    }
+}
+
+// A refused date stops the report command in its field: nothing runs on the date held before.
+TEST_F(ShippingFormTest, ARefusedDateStopsTheCommand)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    form->cbFiltrarDataCarregamento()->setChecked(false);
+    bool ran = false;
+    form->setOutputHandler([&](r14::report::Report&, ShippingQuartersData&) { ran = true; });
+    form->cxDateEditDataAbateFinal()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form->cxDateEditDataAbateFinal(), QStringLiteral("31022026"));
+    EXPECT_TRUE(press(form->B_Visualiza()).empty());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(QApplication::focusWidget(), form->cxDateEditDataAbateFinal());
+}
+
+// The caret goes where the clerk clicks, and digits typed there replace what the field holds;
+// the same once the message about reversed slaughter dates has put the focus in the field.
+TEST_F(ShippingFormTest, DigitsTypedWhereClickedReplaceTheDate)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    r14::widgets::DateEdit* inicial = form->cxDateEditDataAbate();
+    // Clicks on the character at `position` of the field's text.
+    auto clickAt = [](QLineEdit* edit, int position) {
+        const int y = edit->height() / 2;
+        int x = 0;
+        while (x < edit->width() && edit->cursorPositionAt(QPoint(x, y)) < position)
+            ++x;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x + 1, y));
+    };
+    form->cbFiltrarDataCarregamento()->setChecked(false);
+    inicial->setDate(QDate(2026, 12, 2));
+    form->cxDateEditDataAbateFinal()->setDate(QDate(2026, 12, 1));
+
+    const auto shown = press(form->B_Visualiza());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_EQ(QApplication::focusWidget(), inicial);
+    QTest::keyClicks(inicial, QStringLiteral("25"));
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    EXPECT_EQ(inicial->date(), QDate(2026, 12, 25));
+
+    // Into the year of a field that did not have the focus, then into the month of the same.
+    clickAt(inicial, 6);
+    ASSERT_EQ(QApplication::focusWidget(), inicial);
+    QTest::keyClicks(inicial, QStringLiteral("2027"));
+    clickAt(inicial, 3);
+    QTest::keyClicks(inicial, QStringLiteral("01"));
+    QTest::keyClick(inicial, Qt::Key_Tab);
+    EXPECT_EQ(inicial->date(), QDate(2027, 1, 25));
+    EXPECT_EQ(inicial->text(), QStringLiteral("25/01/2027"));
+}
+
+// The report window opens centred on the screen, or on the host's window when the host has
+// one active; a lookup opens centred on the report window.
+TEST_F(ShippingFormTest, WindowsOpenCentredOnTheWindowTheyOpenOver)
+{
+    auto centreOf = [](const QWidget* window) { return window->frameGeometry().center(); };
+    auto near = [](const QPoint& a, const QPoint& b) { return (a - b).manhattanLength() <= 4; };
+
+    TF_RMapeamentoExpedicaoQuatosV6* alone = openWindow();
+    ASSERT_NE(alone, nullptr);
+    const QRect screen = alone->screen()->availableGeometry();
+    EXPECT_TRUE(near(centreOf(alone), screen.center())) << centreOf(alone).x() << "," << centreOf(alone).y();
+    alone->close();
+
+    QWidget host;
+    host.setGeometry(screen.left() + 20, screen.top() + 30, screen.width() * 3 / 4, screen.height() * 3 / 4);
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_FALSE(near(centreOf(&host), screen.center()));
+    TF_RMapeamentoExpedicaoQuatosV6* overHost = openWindow();
+    ASSERT_NE(overHost, nullptr);
+    EXPECT_TRUE(near(centreOf(overHost), centreOf(&host))) << centreOf(overHost).x() << "," << centreOf(overHost).y();
+
+    overHost->move(screen.topLeft());
+    std::optional<QPoint> lookupCentre;
+    ModalDriver driver([&](QWidget* modal) {
+        lookupCentre = centreOf(modal);
+        modal->close();
+    });
+    QTest::mouseClick(overHost->btnHabiitacao(), Qt::LeftButton);
+    ASSERT_TRUE(lookupCentre);
+    EXPECT_TRUE(near(*lookupCentre, centreOf(overHost))) << lookupCentre->x() << "," << lookupCentre->y();
+}
+
+// Picks `item` from the menu of a tool-bar button as a clerk does: a click opens the menu, a
+// click on the item picks it.
+void pickFromMenu(QToolButton* button, QAction* item)
+{
+    QTimer clicker;
+    clicker.setInterval(20);
+    QObject::connect(&clicker, &QTimer::timeout, [&clicker, item] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            clicker.stop();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        }
+    });
+    clicker.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The window opens with the defaults until the user asks it to remember; then it reopens with
+// that user's last line, date modes, order and boxes (never the dates), until "Restaurar
+// padrões" puts the defaults back.
+TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
+{
+    auto changeEverything = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
+        form.DBLookupComboBoxLinha()->setCurrentIndex(form.DBLookupComboBoxLinha()->count() - 1);
+        QTest::mouseClick(form.cbFiltrarDataCarregamento(), Qt::LeftButton);
+        QTest::mouseClick(form.RdGOrdenacao()->findChild<QRadioButton*>(QStringLiteral("rbOrdenacaoHorario")),
+                          Qt::LeftButton);
+        for (QCheckBox* box : {form.ckbExibirCamara(), form.CkB_ExibirLegenda()})
+            QTest::mouseClick(box, Qt::LeftButton);
+        form.cxDateEditDataAbate()->setDate(QDate(2020, 1, 1));
+    };
+    auto isDefault = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
+        return form.DBLookupComboBoxLinha()->currentIndex() == 0 && form.cbFiltrarDataCarregamento()->isChecked()
+            && form.cxDtCarregamentoInicial()->isEnabled() && form.ordenacao() == 0
+            && form.ckbExibirCamara()->isChecked() && form.CkB_ExibirLegenda()->isChecked()
+            && form.cxDateEditDataAbate()->date() == QDate::currentDate();
+    };
+    auto reopen = [this](TF_RMapeamentoExpedicaoQuatosV6*& form) {
+        QTest::mouseClick(form->B_Sair(), Qt::LeftButton);
+        form = openWindow();
+    };
+
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_GE(form->DBLookupComboBoxLinha()->count(), 2);
+    EXPECT_FALSE(form->LembrarEscolhas()->isChecked());
+    changeEverything(*form);
+    reopen(form);
+    EXPECT_TRUE(isDefault(*form)) << "not asked to remember";
+
+    pickFromMenu(form->B_Opcoes(), form->LembrarEscolhas());
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    changeEverything(*form);
+    const double line = form->linhaProducao();
+    reopen(form);
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    EXPECT_EQ(form->linhaProducao(), line);
+    EXPECT_FALSE(form->cbFiltrarDataCarregamento()->isChecked());
+    EXPECT_FALSE(form->cxDtCarregamentoInicial()->isEnabled());
+    EXPECT_TRUE(form->cbFiltrarDataAbate()->isChecked());
+    EXPECT_EQ(form->ordenacao(), 1);
+    EXPECT_FALSE(form->ckbExibirCamara()->isChecked());
+    EXPECT_FALSE(form->CkB_ExibirLegenda()->isChecked());
+    EXPECT_TRUE(form->ckbComformePara()->isChecked());
+    EXPECT_EQ(form->cxDateEditDataAbate()->date(), QDate::currentDate()) << "dates are never remembered";
+
+    pickFromMenu(form->B_Opcoes(), form->RestaurarPadroes());
+    EXPECT_TRUE(isDefault(*form));
+    reopen(form);
+    EXPECT_TRUE(isDefault(*form));
+    EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
+    pickFromMenu(form->B_Opcoes(), form->LembrarEscolhas());
+    EXPECT_FALSE(form->LembrarEscolhas()->isChecked());
+}
+
 TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
 {
     addPieces(2); // orders 1 and 2
@@ -397,6 +637,34 @@ TEST_F(ShippingFormTest, UnknownOrderIsReportedAndThePrintGoesOnForAllOrders)
     EXPECT_EQ(form->lblDescricaoPedido()->text(), QStringLiteral("<Todos>"));
     EXPECT_TRUE(form->lastRunCompleted());
     EXPECT_EQ(rows, 2);
+}
+
+// The message of an order that is not found takes the focus while Tab or Enter moves on; the
+// next field gets it back selected as Tab selects it, so what is typed replaces its "0".
+TEST_F(ShippingFormTest, AfterAMessageTheNextFieldIsSelectedAsTabSelectsIt)
+{
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    std::vector<QString> shown;
+    ModalDriver driver([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown.push_back(box->text());
+        modal->close();
+    });
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        shown.clear();
+        form->EdtSIF()->setText(QStringLiteral("0"));
+        form->edtPedido()->setFocus();
+        QTest::keyClicks(form->edtPedido(), QStringLiteral("4242"));
+        QTest::keyClick(form->edtPedido(), key);
+        EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Pedido não encontrado!")});
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_EQ(QApplication::focusWidget(), form->EdtSIF());
+        QTest::keyClicks(form->EdtSIF(), QStringLiteral("456"));
+        EXPECT_EQ(form->EdtSIF()->text(), QStringLiteral("456"));
+    }
 }
 
 TEST_F(ShippingFormTest, F3WithAnyModifierOpensTheOrderLookup)
@@ -739,6 +1007,61 @@ TEST(PdfFileName, NamesTheReportTheLineAndTheDatesOfTheFiltersOn)
             << c.line;
 }
 
+// A file the spreadsheet cannot be written to is told in the window's language, with the
+// system's own reason after it; nothing is left behind.
+TEST_F(ShippingFormTest, ExcelFailuresAreToldInPortuguese)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString fifo = tmp.file(QStringLiteral("fila.xlsx"));
+    runTool(QStringLiteral("mkfifo"), {fifo});
+    ASSERT_TRUE(QFileInfo(fifo).exists());
+    struct Case
+    {
+        QString target;
+        QString told; // the start of the message
+    };
+    const Case cases[] = {
+        {QStringLiteral("/sys/r14.xlsx"), QStringLiteral("Não foi possível gravar /sys/r14.xlsx: ")},
+        {fifo, QStringLiteral("Não foi possível gravar %1: não é um arquivo comum").arg(fifo)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.target.toStdString());
+        QStringList shown;
+        r14::forms::ScopedErrorPresenter recorder([&shown](QWidget*, const QString& text) { shown << text; });
+        bool previewDone = false;
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                // The dialog asks before it replaces a file that is there: yes.
+                QTimer::singleShot(50, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::Yes)->click();
+                });
+                chooseFile(dialog, test.target);
+                return;
+            }
+            auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal);
+            if (!preview) {
+                modal->close();
+                return;
+            }
+            if (std::exchange(previewDone, true))
+                return;
+            QTimer::singleShot(0, preview, [preview] {
+                preview->B_Exporta()->click();
+                preview->close();
+            });
+        });
+        form->B_Visualiza()->click();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(test.told)) << qPrintable(shown[0]);
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("cannot"))) << qPrintable(shown[0]);
+    }
+}
+
 // A large report's spreadsheet shows its progress window from the start: most of the time
 // goes by without the row count moving (the legend's query, the workbook closing), and a
 // window that waited for the count would not come in time.
@@ -811,9 +1134,66 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
     form->B_Imprime()->click();
     EXPECT_EQ(title, QStringLiteral("Imprimir"));
     EXPECT_TRUE(form->lastRunCompleted());
+    // The document is named after the report, as the window is.
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Title: +R14 - Mapeamento Expedição Quartos$"),
+                                                 QRegularExpression::MultilineOption)))
+        << qPrintable(info);
     const QString printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(printed.contains(QStringLiteral("Mapeamento Expedição Quartos"))) << qPrintable(printed.left(400));
     EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de 1"))) << qPrintable(printed.right(400));
+}
+
+// The print dialog offers again what was chosen the last time this report was printed: the
+// output to a PDF file in the same folder, and the copies.
+TEST_F(ShippingFormTest, ThePrintDialogOffersTheLastSetUp)
+{
+    addPieces(1);
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::test::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("primeira.pdf"));
+    struct Offered
+    {
+        QString printer;
+        int copies = 0;
+        QString folder;
+    };
+    std::vector<Offered> offered;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        if (!copies || !file || !printers) {
+            dialog->reject();
+            return;
+        }
+        offered.push_back({printers->currentText(), copies->value(), QFileInfo(file->text()).absolutePath()});
+        if (offered.size() == 1) {
+            printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
+            copies->setValue(2);
+            file->setText(path);
+        }
+        dialog->accept();
+    });
+    form->B_Imprime()->click();
+    // A window opened afterwards meets the same set-up.
+    QTest::mouseClick(form->B_Sair(), Qt::LeftButton);
+    form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    form->B_Imprime()->click();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_NE(offered[0].copies, 2);
+    EXPECT_TRUE(offered[1].printer.contains(QStringLiteral("PDF"))) << offered[1].printer.toStdString();
+    EXPECT_EQ(offered[1].copies, 2);
+    EXPECT_EQ(offered[1].folder, QFileInfo(path).absolutePath());
 }
 
 } // namespace

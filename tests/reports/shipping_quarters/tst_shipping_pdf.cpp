@@ -10,14 +10,13 @@
 #include "forms/error_display.h"
 #include "platform/report/report.h"
 #include "platform/report/report_output.h"
+#include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDateEdit>
-#include <QDateTimeEdit>
 #include <QRegularExpression>
 #include <QToolButton>
 

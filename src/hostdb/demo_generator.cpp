@@ -355,8 +355,7 @@ void throwIfFileFailed(const HostDbError& error, const QString& path)
         return;
     if (error.systemErrno() != 0)
         throw r14::files::FileError::ofErrno(path, error.systemErrno());
-    throw r14::files::FileError(
-        QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sqlite3_errstr(code))));
+    throw r14::files::FileError::cannotWrite(path, QString::fromUtf8(sqlite3_errstr(code)));
 }
 
 } // namespace

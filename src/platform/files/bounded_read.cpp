@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& name, const QString& reason)
 {
-    throw FileError(QStringLiteral("cannot read %1: %2").arg(name, reason));
+    throw FileError::cannotRead(name, reason);
 }
 
 } // namespace

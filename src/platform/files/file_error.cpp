@@ -16,6 +16,12 @@ FileError FileError::cannotWrite(const QString& name, const QString& reason)
                      QStringLiteral("Não foi possível gravar %1: %2").arg(name, reason));
 }
 
+FileError FileError::cannotRead(const QString& name, const QString& reason)
+{
+    return FileError(QStringLiteral("cannot read %1: %2").arg(name, reason),
+                     QStringLiteral("Não foi possível ler %1: %2").arg(name, reason));
+}
+
 FileError FileError::ofErrno(const QString& name, int errnoValue)
 {
     return cannotWrite(name, systemReason(errnoValue));

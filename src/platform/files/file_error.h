@@ -17,6 +17,8 @@ public:
     FileError(const QString& message, const QString& userMessage);
     // "cannot write NAME: REASON".
     static FileError cannotWrite(const QString& name, const QString& reason);
+    // "cannot read NAME: REASON".
+    static FileError cannotRead(const QString& name, const QString& reason);
     // "cannot write NAME: " and the text of the system error `errnoValue`.
     static FileError ofErrno(const QString& name, int errnoValue);
     // A target that exists and is not a regular file (a folder, a device, a FIFO).

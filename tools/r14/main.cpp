@@ -9,6 +9,7 @@
 #include "platform/files/file_error.h"
 #include "platform/os/core_dumps.h"
 #include "platform/os/interrupt_cleanup.h"
+#include "platform/os/stderr_capture.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -89,5 +90,8 @@ int main(int argc, char** argv)
     // Passwords are held from the first command line read to the end (Qt SQL keeps the logon
     // password for its reconnects): no core file may carry them.
     r14::os::refuseCoreDumps();
+    // Standard error is this program's own: the spreadsheet library's raw diagnostics are
+    // held back and told in r14's words instead.
+    r14::os::StderrCapture::allowInThisProcess();
     return withStandardOutputChecked(runCommand(argc, argv));
 }

@@ -1,6 +1,22 @@
 #include "platform/os/stderr_capture.h"
 
+#include <atomic>
+
 namespace r14::os {
+
+namespace {
+std::atomic<bool> g_allowed{false};
+} // namespace
+
+void StderrCapture::allowInThisProcess()
+{
+    g_allowed = true;
+}
+
+bool StderrCapture::allowed()
+{
+    return g_allowed;
+}
 
 StderrCapture::~StderrCapture()
 {

@@ -30,6 +30,8 @@ void writeAll(int fd, const QByteArray& bytes)
 StderrCapture::StderrCapture(Claims isOwn)
     : m_isOwn(std::move(isOwn))
 {
+    if (!allowed())
+        return;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // without a pipe the diagnostics go where they would have gone

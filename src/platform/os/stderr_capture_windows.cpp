@@ -31,6 +31,8 @@ void writeAll(int fd, const QByteArray& bytes)
 StderrCapture::StderrCapture(Claims isOwn)
     : m_isOwn(std::move(isOwn))
 {
+    if (!allowed())
+        return;
     int fds[2];
     if (::_pipe(fds, kPipeSize, _O_BINARY | _O_NOINHERIT) != 0)
         return; // without a pipe the diagnostics go where they would have gone

@@ -1,0 +1,4 @@
+r14_add_test(tst_os
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tst_module_hooks.cpp
+  DEPS r14_os)

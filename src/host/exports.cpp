@@ -3,8 +3,9 @@
 // derived from std::exception (r14::host::HostError: the message in the locale's encoding).
 // Each refuses a call off the GUI thread before it does anything.
 //
-// Loading the library runs the start-up sequence and unloading it the release; both are kept
-// in r14::host::Library so the r14 program and the tests run the very same steps.
+// Loading the library runs the start-up sequence and unloading it the release (on Windows the
+// first export call runs the start-up: see platform/os/module_hooks.h); both are kept in
+// r14::host::Library so the r14 program and the tests run the very same steps.
 
 #pragma GCC visibility push(default)
 #include "host/r14quartos.h"
@@ -13,6 +14,7 @@
 #include "host/host_error.h"
 #include "host/library.h"
 #include "hostdb/host_connection.h"
+#include "platform/os/module_hooks.h"
 #include "platform/os/module_path.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-// The loader runs this file's start-up before the static initialisers of the library's other
+// The loader may run the start-up before the static initialisers of the library's other
 // files, and may run it before this file's own: what start-up touches is built on first use.
 
 // A failed start-up cannot raise out of the loader; the first call reports it instead.
@@ -64,7 +66,11 @@ void keepQtModulesResident()
     r14::os::keepModuleLoaded(reinterpret_cast<const void*>(&QPrinterInfo::availablePrinterNames));
 }
 
-__attribute__((constructor)) void r14quartosLoad()
+} // namespace
+
+namespace r14::os {
+
+void moduleStarting()
 {
     g_processExiting = false;
     std::atexit(&markProcessExiting);
@@ -79,7 +85,7 @@ __attribute__((constructor)) void r14quartosLoad()
     }
 }
 
-__attribute__((destructor)) void r14quartosUnload()
+void moduleUnloading()
 {
     if (g_processExiting)
         return; // the process ends; nothing is left to release safely
@@ -90,7 +96,7 @@ __attribute__((destructor)) void r14quartosUnload()
     }
 }
 
-} // namespace
+} // namespace r14::os
 
 namespace {
 
@@ -100,6 +106,7 @@ template <typename Call>
 void hostCall(const char* function, Call&& call)
 {
     try {
+        r14::os::ensureModuleStarted();
         requireLoaded();
         r14::host::Library::checkCaller(function);
         call();

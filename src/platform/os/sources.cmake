@@ -1,6 +1,7 @@
 # The OS seam: everything that differs between Linux and Windows, behind small functions.
 # Each facility is a header with a POSIX and a Windows implementation beside it.
 set(R14_OS_SOURCES
+  aligned_memory.h
   code_page.h
   core_dumps.h
   descriptor_io.h
@@ -8,6 +9,7 @@ set(R14_OS_SOURCES
   file_identity.h
   file_rights.h
   interrupt_cleanup.h
+  module_hooks.h
   module_path.h module_path.cpp
   process_usage.h
   stderr_capture.h stderr_capture.cpp
@@ -20,13 +22,15 @@ if(WIN32)
                               stderr_capture_windows.cpp core_dumps_windows.cpp
                               file_identity_windows.cpp file_rights_windows.cpp
                               interrupt_cleanup_windows.cpp terminal_windows.cpp
-                              writer_lock_windows.cpp)
+                              writer_lock_windows.cpp module_hooks_windows.cpp
+                              aligned_memory_windows.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
                               module_path_posix.cpp process_usage_posix.cpp
                               stderr_capture_posix.cpp core_dumps_posix.cpp
                               file_identity_posix.cpp file_rights_posix.cpp
                               interrupt_cleanup_posix.cpp terminal_posix.cpp
-                              writer_lock_posix.cpp)
+                              writer_lock_posix.cpp module_hooks_posix.cpp
+                              aligned_memory_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -1,20 +1,14 @@
 #include "platform/report/page_memory.h"
 
-#include <QtGlobal>
+#include "platform/os/aligned_memory.h"
 
 #include <cstdint>
 #include <mutex>
 #include <new>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 namespace r14::report {
 
 namespace {
-
-#ifdef Q_OS_LINUX
 
 constexpr size_t kChunk = size_t(2) << 20; // one huge page
 constexpr size_t kHeader = 64;             // keeps every block at least cache-line aligned
@@ -32,22 +26,15 @@ ChunkHeader* headerOf(char* chunk) { return reinterpret_cast<ChunkHeader*>(chunk
 // aligned start.
 char* chunkOf(void* block) { return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(kChunk - 1)); }
 
-// A 2 MB-aligned anonymous mapping of `size` bytes (a multiple of 2 MB).
+// A 2 MB-aligned mapping of `size` bytes (a multiple of 2 MB).
 char* mapAligned(size_t size)
 {
-    const size_t span = size + kChunk;
-    void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    const uintptr_t base = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t start = (base + kChunk - 1) & ~(kChunk - 1);
-    if (start > base)
-        munmap(p, start - base);
-    const uintptr_t end = start + size;
-    if (base + span > end)
-        munmap(reinterpret_cast<void*>(end), base + span - end);
-    madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE); // a hint; fine when refused
-    return reinterpret_cast<char*>(start);
+    return r14::os::mapAlignedSpan(size, kChunk);
+}
+
+void unmap(char* chunk, size_t size)
+{
+    r14::os::unmapAlignedSpan(chunk, size);
 }
 
 class ChunkResource final : public std::pmr::memory_resource
@@ -56,7 +43,7 @@ public:
     ~ChunkResource() override
     {
         if (m_chunk && headerOf(m_chunk)->live == 0)
-            munmap(m_chunk, kChunk);
+            unmap(m_chunk, kChunk);
     }
 
 private:
@@ -75,7 +62,7 @@ private:
         size_t offset = (m_used + alignment - 1) & ~(alignment - 1);
         if (!m_chunk || offset + bytes > kChunk) {
             if (m_chunk && headerOf(m_chunk)->live == 0)
-                munmap(m_chunk, kChunk);
+                unmap(m_chunk, kChunk);
             m_chunk = mapAligned(kChunk);
             *headerOf(m_chunk) = {0, kChunk};
             offset = kHeader;
@@ -95,7 +82,7 @@ private:
         if (chunk == m_chunk)
             m_used = kHeader; // empty again: start over at its beginning
         else
-            munmap(chunk, header->mapped);
+            unmap(chunk, header->mapped);
     }
 
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
@@ -105,18 +92,12 @@ private:
     size_t m_used = kHeader;
 };
 
-#endif
-
 } // namespace
 
 std::pmr::memory_resource* pageMemory()
 {
-#ifdef Q_OS_LINUX
     static ChunkResource resource;
     return &resource;
-#else
-    return std::pmr::new_delete_resource();
-#endif
 }
 
 } // namespace r14::report

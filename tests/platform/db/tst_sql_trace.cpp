@@ -8,10 +8,13 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QtGlobal>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace r14::db::test {
 
@@ -144,6 +147,7 @@ TEST_F(SqlTraceTest, anUnwritableTraceWarnsOnceAndTheWorkGoesOn)
     EXPECT_TRUE(g_warnings.first().contains("missing-folder/trace.sql"));
 }
 
+#ifndef Q_OS_WIN // links, FIFOs, devices and owners as POSIX has them
 // Another user of the machine may prepare the trace's name before the run: a link to a file of
 // ours, a file everyone may read, a FIFO that would hold the run. None of them gets a byte;
 // each costs one warning and the statements run on.
@@ -220,6 +224,7 @@ TEST_F(SqlTraceTest, aTraceNameThatAnotherUserCouldHavePreparedIsRefused)
     EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "the FIFO's reader got nothing";
     ::close(reader);
 }
+#endif
 
 TEST_F(SqlTraceTest, aSecondTraceOnTheSameFileAppends)
 {

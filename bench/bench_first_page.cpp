@@ -46,12 +46,14 @@ int main(int argc, char** argv)
     // What the shared library's load does.
     session::TGlobal_Library::setEmbeddedHostInstaller(&hostdb::installHostObjects);
     host::Library::load();
-    host::Library::DBSyncXE(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
-                                .arg(path, QLatin1String(hostdb::kDemoUser), QLatin1String(hostdb::kDemoPassword))
-                                .toLocal8Bit()
-                                .constData());
+    host::Library::DBSyncXE(
+        QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nDEFAULT COMPANY=1\n")
+            .arg(path, QLatin1String(hostdb::kDemoUser), QLatin1String(hostdb::kDemoPassword))
+            .toLocal8Bit()
+            .constData());
     host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(false);
-    auto* form = qobject_cast<shipping::TF_RMapeamentoExpedicaoQuatosV6*>(host::F_RMapeamentoExpedicaoQuatosV6.data());
+    auto* form = qobject_cast<shipping::TF_RMapeamentoExpedicaoQuatosV6*>(
+        host::F_RMapeamentoExpedicaoQuatosV6.data());
     if (!form) {
         std::fprintf(stderr, "the window did not open\n");
         return 1;
@@ -99,9 +101,10 @@ int main(int argc, char** argv)
             leastShown = shownAt;
         }
     }
-    std::printf("quarters %d: Visualiza to the first page %.3f s, of which %.3f s until the preview"
-                " opens (the rows read); first round %.3f s; %d pages laid out by then; goal 1.5 s\n",
-                quarters, least, leastShown, first, pages);
+    std::printf(
+        "quarters %d: Visualiza to the first page %.3f s, of which %.3f s until the preview"
+        " opens (the rows read); first round %.3f s; %d pages laid out by then; goal 1.5 s\n",
+        quarters, least, leastShown, first, pages);
     host::Library::LibExit();
     host::Library::unload();
     return 0;

@@ -151,6 +151,21 @@ protected:
         }
     }
 
+    // `count` pieces and a run without a window over all of them, its rows opened.
+    void runOverPieces(r14::shipping::ShippingQuartersRun& run, int count)
+    {
+        fixture->exec(QStringLiteral("BEGIN")); // one commit for the lot: quicker by far
+        addPieces(count);
+        fixture->exec(QStringLiteral("COMMIT"));
+        run.open();
+        r14::shipping::ShippingQuartersFilter filter;
+        filter.productionLine = kLine;
+        filter.slaughterDateFilter = false;
+        filter.loadingDateFilter = false;
+        r14::shipping::describeCodes(filter);
+        ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
+    }
+
     static void datesOff(TF_RMapeamentoExpedicaoQuatosV6& form)
     {
         form.cbFiltrarDataAbate()->setChecked(false);
@@ -1142,17 +1157,8 @@ TEST_F(ShippingFormTest, ExcelFailuresAreToldInPortuguese)
 // window that waited for the count would not come in time.
 TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
 {
-    fixture->exec(QStringLiteral("BEGIN")); // one commit for the lot: quicker by far
-    addPieces(10000);
-    fixture->exec(QStringLiteral("COMMIT"));
     r14::shipping::ShippingQuartersRun run(fixture->connection());
-    run.open();
-    r14::shipping::ShippingQuartersFilter filter;
-    filter.productionLine = kLine;
-    filter.slaughterDateFilter = false;
-    filter.loadingDateFilter = false;
-    r14::shipping::describeCodes(filter);
-    ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
+    ASSERT_NO_FATAL_FAILURE(runOverPieces(run, 10000));
     r14::test::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("grande.xlsx"));
     ModalDriver driver([&](QWidget* modal) {
@@ -1183,17 +1189,8 @@ TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
 // no temporary file is left beside it, nothing is reported and the cursor is as it was.
 TEST_F(ShippingFormTest, CancelarWhileTheSpreadsheetIsWrittenKeepsTheEarlierFile)
 {
-    fixture->exec(QStringLiteral("BEGIN"));
-    addPieces(20000);
-    fixture->exec(QStringLiteral("COMMIT"));
     r14::shipping::ShippingQuartersRun run(fixture->connection());
-    run.open();
-    r14::shipping::ShippingQuartersFilter filter;
-    filter.productionLine = kLine;
-    filter.slaughterDateFilter = false;
-    filter.loadingDateFilter = false;
-    r14::shipping::describeCodes(filter);
-    ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
+    ASSERT_NO_FATAL_FAILURE(runOverPieces(run, 20000));
     r14::test::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("grande.xlsx"));
     {

@@ -9,3 +9,5 @@ r14_add_bench(bench_report_data SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_report_d
   DEPS r14_shipping r14_demodb)
 r14_add_bench(bench_storage_dates SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_storage_dates.cpp DEPS r14_db)
 r14_add_bench(bench_translator SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_translator.cpp DEPS r14_db)
+r14_add_bench(bench_first_page SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_first_page.cpp
+  DEPS r14_host r14_demodb)

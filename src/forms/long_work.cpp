@@ -31,34 +31,60 @@ LongWork::~LongWork()
 
 void LongWork::step(int done, int total)
 {
+    if (!keepGoing(done, total))
+        abortSilently();
+}
+
+bool LongWork::keepGoing(int done, int total)
+{
+    if (m_cancelled)
+        return false;
     const qint64 now = m_clock.elapsed();
     if (now - m_lastEvents < kEventsEveryMs)
-        return;
+        return true;
     m_lastEvents = now;
-    if (!m_dialog && now >= kShowAfterMs) {
-        m_dialog = new QProgressDialog(m_label, QStringLiteral("Cancelar"), 0, 0, m_parent);
-        m_dialog->setObjectName(QStringLiteral("ProgressoTrabalho"));
-        m_dialog->setWindowTitle(QStringLiteral("Aguarde"));
-        m_dialog->setWindowModality(Qt::ApplicationModal);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->show();
-        // Busy, but a click on "Cancelar" is now heard.
-        QApplication::changeOverrideCursor(Qt::BusyCursor);
-    }
+    if (!m_dialog && now >= kShowAfterMs)
+        showDialog();
     if (m_dialog) {
         m_dialog->setMaximum(qMax(0, total));
         if (total > 0)
             m_dialog->setValue(qBound(0, done, total));
         // Modal: the clicks that reach anything go to "Cancelar".
         QCoreApplication::processEvents();
-        if (m_dialog && m_dialog->wasCanceled())
-            abortSilently();
+        m_cancelled = m_dialog && m_dialog->wasCanceled();
     } else {
         // Painting only: no click may start another command inside this one.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    return !m_cancelled;
+}
+
+void LongWork::showNow()
+{
+    if (m_dialog)
+        return;
+    showDialog();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // on the screen now
+}
+
+void LongWork::showDialog()
+{
+    m_dialog = new QProgressDialog(m_label, QStringLiteral("Cancelar"), 0, 0, m_parent);
+    m_dialog->setObjectName(QStringLiteral("ProgressoTrabalho"));
+    m_dialog->setWindowTitle(QStringLiteral("Aguarde"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
+    // Busy, but a click on "Cancelar" is now heard.
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+}
+
+// Out of line: the pointer converts only where the dialog's class is complete.
+QProgressDialog* LongWork::dialog() const
+{
+    return m_dialog;
 }
 
 r14::report::ProgressCallback LongWork::progress()

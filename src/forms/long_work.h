@@ -34,21 +34,28 @@ public:
 
     // `done` of `total` steps (total 0 while unknown). Throws SilentAbort once cancelled.
     void step(int done, int total);
+    // step() for a caller that cannot unwind (a database's C callback): false once cancelled.
+    bool keepGoing(int done = 0, int total = 0);
     // step() as the report engine's progress callback.
     r14::report::ProgressCallback progress();
 
+    // The progress window from now on, for work whose count would move too late to bring it.
+    void showNow();
     // The progress window once shown, else null.
-    QProgressDialog* dialog() const { return m_dialog; }
+    QProgressDialog* dialog() const;
 
     // How long work runs before the window appears.
     static constexpr int kShowAfterMs = 1000;
 
 private:
+    void showDialog();
+
     QWidget* m_parent;
     QString m_label;
     QElapsedTimer m_clock;
     qint64 m_lastEvents = 0;
     QPointer<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
 };
 
 } // namespace r14::forms

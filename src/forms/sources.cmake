@@ -11,6 +11,7 @@ set(R14_FORMS_SOURCES
   toolbar_icons.h toolbar_icons.cpp
   toolbar_look.h toolbar_look.cpp
   long_work.h long_work.cpp
+  long_statements.h long_statements.cpp
   pdf_save_command.h pdf_save_command.cpp
 )
 list(TRANSFORM R14_FORMS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

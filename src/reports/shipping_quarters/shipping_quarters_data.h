@@ -113,10 +113,10 @@ public:
     // Whether the report header prints the emission date.
     bool ImprimiDataEmissao = false;
 
-private:
     // The connection, or LibraryError once it is gone.
     db::Connection& connection() const;
 
+private:
     QPointer<db::Connection> m_connection;
     db::Query m_qLinhaProducao;
     db::Query m_qFamilia;

@@ -1,12 +1,12 @@
 #include "reports/shipping_quarters/tf_rmapeamento_expedicao_quatos_v6.h"
 
 #include "forms/error_display.h"
+#include "forms/long_statements.h"
 #include "forms/long_work.h"
 #include "forms/preview7.h"
 #include "forms/silent_abort.h"
 #include "lookup/tf_pesquisaglobal7.h"
 #include "lookup/tf_pesquisaglobal7report.h"
-#include "lookup/wait_cursor.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_output.h"
 #include "platform/widgets/typed_date_edit.h"
@@ -14,6 +14,7 @@
 #include "reports/shipping_quarters/export/pdf_file_name.h"
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
+#include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
@@ -793,9 +794,11 @@ void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
     const ShippingQuartersFilter filtro = filter();
     RunOutcome outcome = RunOutcome::Opened;
     {
-        // Reading the report's data takes seconds on a large report: the busy cursor at once.
-        r14::lookup::WaitCursor hourglass;
-        outcome = FRun->execute(filtro);
+        // Reading the report's data takes seconds on a large report: the busy cursor at once,
+        // the window painting while the statements run, and "Cancelar" stopping them.
+        r14::forms::LongWork work(this, QStringLiteral("Lendo os dados do relatório..."));
+        r14::forms::runLongStatements(work, FRun->data().connection(),
+                                      [&] { outcome = FRun->execute(filtro); });
     }
     switch (outcome) {
     case RunOutcome::SlaughterDatesReversed:

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -41,6 +42,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -48,12 +50,15 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <sqlite3.h>
 
 using r14::host::Library;
 using r14::shipping::ShippingQuartersData;
@@ -144,6 +149,21 @@ protected:
             p.order = 1 + i % 2;
             fixture->addPiece(p);
         }
+    }
+
+    // `count` pieces and a run without a window over all of them, its rows opened.
+    void runOverPieces(r14::shipping::ShippingQuartersRun& run, int count)
+    {
+        fixture->exec(QStringLiteral("BEGIN")); // one commit for the lot: quicker by far
+        addPieces(count);
+        fixture->exec(QStringLiteral("COMMIT"));
+        run.open();
+        r14::shipping::ShippingQuartersFilter filter;
+        filter.productionLine = kLine;
+        filter.slaughterDateFilter = false;
+        filter.loadingDateFilter = false;
+        r14::shipping::describeCodes(filter);
+        ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
     }
 
     static void datesOff(TF_RMapeamentoExpedicaoQuatosV6& form)
@@ -871,6 +891,76 @@ TEST_F(ShippingFormTest, PreviewOpensAndIsReleasedWhenClosed)
     EXPECT_TRUE(preview.isNull()); // released after the preview
 }
 
+// Reading a report that takes long shows the busy cursor at once and keeps the window
+// painting; past a second a progress window offers "Cancelar", which stops the read: no
+// message, no preview, the cursor as it was. The rows come slowly here, every NVL of the
+// report's statement waiting a little, as from a busy server.
+TEST_F(ShippingFormTest, CancelarWhileTheDataIsReadStopsTheRunSilently)
+{
+    fixture->exec(QStringLiteral("BEGIN"));
+    addPieces(3000);
+    fixture->exec(QStringLiteral("COMMIT"));
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    sqlite3* handle = r14::session::globalLibrary().DBXConnection().sqliteHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto slowNvl = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        QThread::usleep(20);
+        sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+    };
+    ASSERT_EQ(sqlite3_create_function_v2(handle, "NVL", 2, SQLITE_UTF8, nullptr, slowNvl, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    std::vector<Shown> shown;
+    QString opened;
+    QString cancelCaption;
+    std::optional<Qt::CursorShape> cursorBeforeWindow;
+    int ticksBeforeWindow = 0;
+    qint64 windowAfterMs = -1;
+    QElapsedTimer clock;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.push_back({box->icon(), box->text()});
+            box->accept();
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+            if (windowAfterMs >= 0)
+                return;
+            windowAfterMs = clock.elapsed();
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                cancelCaption = button->text();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        } else if (modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        } else if (windowAfterMs < 0) {
+            ++ticksBeforeWindow; // the window's own events are heard while the rows come
+            if (!cursorBeforeWindow && QApplication::overrideCursor())
+                cursorBeforeWindow = QApplication::overrideCursor()->shape();
+        }
+    });
+    driver.start();
+    clock.start();
+    form->B_Visualiza()->click();
+    const qint64 commandMs = clock.elapsed();
+
+    ASSERT_TRUE(cursorBeforeWindow.has_value()) << "no busy cursor seen";
+    EXPECT_EQ(*cursorBeforeWindow, Qt::WaitCursor);
+    EXPECT_GT(ticksBeforeWindow, 10);
+    EXPECT_GE(windowAfterMs, 900) << "the window waits for a second of work";
+    EXPECT_LE(windowAfterMs, 2500);
+    EXPECT_EQ(cancelCaption, QStringLiteral("Cancelar"));
+    EXPECT_LE(commandMs, windowAfterMs + 1000) << "the read stops soon after Cancelar";
+    EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+    EXPECT_FALSE(form->lastRunCompleted());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor as it was";
+}
+
 // The preview's "Excel" asks for a file (a cancelled choice writes nothing) and saves the
 // report there as a spreadsheet, with its ".xlsx" added.
 TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
@@ -1067,17 +1157,8 @@ TEST_F(ShippingFormTest, ExcelFailuresAreToldInPortuguese)
 // window that waited for the count would not come in time.
 TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
 {
-    fixture->exec(QStringLiteral("BEGIN")); // one commit for the lot: quicker by far
-    addPieces(10000);
-    fixture->exec(QStringLiteral("COMMIT"));
     r14::shipping::ShippingQuartersRun run(fixture->connection());
-    run.open();
-    r14::shipping::ShippingQuartersFilter filter;
-    filter.productionLine = kLine;
-    filter.slaughterDateFilter = false;
-    filter.loadingDateFilter = false;
-    r14::shipping::describeCodes(filter);
-    ASSERT_EQ(run.execute(filter), r14::shipping::RunOutcome::Opened);
+    ASSERT_NO_FATAL_FAILURE(runOverPieces(run, 10000));
     r14::test::TempDir tmp;
     const QString path = tmp.file(QStringLiteral("grande.xlsx"));
     ModalDriver driver([&](QWidget* modal) {
@@ -1102,6 +1183,54 @@ TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
     ASSERT_TRUE(firstSeen.has_value()) << "never on the screen";
     EXPECT_LE(*firstSeen, 0) << "seen only after rows were written";
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// "Cancelar" while a large spreadsheet is written stops it: the earlier file stays as it was,
+// no temporary file is left beside it, nothing is reported and the cursor is as it was.
+TEST_F(ShippingFormTest, CancelarWhileTheSpreadsheetIsWrittenKeepsTheEarlierFile)
+{
+    r14::shipping::ShippingQuartersRun run(fixture->connection());
+    ASSERT_NO_FATAL_FAILURE(runOverPieces(run, 20000));
+    r14::test::TempDir tmp;
+    const QString path = tmp.file(QStringLiteral("grande.xlsx"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("anterior");
+    }
+    std::vector<Shown> shown;
+    QString cancelCaption;
+    bool chosen = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !chosen) {
+            chosen = true;
+            // From the dialog's own loop: it asks whether to write over the file.
+            QTimer::singleShot(0, dialog, [dialog, path] { chooseFile(dialog, path); });
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click(); // yes, write over the earlier file
+            else
+                shown.push_back({box->icon(), box->text()}), box->accept();
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(modal); progress && cancelCaption.isEmpty()) {
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                cancelCaption = button->text();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    });
+    driver.start();
+    r14::forms::runCommand(nullptr, [&] { r14::shipping::SalvarPlanilha(run, nullptr); });
+
+    EXPECT_EQ(cancelCaption, QStringLiteral("Cancelar"));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("anterior"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("grande.xlsx")});
+    EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor as it was";
 }
 
 // "Imprime" without a preview goes through the print dialog; choosing its PDF file printer

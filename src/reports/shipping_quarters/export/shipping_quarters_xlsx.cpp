@@ -371,12 +371,18 @@ std::vector<std::size_t> groupBreaks(const std::vector<SheetGroup>& groups, cons
     return breaks;
 }
 
+// Raised on the writer's thread when the caller stopped it: ends the writing and nothing else.
+struct WritingStopped
+{
+};
+
 // The rows under the headings in print order: the header lines of each group that starts, the
 // detail row, the totals of each group that ends. Returns the grand totals.
 // Returns the grand totals with the block they add up.
-std::pair<std::vector<RunningTotal>, TotalBlock> walkRows(ReportSheetWriter& writer, SheetShape shape,
-                                                          const std::vector<std::size_t>& breaks,
-                                                          const MemDataset& rows, std::atomic<int>* done = nullptr)
+std::pair<std::vector<RunningTotal>, TotalBlock>
+walkRows(ReportSheetWriter& writer, SheetShape shape, const std::vector<std::size_t>& breaks,
+         const MemDataset& rows, std::atomic<int>* done = nullptr,
+         const std::atomic<bool>* stop = nullptr)
 {
     std::vector<SheetGroup>& groups = shape.groups;
     auto footers = [&](std::size_t from) {
@@ -415,6 +421,8 @@ std::pair<std::vector<RunningTotal>, TotalBlock> walkRows(ReportSheetWriter& wri
         add(shape.grand, rows, r);
         if (done && (r + 1) % kProgressEvery == 0)
             done->store(r + 1, std::memory_order_relaxed);
+        if (stop && (r + 1) % kProgressEvery == 0 && stop->load(std::memory_order_relaxed))
+            throw WritingStopped{};
     }
     if (count > 0)
         footers(0);
@@ -490,6 +498,8 @@ public:
     QString title() const { return m_title; }
     // How many report rows are written so far.
     int done() const { return m_done.load(std::memory_order_relaxed); }
+    // Ends write() early: the workbook is not wanted any more.
+    void stop() { m_stop.store(true, std::memory_order_relaxed); }
 
     void write()
     {
@@ -507,7 +517,7 @@ public:
             m_sheet.autofilter(headingRow, 0, headingRow + counter.lastDetail(), int(m_shape.columns.size()) - 1);
 
         m_shape.grandBlock.start(headingRow + 1);
-        auto [grand, block] = walkRows(writer, m_shape, m_breaks, m_rows, &m_done);
+        auto [grand, block] = walkRows(writer, m_shape, m_breaks, m_rows, &m_done, &m_stop);
         if (!grand.empty())
             writer.totals(m_shape.grandCaption, grand, 0, block);
         m_done.store(m_rows.recordCount(), std::memory_order_relaxed);
@@ -521,6 +531,14 @@ private:
     QString m_title;
     std::vector<std::size_t> m_breaks;
     std::atomic<int> m_done{0};
+    std::atomic<bool> m_stop{false};
+};
+
+// Stops the rows' writer when the caller leaves before it is done.
+struct StopOnLeave
+{
+    ReportSheetRows& rows;
+    ~StopOnLeave() { rows.stop(); }
 };
 
 // The legend as the summary prints it, once its handler has decided whether it shows and opened
@@ -570,8 +588,9 @@ XlsxExport writeShippingQuartersXlsx(ShippingQuartersRun& run, const QString& pa
     {
         // The report's rows are written while this thread runs the legend's query on its
         // connection; the workbook is the writer's alone until it is done. Leaving early (the
-        // query failed) waits for it too, in the future's destructor.
+        // query failed, the caller cancelled) stops it and waits, in the future's destructor.
         std::future<void> writing = std::async(std::launch::async, [&reportRows] { reportRows.write(); });
+        const StopOnLeave stopOnLeave{reportRows}; // before the future's destructor waits
         if (progress)
             progress(0, rows.recordCount());
         report.summary().fireBeforePrint();

@@ -1,21 +1,18 @@
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 
-#include "lookup/wait_cursor.h"
+#include "forms/long_statements.h"
+#include "forms/long_work.h"
 #include "platform/db/mem_dataset.h"
 #include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
-#include <QProgressDialog>
 
 namespace r14::shipping {
 
 namespace {
 
-// A report writes faster than this only when it is small: no progress window then.
-constexpr int kProgressAfterMs = 500;
 // From this many rows on the window is there at once: most of the work (the legend's query,
 // libxlsxwriter closing the workbook) goes by without the count moving, and a window that
 // waited for it would come late or not at all.
@@ -37,24 +34,12 @@ void SalvarPlanilha(ShippingQuartersRun& run, QWidget* parent)
         return;
     const QString path = dialog.selectedFiles().constFirst();
 
-    r14::lookup::WaitCursor hourglass;
-    QProgressDialog progress(QStringLiteral("Gerando a planilha..."), QString(), 0, 0, parent);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressAfterMs);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false); // at 100 % it stays while the workbook closes
-    const bool large = run.data().cds_Relatorio().recordCount() >= kProgressAtOnceRows;
-    if (large) {
-        progress.show();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // on screen now
-    }
-    writeShippingQuartersXlsx(run, path, [&progress, large](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        // The window is up before its own rule would show it: its count is painted here.
-        if (large)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    r14::forms::LongWork work(parent, QStringLiteral("Gerando a planilha..."));
+    if (run.data().cds_Relatorio().recordCount() >= kProgressAtOnceRows)
+        work.showNow();
+    // The legend's query runs while the rows are written: "Cancelar" stops it too.
+    r14::forms::runLongStatements(work, run.data().connection(),
+                                  [&] { writeShippingQuartersXlsx(run, path, work.progress()); });
 }
 
 } // namespace r14::shipping

@@ -252,6 +252,16 @@ QByteArray ref(int id)
     return QByteArray::number(id) + " 0 R";
 }
 
+// D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC.
+QByteArray pdfDate(const QDateTime& moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return "(D:" + moment.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + (offset < 0 ? '-' : '+')
+        + QByteArray::number(minutes / 60).rightJustified(2, '0') + '\''
+        + QByteArray::number(minutes % 60).rightJustified(2, '0') + "')";
+}
+
 } // namespace
 
 void PdfWriter::writeOutline()
@@ -305,7 +315,7 @@ void PdfWriter::writeOutline()
     }
 }
 
-void PdfWriter::open(const QString& title)
+void PdfWriter::open(const DocumentInfo& info)
 {
     m_output = std::make_unique<r14::files::ReplacingFile>(m_path);
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -315,11 +325,23 @@ void PdfWriter::open(const QString& title)
     m_infoId = reserveObject();
     m_outlinesId = reserveObject();
     beginObject(catalog);
-    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R /Outlines "
-          + QByteArray::number(m_outlinesId) + " 0 R >>");
+    QByteArray catalogDict = "<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R /Outlines "
+        + QByteArray::number(m_outlinesId) + " 0 R";
+    if (!info.language.isEmpty())
+        catalogDict += " /Lang " + textString(info.language);
+    write(catalogDict + " >>");
     endObject();
+    QByteArray infoDict = "<< /Title " + textString(info.title);
+    if (!info.subject.isEmpty())
+        infoDict += " /Subject " + textString(info.subject);
+    if (!info.author.isEmpty())
+        infoDict += " /Author " + textString(info.author);
+    if (!info.creator.isEmpty())
+        infoDict += " /Creator " + textString(info.creator);
+    infoDict += " /Producer (r14 report engine) /CreationDate "
+        + pdfDate(info.created.isValid() ? info.created : QDateTime::currentDateTime());
     beginObject(m_infoId);
-    write("<< /Title " + textString(title) + " /Producer (r14 report engine) >>");
+    write(infoDict + " >>");
     endObject();
     m_content.reserve(64 * 1024);
 }

@@ -321,6 +321,9 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             printTotals(rows, out);
             return kExitDone;
         }
+        r14::report::DocumentInfo info = run.ppRelatorio().documentInfo();
+        info.pdfA = o.pdfA;
+        run.ppRelatorio().setDocumentInfo(info);
         const int pages = writeReportPdf(run.ppRelatorio(), output, [&](int page, int pageCount) {
             progress.pages(page, pageCount);
         });

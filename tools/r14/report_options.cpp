@@ -181,6 +181,8 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
                 else
                     return fail(QStringLiteral("--hide: unknown column '%1' (chamber, conforme, time, weight)").arg(c));
             }
+        } else if (arg == QLatin1String("--pdfa")) {
+            o.pdfA = true;
         } else if (arg == QLatin1String("--progress")) {
             o.progress = true;
         } else if (arg == QLatin1String("--csv-profile")) {
@@ -255,7 +257,8 @@ QString reportOptionsUsage(const QString& command) {
                                          "                             commas, dd/mm/yyyy, the printed headings\n")
                         : command == QLatin1String("pdf")
                         ? QStringLiteral("  --progress                 progress lines on standard error when it is not a\n"
-                                         "                             terminal (on a terminal one line is always redrawn)\n")
+                                         "                             terminal (on a terminal one line is always redrawn)\n"
+                                         "  --pdfa                     PDF/A-2b for archiving (XMP metadata, sRGB output intent)\n")
                         : QString())
         + QString::fromLatin1(credentialOptionsUsage());
 }

@@ -38,6 +38,7 @@ struct ReportOptions {
     bool showTime = true;
     bool showWeight = true;
     bool showLegend = true;                 // --no-legend
+    bool pdfA = false;                      // --pdfa
     bool progress = false;                  // --progress (shown anyway on a terminal)
     bool csvExcelBrazil = false;            // --csv-profile rfc4180|excel-br
     std::optional<double> company;          // --company N

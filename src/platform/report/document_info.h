@@ -16,6 +16,10 @@ struct DocumentInfo
     QString creator;  // the program and its version
     QString language = QStringLiteral("pt-BR"); // BCP 47
     QDateTime created; // invalid: the moment the file is written
+    // PDF/A-2b for long-term archiving: XMP metadata matching the document information, an
+    // sRGB output intent and a file identifier (fonts are embedded and nothing is
+    // transparent in every file). Only the display-list writer writes it.
+    bool pdfA = false;
 };
 
 } // namespace r14::report

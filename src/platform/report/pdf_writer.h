@@ -82,6 +82,7 @@ private:
     int m_infoId = 0;
     int m_outlinesId = 0;
     std::vector<ReportDocument::OutlineEntry> m_outline;
+    QByteArray m_fileId; // the trailer's /ID; written for PDF/A only
     QByteArray m_content;
     QByteArray m_buffer;
     struct PendingContent

@@ -87,7 +87,10 @@ function(r14_add_host_library name)
     add_library(${name} SHARED ${ARG_SOURCES})
     target_link_options(${name} PRIVATE
       -Wl,--version-script=${ARG_EXPORTS} -Wl,--no-undefined -Wl,--gc-sections)
-    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS})
+    # The project's version as the file's and its SONAME's (libNAME.so.MAJOR): a host or IT
+    # reads it off the installed file.
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${ARG_EXPORTS}
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   r14_hide_symbols(${name})

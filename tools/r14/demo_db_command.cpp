@@ -24,6 +24,7 @@ struct ParsedArgs
 {
     QString path;
     hostdb::DemoOptions options;
+    bool help = false;
 };
 
 // Parses the command's words; returns nullopt after writing a message for bad input.
@@ -40,7 +41,10 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
             }
             return args[++i];
         };
-        if (arg == QLatin1String("--quarters")) {
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            parsed.help = true;
+            return parsed;
+        } else if (arg == QLatin1String("--quarters")) {
             const auto value = needValue();
             if (!value)
                 return std::nullopt;
@@ -134,6 +138,10 @@ int runDemoDbCommand(const QStringList& args, std::ostream& out, std::ostream& e
     if (!parsed) {
         err << "usage: " << demoDbUsage();
         return 2;
+    }
+    if (parsed->help) {
+        out << "usage: " << demoDbUsage();
+        return 0;
     }
     if (const QString refused = targetRefusal(*parsed); !refused.isEmpty()) {
         err << "demo-db: " << qPrintable(refused) << "\n";

@@ -13,6 +13,16 @@
 
 namespace r14::tool {
 
+namespace {
+
+QByteArray embeddedSettingsText(const QString& databaseFile, const QString& user, const QString& password)
+{
+    EmbeddedSession::applyEmbeddedDefaults();
+    return EmbeddedSession::settingsText(databaseFile, user, password);
+}
+
+} // namespace
+
 void EmbeddedSession::applyEmbeddedDefaults()
 {
     if (!qEnvironmentVariableIsSet("R14_DRIVER"))
@@ -35,12 +45,16 @@ QByteArray EmbeddedSession::settingsText(const QString& databaseFile, const QStr
 
 EmbeddedSession::EmbeddedSession(const QString& databaseFile, const QString& user,
                                  const QString& password, std::optional<double> company)
+    : EmbeddedSession(embeddedSettingsText(databaseFile, user, password), company)
 {
-    applyEmbeddedDefaults();
+}
+
+EmbeddedSession::EmbeddedSession(const QByteArray& hostSettings, std::optional<double> company)
+{
     r14::session::TGlobal_Library::setEmbeddedHostInstaller(&r14::hostdb::installHostObjects);
     r14::host::Library::load();
     try {
-        r14::host::Library::DBSyncXE(settingsText(databaseFile, user, password).constData());
+        r14::host::Library::DBSyncXE(hostSettings.constData());
         if (company)
             r14::host::Library::SetEmpresa(*company);
     } catch (...) {

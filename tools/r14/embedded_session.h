@@ -1,11 +1,12 @@
 #pragma once
-// The library loaded in this process and connected to an embedded host database, as a host
-// would do it (Library::load, then DBSyncXE with the settings text, then SetEmpresa), for the
-// commands that work on a database file. Released (LibExit, unload) on every way out.
+// The library loaded in this process and connected as a host would do it (Library::load, then
+// DBSyncXE with the settings text, then SetEmpresa). Released (LibExit, unload) on every way
+// out.
 //
-// The embedded driver is chosen unless R14_DRIVER says otherwise; without a configured role
-// password the demo database's one is used, since a database file made by `r14 demo-db` is
-// the usual target (a real deployment configures its own, see the README).
+// Given a database file, the embedded driver is chosen unless R14_DRIVER says otherwise, and
+// without a configured role password the demo database's one is used, since a database file
+// made by `r14 demo-db` is the usual target (a real deployment configures its own, see the
+// README). Given a host's settings text, the deployment settings decide alone, as in the host.
 
 #include <QString>
 
@@ -18,6 +19,7 @@ class EmbeddedSession
 public:
     EmbeddedSession(const QString& databaseFile, const QString& user, const QString& password,
                     std::optional<double> company);
+    EmbeddedSession(const QByteArray& hostSettings, std::optional<double> company);
     ~EmbeddedSession();
     EmbeddedSession(const EmbeddedSession&) = delete;
     EmbeddedSession& operator=(const EmbeddedSession&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/os/core_dumps.h"
 #include "platform/os/interrupt_cleanup.h"
 #include "platform/os/stderr_capture.h"
+#include "r14/version.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -24,8 +25,8 @@ namespace {
 
 void printUsage(std::ostream& out)
 {
-    out << "usage: r14 <command> [arguments]\n\ncommands:\n" << r14::tool::demoDbUsage()
-        << r14::tool::guiCommandsUsage();
+    out << "usage: r14 <command> [arguments]   (r14 --version; r14 <command> --help)\n\ncommands:\n"
+        << r14::tool::demoDbUsage() << r14::tool::guiCommandsUsage();
 }
 
 // Standard output is checked like any output file: a report that went nowhere (a full disk,
@@ -67,6 +68,10 @@ int runCommand(int argc, char** argv)
     const QString command = args.takeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         printUsage(std::cout);
+        return 0;
+    }
+    if (command == QLatin1String("--version")) {
+        std::cout << "r14 (libr14quartos) " << r14::kVersion << "\n";
         return 0;
     }
     if (command == QLatin1String("demo-db"))

@@ -3,6 +3,9 @@
 #include "credentials.h"
 #include "csv_writer.h"
 #include "embedded_session.h"
+#include "host_settings_file.h"
+#include "output_pattern.h"
+#include "progress_line.h"
 #include "report_options.h"
 #include "report_pdf.h"
 
@@ -11,7 +14,11 @@
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
 #include "platform/os/file_identity.h"
+#include "platform/os/terminal.h"
 #include "platform/report/decimal_sum.h"
+#include "platform/report/element.h"
+#include "platform/report/report.h"
+#include "reports/shipping_quarters/export/report_sheet_plan.h"
 #include "reports/shipping_quarters/export/shipping_quarters_xlsx.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
@@ -103,34 +110,64 @@ std::optional<double> chooseLine(r14::db::MemDataset& lines, const std::optional
     return double(*wanted);
 }
 
-void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, std::ostream& out)
+// The headings the report prints above its columns, by field name.
+QMap<QString, QString> printedHeadings(const r14::report::Report& report)
+{
+    QMap<QString, QString> headings;
+    if (const r14::report::Band* band = r14::shipping::headingBand(report))
+        for (const r14::shipping::SheetColumn& column :
+             r14::shipping::sheetColumns(report, *band, r14::shipping::HeadingMatch::SameBox))
+            headings.insert(column.value->field(), column.heading);
+    return headings;
+}
+
+void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, const CsvProfile& profile,
+                    std::ostream& out)
 {
     if (output.isEmpty()) {
         r14::files::DescriptorWriter standardOutput(STDOUT_FILENO, QStringLiteral("standard output"));
-        writeCsv(rows, standardOutput);
+        writeCsv(rows, standardOutput, profile);
         standardOutput.finish();
         return;
     }
     r14::files::ReplacingFile file(output);
-    writeCsv(rows, file.device());
+    writeCsv(rows, file.device(), profile);
     file.commit();
     out << qPrintable(output) << ": " << rows.recordCount() << " rows\n";
 }
 
 // Why the output file must not be written (exit code 2), or an empty text: checked before
 // anything is written, since a report over its own database would destroy the data.
-QString outputRefusal(const ReportOptions& o)
+QString outputRefusal(const QString& output, const QString& database)
 {
     // The rows of csv, the summary of the others: either would land in the database.
-    if (r14::os::standardOutputIs(o.database))
-        return QStringLiteral("standard output is the database %1 itself").arg(o.database);
-    if (o.output.isEmpty())
+    if (!database.isEmpty() && r14::os::standardOutputIs(database))
+        return QStringLiteral("standard output is the database %1 itself").arg(database);
+    if (output.isEmpty())
         return {};
-    if (const QString refused = r14::files::refusedOutputTarget(o.output); !refused.isEmpty())
+    if (const QString refused = r14::files::refusedOutputTarget(output); !refused.isEmpty())
         return refused;
-    if (r14::files::isSameFile(o.output, o.database))
-        return QStringLiteral("the output file %1 is the database %2 itself").arg(o.output, o.database);
+    if (!database.isEmpty() && r14::files::isSameFile(output, database))
+        return QStringLiteral("the output file %1 is the database %2 itself").arg(output, database);
     return {};
+}
+
+// The values an output name pattern may use: the days the report covers, as yyyy-mm-dd.
+QMap<QString, QString> outputNameValues(const ShippingQuartersFilter& f)
+{
+    const QString day = QStringLiteral("yyyy-MM-dd");
+    QString from = QStringLiteral("all");
+    QString to = from;
+    if (f.slaughterDateFilter) {
+        from = f.slaughterFrom.toString(day);
+        to = f.slaughterTo.toString(day);
+    } else if (f.loadingDateFilter) {
+        from = f.loadingFrom.date().toString(day);
+        to = f.loadingTo.date().toString(day);
+    }
+    return {{QStringLiteral("line"), QString::number(qint64(f.productionLine))},
+            {QStringLiteral("from"), from},
+            {QStringLiteral("to"), to}};
 }
 
 // Pieces and weight per quarter group and in all, from the report rows.
@@ -183,25 +220,32 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         return kExitUsage;
     }
     const ReportOptions& o = parsed.options;
-    if (!QFileInfo(o.database).isFile()) {
+    if (o.settingsFile.isEmpty() && !QFileInfo(o.database).isFile()) {
         err << "r14 " << name << ": no database file " << qPrintable(o.database) << "\n";
         return kExitUsage;
     }
-    if (const QString refused = outputRefusal(o); !refused.isEmpty()) {
-        err << "r14 " << name << ": " << qPrintable(refused) << "\n";
-        return kExitUsage;
-    }
     QString password;
+    QByteArray hostSettings;
+    QString database = o.database;
     try {
-        password = resolvePassword(o.credentials, err);
+        if (o.settingsFile.isEmpty()) {
+            password = resolvePassword(o.credentials, err);
+        } else {
+            hostSettings = readHostSettingsFile(o.settingsFile);
+            database = serverNameOf(hostSettings);
+        }
     } catch (const UsageError& e) {
         err << "r14 " << name << ": " << e.what() << "\n";
         return kExitUsage;
     }
-    const QString& user = o.credentials.user;
+    const QString user = o.settingsFile.isEmpty()
+        ? o.credentials.user
+        : userNameOf(hostSettings);
 
     try {
-        const EmbeddedSession session(o.database, user, password, o.company);
+        const EmbeddedSession session = o.settingsFile.isEmpty()
+            ? EmbeddedSession(o.database, user, password, o.company)
+            : EmbeddedSession(hostSettings, o.company);
         ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
         run.open();
         // The rows alone leave the legend unread. They are read whole, on one session: read in
@@ -224,6 +268,17 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             return kExitUsage;
         }
         ShippingQuartersFilter filter = filterOf(o, *line);
+        QString output;
+        try {
+            output = expandOutputPattern(o.output, outputNameValues(filter));
+        } catch (const UsageError& e) {
+            err << "r14 " << name << ": " << e.what() << "\n";
+            return kExitUsage;
+        }
+        if (const QString refused = outputRefusal(output, database); !refused.isEmpty()) {
+            err << "r14 " << name << ": " << qPrintable(refused) << "\n";
+            return kExitUsage;
+        }
         // A code the window would correct (an unknown family, qualification or order) would
         // silently widen a batch report: stop instead, with the window's message.
         const QStringList refused = r14::shipping::describeCodes(filter);
@@ -232,14 +287,22 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         if (!refused.isEmpty())
             return kExitStopped;
 
-        if (const RunOutcome outcome = run.execute(filter); outcome != RunOutcome::Opened) {
+        ProgressLine progress(err, format == ReportFormat::Pdf
+                                       ? ProgressLine::modeFor(o.progress, r14::os::standardErrorIsTerminal())
+                                       : ProgressLine::Mode::Off);
+        progress.phase(QStringLiteral("reading the data"));
+        const RunOutcome outcome = run.execute(filter);
+        if (outcome != RunOutcome::Opened) {
+            progress.finish();
             err << "r14 " << name << ": " << qPrintable(r14::shipping::stopMessage(outcome)) << "\n";
             return kExitStopped;
         }
 
         const r14::db::MemDataset& rows = run.data().cds_Relatorio();
         if (format == ReportFormat::Csv) {
-            writeCsvOutput(rows, o.output, out);
+            const CsvProfile profile =
+                o.csvExcelBrazil ? CsvProfile::excelBrazil(printedHeadings(run.ppRelatorio())) : CsvProfile{};
+            writeCsvOutput(rows, output, profile, out);
             return kExitDone;
         }
         if (format == ReportFormat::Xlsx) {
@@ -247,22 +310,25 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             // another step.
             int nextLine = kXlsxProgressRows;
             const r14::shipping::XlsxExport written = r14::shipping::writeShippingQuartersXlsx(
-                run, o.output, [&](int done, int total) {
+                run, output, [&](int done, int total) {
                     if (done < nextLine || done >= total)
                         return;
                     err << "r14 xlsx: row " << done << " of " << total << "\n" << std::flush;
                     nextLine = (done / kXlsxProgressRows + 1) * kXlsxProgressRows;
                 });
-            out << qPrintable(o.output) << ": " << written.detailRows << " rows"
+            out << qPrintable(output) << ": " << written.detailRows << " rows"
                 << (written.legend ? ", legend" : "") << "\n";
             printTotals(rows, out);
             return kExitDone;
         }
-        const int pages = writeReportPdf(run.ppRelatorio(), o.output, [&](int page) {
-            if (page == 1 || page % 50 == 0)
-                err << "r14 pdf: page " << page << "\n" << std::flush;
+        r14::report::DocumentInfo info = run.ppRelatorio().documentInfo();
+        info.pdfA = o.pdfA;
+        run.ppRelatorio().setDocumentInfo(info);
+        const int pages = writeReportPdf(run.ppRelatorio(), output, [&](int page, int pageCount) {
+            progress.pages(page, pageCount);
         });
-        out << qPrintable(o.output) << ": " << pages << " pages\n";
+        progress.finish();
+        out << qPrintable(output) << ": " << pages << " pages\n";
         printTotals(rows, out);
         return kExitDone;
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,7 @@
 #include "report_options.h"
 
 #include "command_line.h"
+#include "relative_dates.h"
 
 #include <QTime>
 
@@ -40,7 +41,7 @@ std::optional<QDateTime> parseCliDateTime(const QString& text, bool endOfDay) {
     return std::nullopt;
 }
 
-ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutput) {
+ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutput, const QDate& today) {
     ParsedReportOptions result;
     ReportOptions& o = result.options;
     auto fail = [&result](const QString& message) {
@@ -89,6 +90,11 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
             }
             if (const QString refusal = lineBreakRefusal(arg, o.database); !refusal.isEmpty())
                 return fail(refusal);
+        } else if (arg == QLatin1String("--settings")) {
+            const auto v = values(1);
+            if (!v)
+                return fail(QStringLiteral("--settings needs a file in the host's settings format"));
+            o.settingsFile = v->first();
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
             const auto v = values(1);
             if (!v)
@@ -115,12 +121,19 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
         } else if (arg == QLatin1String("--order")) {
             if (!wholeOption(o.order))
                 return fail(QStringLiteral("--order needs an order number (a whole number)"));
+        } else if (arg == QLatin1String("--slaughter")
+                   && i + 1 < args.size() && relativeDateRange(args.at(i + 1), today)) {
+            const DateRange range = *relativeDateRange(values(1)->first(), today);
+            o.slaughterFilter = true;
+            o.slaughterFrom = range.first;
+            o.slaughterTo = range.second;
         } else if (arg == QLatin1String("--slaughter")) {
             const auto v = values(2);
             const auto from = v ? parseCliDate(v->at(0)) : std::nullopt;
             const auto to = v ? parseCliDate(v->at(1)) : std::nullopt;
             if (!from || !to)
-                return fail(QStringLiteral("--slaughter needs two dates FROM TO (dd/mm/yyyy or yyyy-mm-dd)"));
+                return fail(QStringLiteral("--slaughter needs two dates FROM TO (dd/mm/yyyy or yyyy-mm-dd) or one of %1")
+                                .arg(QLatin1String(relativeDateWords())));
             o.slaughterFilter = true;
             o.slaughterFrom = from;
             o.slaughterTo = to;
@@ -168,6 +181,18 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
                 else
                     return fail(QStringLiteral("--hide: unknown column '%1' (chamber, conforme, time, weight)").arg(c));
             }
+        } else if (arg == QLatin1String("--pdfa")) {
+            o.pdfA = true;
+        } else if (arg == QLatin1String("--progress")) {
+            o.progress = true;
+        } else if (arg == QLatin1String("--csv-profile")) {
+            const auto v = values(1);
+            if (v && v->first() == QLatin1String("rfc4180"))
+                o.csvExcelBrazil = false;
+            else if (v && v->first() == QLatin1String("excel-br"))
+                o.csvExcelBrazil = true;
+            else
+                return fail(QStringLiteral("--csv-profile takes rfc4180 or excel-br"));
         } else if (arg == QLatin1String("--no-legend")) {
             o.showLegend = false;
         } else if (arg == QLatin1String("--company")) {
@@ -182,8 +207,10 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
         }
     }
 
-    if (o.database.isEmpty())
-        return fail(QStringLiteral("--db FILE is required"));
+    if (o.database.isEmpty() && o.settingsFile.isEmpty())
+        return fail(QStringLiteral("--db FILE is required (or --settings FILE)"));
+    if (!o.database.isEmpty() && !o.settingsFile.isEmpty())
+        return fail(QStringLiteral("give either --db FILE or --settings FILE"));
     if (requireOutput && o.output.isEmpty())
         return fail(QStringLiteral("-o FILE is required"));
     return result;
@@ -191,12 +218,25 @@ ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutp
 
 QString reportOptionsUsage(const QString& command) {
     return QStringLiteral(
-               "usage: r14 %1 --db FILE [filters] %2\n"
+               "usage: r14 %1 --db FILE | --settings FILE [filters] %2\n"
+               "\n"
+               "  --db FILE                  the embedded database file (the embedded driver)\n"
+               "  --settings FILE            the host's settings text (SERVER NAME=, USER NAME=,\n"
+               "                             PASSWORD=, DEFAULT COMPANY= lines), connected with\n"
+               "                             the deployment settings' driver (r14quartos.conf,\n"
+               "                             R14_DRIVER); it holds the user and password\n"
+               "  -o NAME                    the output file; {line}, {from} and {to} in its name\n"
+               "                             become the production line and the first and last\n"
+               "                             slaughter day (yyyy-mm-dd; the loading days without\n"
+               "                             a slaughter filter, \"all\" without either)\n"
                "\n"
                "Filters (defaults are the report window's):\n"
                "  --line ID                  production line (default: the first line offered)\n"
                "  --family N                 product family; its quarter group is reported (0 = all)\n"
                "  --slaughter FROM TO        slaughter dates, dd/mm/yyyy or yyyy-mm-dd (default: today)\n"
+               "  --slaughter WORD           today, yesterday, month (the 1st to today) or last-month;\n"
+               "                             whole days of this machine's local time (TZ), 00:00:00\n"
+               "                             to 23:59:59, counted from the date the command starts\n"
                "  --no-slaughter-filter      no slaughter-date filter\n"
                "  --loading FROM TO          loading date-times (default: the server's current time)\n"
                "  --no-loading-filter        no loading-date filter\n"
@@ -207,9 +247,19 @@ QString reportOptionsUsage(const QString& command) {
                "  --sort sequence|loading-time   order of the lines inside a lot\n"
                "  --hide chamber,conforme,time,weight   leave optional columns out\n"
                "  --no-legend                no legend\n"
-               "  --company N                current company of the session\n")
-               .arg(command, command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]")
-                                                             : QStringLiteral("-o OUT.%1").arg(command))
+               "  --company N                current company of the session\n"
+               "%3")
+               .arg(command,
+                    command == QLatin1String("csv") ? QStringLiteral("[-o OUT.csv]") : QStringLiteral("-o OUT.%1").arg(command),
+                    command == QLatin1String("csv")
+                        ? QStringLiteral("  --csv-profile rfc4180|excel-br   rfc4180 (default): \",\" and the column names;\n"
+                                         "                             excel-br: \";\", a UTF-8 byte-order mark, decimal\n"
+                                         "                             commas, dd/mm/yyyy, the printed headings\n")
+                        : command == QLatin1String("pdf")
+                        ? QStringLiteral("  --progress                 progress lines on standard error when it is not a\n"
+                                         "                             terminal (on a terminal one line is always redrawn)\n"
+                                         "  --pdfa                     PDF/A-2b for archiving (XMP metadata, sRGB output intent)\n")
+                        : QString())
         + QString::fromLatin1(credentialOptionsUsage());
 }
 

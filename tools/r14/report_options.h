@@ -18,11 +18,12 @@ namespace r14::tool {
 // slaughter sequence, every optional column and the legend shown.
 struct ReportOptions {
     QString database;                       // --db FILE (the embedded database file)
-    QString output;                         // -o / --output FILE
+    QString settingsFile;                   // --settings FILE (the host's settings text)
+    QString output;                         // -o / --output FILE or name pattern
     std::optional<qint64> line;             // --line ID
     qint64 family = 0;                      // --family N
     bool slaughterFilter = true;            // --no-slaughter-filter
-    std::optional<QDate> slaughterFrom;     // --slaughter FROM TO
+    std::optional<QDate> slaughterFrom;     // --slaughter FROM TO | WORD (relative_dates.h)
     std::optional<QDate> slaughterTo;
     bool loadingFilter = true;              // --no-loading-filter
     std::optional<QDateTime> loadingFrom;   // --loading FROM TO
@@ -37,6 +38,9 @@ struct ReportOptions {
     bool showTime = true;
     bool showWeight = true;
     bool showLegend = true;                 // --no-legend
+    bool pdfA = false;                      // --pdfa
+    bool progress = false;                  // --progress (shown anyway on a terminal)
+    bool csvExcelBrazil = false;            // --csv-profile rfc4180|excel-br
     std::optional<double> company;          // --company N
     Credentials credentials;                // --user, --password, --password-file
 };
@@ -50,7 +54,9 @@ struct ParsedReportOptions {
 
 // Parses the arguments after the command name. `requireOutput` is false for commands that
 // write to standard output when no file is given.
-ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutput);
+// `today` resolves the relative slaughter dates.
+ParsedReportOptions parseReportOptions(const QStringList& args, bool requireOutput,
+                                       const QDate& today = QDate::currentDate());
 
 // The option summary printed by `--help` and after a usage error.
 QString reportOptionsUsage(const QString& command);

@@ -6,11 +6,15 @@ set(R14_TOOL_SOURCES
   gui_commands.h gui_commands.cpp
   credentials.h credentials.cpp
   report_options.h report_options.cpp
+  relative_dates.h relative_dates.cpp
+  output_pattern.h output_pattern.cpp
+  host_settings_file.h host_settings_file.cpp
   csv_writer.h csv_writer.cpp
   embedded_session.h embedded_session.cpp
   report_command.h report_command.cpp
   window_command.h window_command.cpp
   report_pdf.h report_pdf.cpp
+  progress_line.h progress_line.cpp
   runtime_dir.h runtime_dir.cpp
 )
 list(TRANSFORM R14_TOOL_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

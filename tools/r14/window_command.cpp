@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "credentials.h"
 #include "embedded_session.h"
+#include "host_settings_file.h"
 
 #include "platform/files/bounded_read.h"
 #include "platform/files/file_error.h"
@@ -27,10 +28,9 @@ using SetEmpresaFn = void (*)(double);
 using ExFn = void (*)(std::int32_t, std::uint8_t);
 using LibExitFn = void (*)();
 
-constexpr qint64 kMaxSettingsBytes = 64 * 1024;
-
 struct WindowOptions
 {
+    bool help = false;
     QString database;
     QString settingsFile;
     Credentials credentials;
@@ -49,7 +49,10 @@ QString parse(const QStringList& args, WindowOptions& o)
         }
         const QString& arg = args.at(i);
         const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--db") && hasValue) {
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            o.help = true;
+            return {};
+        } else if (arg == QLatin1String("--db") && hasValue) {
             try {
                 o.database = fileNameArgument(arg, args.at(++i));
             } catch (const UsageError& e) {
@@ -108,20 +111,16 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         err << "r14 window: " << qPrintable(error) << "\n\n" << windowCommandUsage();
         return 2;
     }
+    if (o.help) {
+        out << "usage: r14 window --db FILE | --settings FILE [options]\n" << windowCommandUsage();
+        return 0;
+    }
 
     QByteArray settings;
     if (!o.settingsFile.isEmpty()) {
-        // A settings text is a few lines: a FIFO, a device or a file far larger is not one.
         try {
-            const r14::files::FileStart start =
-                r14::files::readFileStart(o.settingsFile, kMaxSettingsBytes, o.settingsFile);
-            if (!start.whole) {
-                err << "r14 window: " << qPrintable(o.settingsFile) << " is larger than "
-                    << kMaxSettingsBytes << " bytes; it is not a settings file\n";
-                return 2;
-            }
-            settings = start.bytes;
-        } catch (const r14::files::FileError& e) {
+            settings = readHostSettingsFile(o.settingsFile);
+        } catch (const UsageError& e) {
             err << "r14 window: " << e.what() << "\n";
             return 2;
         }

@@ -1,9 +1,13 @@
 #pragma once
-// Reading a secret typed on the terminal of standard input.
+// Reading a secret typed on the terminal of standard input; whether standard error is a terminal.
 
 namespace r14::os {
 
 bool standardInputIsTerminal();
+
+// True when standard error is a terminal (a console window on Windows): progress that redraws
+// one line is for a terminal only; a log file or a pipe would fill with redrawn lines.
+bool standardErrorIsTerminal();
 
 // The terminal of standard input without echo for as long as this lives. Its mode comes back
 // on every way out: at the end of the scope, when the program is interrupted (Ctrl-C,

@@ -69,6 +69,11 @@ bool standardInputIsTerminal()
     return ::isatty(STDIN_FILENO) == 1;
 }
 
+bool standardErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 HiddenTerminalInput::HiddenTerminalInput()
 {
     if (g_hidden.load() || ::tcgetattr(STDIN_FILENO, &g_saved) != 0)

@@ -2,6 +2,8 @@
 
 #include "platform/report/font_subset.h"
 
+#include <QColorSpace>
+#include <QCryptographicHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
@@ -252,6 +254,16 @@ QByteArray ref(int id)
     return QByteArray::number(id) + " 0 R";
 }
 
+// D:YYYYMMDDHHmmSS+HH'mm', the local time with its offset from UTC.
+QByteArray pdfDate(const QDateTime& moment)
+{
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return "(D:" + moment.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + (offset < 0 ? '-' : '+')
+        + QByteArray::number(minutes / 60).rightJustified(2, '0') + '\''
+        + QByteArray::number(minutes % 60).rightJustified(2, '0') + "')";
+}
+
 } // namespace
 
 void PdfWriter::writeOutline()
@@ -305,7 +317,42 @@ void PdfWriter::writeOutline()
     }
 }
 
-void PdfWriter::open(const QString& title)
+namespace {
+
+// The XMP packet of PDF/A-2b: the same title, subject, author, creator, producer and date as
+// the document information dictionary, which validators compare.
+QByteArray xmpPacket(const DocumentInfo& info, const QDateTime& created, const QByteArray& producer)
+{
+    auto xml = [](const QString& text) { return text.toHtmlEscaped().toUtf8(); };
+    auto alt = [&](const char* name, const QString& text) -> QByteArray {
+        if (text.isEmpty())
+            return {};
+        return QByteArray("   <") + name + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + xml(text)
+            + "</rdf:li></rdf:Alt></" + name + ">\n";
+    };
+    QByteArray x = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                   " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                   "  <rdf:Description rdf:about=\"\" xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\""
+                   " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\""
+                   " xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+                   "   <pdfaid:part>2</pdfaid:part>\n   <pdfaid:conformance>B</pdfaid:conformance>\n"
+                   "   <dc:format>application/pdf</dc:format>\n";
+    x += alt("dc:title", info.title);
+    x += alt("dc:description", info.subject);
+    if (!info.author.isEmpty())
+        x += "   <dc:creator><rdf:Seq><rdf:li>" + xml(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    if (!info.creator.isEmpty())
+        x += "   <xmp:CreatorTool>" + xml(info.creator) + "</xmp:CreatorTool>\n";
+    x += "   <xmp:CreateDate>" + created.toOffsetFromUtc(created.offsetFromUtc()).toString(Qt::ISODate).toUtf8()
+        + "</xmp:CreateDate>\n   <pdf:Producer>" + producer + "</pdf:Producer>\n";
+    x += "  </rdf:Description>\n </rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return x;
+}
+
+} // namespace
+
+void PdfWriter::open(const DocumentInfo& info)
 {
     m_output = std::make_unique<r14::files::ReplacingFile>(m_path);
     write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -315,11 +362,42 @@ void PdfWriter::open(const QString& title)
     m_infoId = reserveObject();
     m_outlinesId = reserveObject();
     beginObject(catalog);
-    write("<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R /Outlines "
-          + QByteArray::number(m_outlinesId) + " 0 R >>");
+    QByteArray catalogDict = "<< /Type /Catalog /Pages " + QByteArray::number(m_pagesId) + " 0 R /Outlines "
+        + QByteArray::number(m_outlinesId) + " 0 R";
+    if (!info.language.isEmpty())
+        catalogDict += " /Lang " + textString(info.language);
+    const QDateTime created = info.created.isValid() ? info.created : QDateTime::currentDateTime();
+    const QByteArray producer = "r14 report engine";
+    int metadata = 0;
+    int outputProfile = 0;
+    if (info.pdfA) {
+        metadata = reserveObject();
+        outputProfile = reserveObject();
+        catalogDict += " /Metadata " + QByteArray::number(metadata) + " 0 R /OutputIntents [<< /Type /OutputIntent"
+            " /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB IEC61966-2.1) /Info (sRGB IEC61966-2.1)"
+            " /DestOutputProfile " + QByteArray::number(outputProfile) + " 0 R >>]";
+        // The identifier PDF/A asks of the trailer: the same bytes twice for a file never updated.
+        const QByteArray id = QCryptographicHash::hash(m_path.toUtf8() + created.toString(Qt::ISODateWithMs).toUtf8()
+                                                           + info.title.toUtf8() + info.subject.toUtf8(),
+                                                       QCryptographicHash::Md5).toHex();
+        m_fileId = "[<" + id + "> <" + id + ">]";
+    }
+    write(catalogDict + " >>");
     endObject();
+    if (info.pdfA) {
+        writeStreamObject(metadata, "/Type /Metadata /Subtype /XML", xmpPacket(info, created, producer), false);
+        writeStreamObject(outputProfile, "/N 3", QColorSpace(QColorSpace::SRgb).iccProfile(), false);
+    }
+    QByteArray infoDict = "<< /Title " + textString(info.title);
+    if (!info.subject.isEmpty())
+        infoDict += " /Subject " + textString(info.subject);
+    if (!info.author.isEmpty())
+        infoDict += " /Author " + textString(info.author);
+    if (!info.creator.isEmpty())
+        infoDict += " /Creator " + textString(info.creator);
+    infoDict += " /Producer (" + producer + ") /CreationDate " + pdfDate(created);
     beginObject(m_infoId);
-    write("<< /Title " + textString(title) + " /Producer (r14 report engine) >>");
+    write(infoDict + " >>");
     endObject();
     m_content.reserve(64 * 1024);
 }
@@ -642,7 +720,8 @@ void PdfWriter::close()
         table += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
     write(table);
     write("trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size() + 1)) + " /Root 1 0 R /Info "
-          + QByteArray::number(m_infoId) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+          + QByteArray::number(m_infoId) + " 0 R" + (m_fileId.isEmpty() ? QByteArray() : " /ID " + m_fileId)
+          + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
     m_output->writer().writeAll(m_buffer);
     m_buffer.clear();
     m_output->commit();

@@ -13,6 +13,7 @@
 
 #include "platform/report/background_deflate.h"
 #include "platform/report/display_list.h"
+#include "platform/report/document_info.h"
 #include "platform/report/font_table.h"
 #include "platform/report/report_document.h"
 
@@ -35,7 +36,7 @@ public:
 
     // Starts the file beside its target (see ReplacingFile); throws r14::files::FileError when
     // it cannot be created.
-    void open(const QString& title);
+    void open(const DocumentInfo& info);
     void addPage(const PageDisplayList& page, int pageCount);
     // The bookmarks written with the file (before close()): nested by level, each opening its
     // page whole; entries under another start folded.
@@ -81,6 +82,7 @@ private:
     int m_infoId = 0;
     int m_outlinesId = 0;
     std::vector<ReportDocument::OutlineEntry> m_outline;
+    QByteArray m_fileId; // the trailer's /ID; written for PDF/A only
     QByteArray m_content;
     QByteArray m_buffer;
     struct PendingContent

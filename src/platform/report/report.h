@@ -12,6 +12,7 @@
 
 #include "platform/report/band.h"
 #include "platform/report/data_pipeline.h"
+#include "platform/report/document_info.h"
 
 #include <QMarginsF>
 #include <QHash>
@@ -35,6 +36,9 @@ public:
     // The print job's name.
     const QString& documentName() const { return m_documentName; }
     void setDocumentName(const QString& n) { m_documentName = n; }
+    // What a written file tells of the report (its title falls back to the document name).
+    const DocumentInfo& documentInfo() const { return m_documentInfo; }
+    void setDocumentInfo(const DocumentInfo& info) { m_documentInfo = info; }
     ReportUnits units() const { return m_units; }
     void setUnits(ReportUnits u) { m_units = u; }
 
@@ -125,6 +129,7 @@ public:
 private:
     QString m_name;
     QString m_documentName = QStringLiteral("Report");
+    DocumentInfo m_documentInfo;
     ReportUnits m_units = ReportUnits::Inches;
     QPageSize m_pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;

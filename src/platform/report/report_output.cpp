@@ -53,9 +53,12 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
         if (progress)
             progress(pages, doc.pageCountKnown() ? doc.pageCount() : 0);
     };
+    DocumentInfo info = doc.report().documentInfo();
+    if (info.title.isEmpty())
+        info.title = doc.report().documentName();
     if (engine == PdfEngine::DisplayList) {
         PdfWriter writer(path, doc.fonts());
-        writer.open(doc.report().documentName());
+        writer.open(info);
         for (int i = 0; doc.ensurePage(i); ++i) {
             writer.addPage(doc.page(i), doc.pageCount());
             done(i + 1);
@@ -69,8 +72,8 @@ void writePdf(ReportDocument& doc, const QString& path, const ProgressCallback& 
         QPdfWriter writer(&file.device());
         writer.setResolution(72);
         writer.setPageLayout(layoutOf(doc.report()));
-        writer.setTitle(doc.report().documentName());
-        writer.setCreator(QStringLiteral("r14 report engine"));
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator.isEmpty() ? QStringLiteral("r14 report engine") : info.creator);
         QPainter painter;
         if (!painter.begin(&writer))
             throw std::runtime_error("cannot write the PDF file " + path.toStdString());

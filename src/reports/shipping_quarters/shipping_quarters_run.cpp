@@ -1,6 +1,7 @@
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 
 #include "platform/report/report.h"
+#include "reports/shipping_quarters/export/report_document_info.h"
 #include "reports/shipping_quarters/layout/band_handlers.h"
 #include "reports/shipping_quarters/layout/column_arrangement.h"
 #include "reports/shipping_quarters/layout/shipping_quarters_report.h"
@@ -65,7 +66,8 @@ QString stopMessage(RunOutcome outcome)
 struct ShippingQuartersRun::Private
 {
     explicit Private(r14::db::Connection& connection)
-        : data(connection)
+        : connection(connection)
+        , data(connection)
         , state(filter, data)
         , layout(data.cds_Relatorio(), data.cdsLegenda())
     {
@@ -82,6 +84,7 @@ struct ShippingQuartersRun::Private
         layout.ppRelatorio().element<r14::report::Element>(element)->setVisible(visible);
     }
 
+    r14::db::Connection& connection;
     ShippingQuartersFilter filter;
     ShippingQuartersData data;
     RunState state;
@@ -145,6 +148,7 @@ RunOutcome ShippingQuartersRun::execute(const ShippingQuartersFilter& filter)
     if (data.openReport() == ShippingQuartersData::OpenResult::NoData)
         return RunOutcome::NoData;
     data.readEmissionDateFlag(f);
+    report.setDocumentInfo(runDocumentInfo(report, d->connection.userName()));
     return RunOutcome::Opened;
 }
 

@@ -4,6 +4,7 @@
 set(R14_SHIPPING_SOURCES
   shipping_quarters_sql.qrc
   shipping_quarters_filter.h
+  report_caption.h
   shipping_quarters_error.h
   shipping_quarters_columns.h shipping_quarters_columns.cpp
   shipping_quarters_data.h shipping_quarters_data.cpp
@@ -14,6 +15,7 @@ set(R14_SHIPPING_SOURCES
   layout/band_handlers.h layout/band_handlers.cpp
   layout/shipping_quarters_report.h layout/shipping_quarters_report.cpp
   export/report_sheet_plan.h export/report_sheet_plan.cpp
+  export/report_document_info.h export/report_document_info.cpp
   export/sheet_cells.h export/sheet_cells.cpp
   export/shipping_quarters_xlsx.h export/shipping_quarters_xlsx.cpp
   export/xlsx_save_command.h export/xlsx_save_command.cpp

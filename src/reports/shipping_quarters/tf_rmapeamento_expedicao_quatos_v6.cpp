@@ -15,6 +15,7 @@
 #include "reports/shipping_quarters/export/xlsx_save_command.h"
 #include "reports/shipping_quarters/filter_captions.h"
 #include "reports/shipping_quarters/shipping_quarters_data.h"
+#include "reports/shipping_quarters/report_caption.h"
 #include "reports/shipping_quarters/shipping_quarters_run.h"
 #include "session/global_library.h"
 #include "session/library_error.h"
@@ -87,7 +88,7 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
     // The button keeps the name the form has always given it; the code spells it in ASCII.
     ui->btnFamilia->setObjectName(QStringLiteral("btnFamília"));
     ClientArea()->layout()->addWidget(filtros);
-    setWindowTitle(QString::fromUtf16(kTituloRelatorio));
+    setWindowTitle(kReportCaption);
     // The filters need their client area (543 x 406) below the tool bar; a larger font
     // may ask for more.
     setMinimumSize(0, 0);

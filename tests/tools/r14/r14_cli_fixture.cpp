@@ -22,8 +22,12 @@ QProcessEnvironment R14CliTest::environment(const QList<QPair<QString, QString>>
     env.remove(QStringLiteral("R14_PASSWORD"));
     env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
     env.insert(QStringLiteral("R14_ROLE_PASSWORD"), QStringLiteral("R14TESTROLEPASSWORD"));
-    for (const auto& [name, value] : extraEnv)
-        env.insert(name, value);
+    for (const auto& [name, value] : extraEnv) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     return env;
 }
 

@@ -27,7 +27,8 @@ class R14CliTest : public ::testing::Test
 protected:
     void SetUp() override;
 
-    // The environment of every run: the embedded driver and the fixture's role password.
+    // The environment of every run: the embedded driver and the fixture's role password;
+    // `extraEnv` adds to it, a null value removing the variable.
     QProcessEnvironment environment(const QList<QPair<QString, QString>>& extraEnv = {}) const;
     CliRun r14(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {});
     // `command` run by bash (`"$@"` holds r14 and `args`), for limits and redirections.

@@ -6,11 +6,17 @@ r14_add_test(tst_r14_cli
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_outputs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_credentials.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_printed_pages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_batch_names.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_host_settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_csv_profiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_progress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_version.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_r14_pdf_metadata.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/pdf_pages.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/printed_page_check.h
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_interrupts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
-  DEPS r14_shipping r14_hostdb)
-target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>")
+  DEPS r14_shipping r14_hostdb r14_cli r14_version)
+target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>" R14_SO_PATH="$<TARGET_FILE:r14quartos>")
 add_dependencies(tst_r14_cli r14 r14quartos)

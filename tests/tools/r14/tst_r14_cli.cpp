@@ -139,7 +139,7 @@ TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
     const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out));
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     EXPECT_TRUE(run.out.contains(QStringLiteral("total: 3 quarters, 197.750 kg"))) << qPrintable(run.out);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("r14 pdf: page 1"))) << qPrintable(run.err);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("page"))) << "no progress off a terminal: " << qPrintable(run.err);
     EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << qPrintable(run.err);
 
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages")).match(run.out);

@@ -35,6 +35,7 @@ r14_add_fuzz_target(fuzz_num_edit
 r14_add_fuzz_target(fuzz_report_options
   SOURCES ${_fuzz}/report_options_fuzz.cpp ${PROJECT_SOURCE_DIR}/tools/r14/report_options.cpp
           ${PROJECT_SOURCE_DIR}/tools/r14/credentials.cpp ${PROJECT_SOURCE_DIR}/tools/r14/command_line.cpp
+          ${PROJECT_SOURCE_DIR}/tools/r14/relative_dates.cpp
   INCLUDES ${PROJECT_SOURCE_DIR}/tools/r14
   DEPS r14_session r14_files)
 

@@ -14,7 +14,7 @@ TEST(FileRights, AnAppendedFileIsOursAloneAndKeepsItsBytes)
     r14::test::TempDir dir;
     const QByteArray name = QFile::encodeName(dir.file(QStringLiteral("trace.sql")));
     // Line ends and a Ctrl-Z as a text mode would change them.
-    const QByteArray bytes("one\ntwo\r\n\x1a three\n", 19);
+    const QByteArray bytes = QByteArrayLiteral("one\ntwo\r\n\x1a three\n");
     int error = -1;
     {
         r14::os::OpenFile file = r14::os::openForAppending(name, error);

@@ -7,6 +7,8 @@
 // failure is printed as "r14quartos: <what>" with what() as its bytes; the process must end
 // with exit code 0 whatever the library did.
 
+#include "own_memory.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
@@ -24,6 +26,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -479,6 +482,46 @@ void secondDBSyncXE()
     });
 }
 
+// The passwords of a logon (R14_TEST_USER_PASSWORD, R14_TEST_ROLE_PASSWORD) counted in the
+// host's memory once DBSyncXE has logged on and enabled the role, and after LibExit. The role
+// password comes from the environment, or from the deployment settings file R14_TEST_CONFIG
+// names. The settings text is built where it is zeroed after the call: the host's own copy.
+void passwordsInMemory()
+{
+    const char* userPassword = std::getenv("R14_TEST_USER_PASSWORD");
+    const char* rolePassword = std::getenv("R14_TEST_ROLE_PASSWORD");
+    if (!userPassword || !rolePassword)
+        return;
+    if (const char* config = std::getenv("R14_TEST_CONFIG")) {
+        ::setenv("R14_CONFIG", config, 1);
+        ::unsetenv("R14_ROLE_PASSWORD");
+        ::unsetenv("R14_DRIVER");
+    }
+    OwnMemory memory;
+    const auto print = [&](const char* when) {
+        std::cout << when << ": user password " << memory.bytesCopies(userPassword) << " bytes "
+                  << memory.utf16Copies(userPassword) << " utf16, role password " << memory.bytesCopies(rolePassword)
+                  << " bytes " << memory.utf16Copies(rolePassword) << " utf16" << std::endl;
+    };
+    QApplication app(g_argc, g_argv);
+    Library lib;
+    lib.load();
+    std::string text;
+    text.reserve(4096);
+    text.append("SERVER NAME=").append(g_database).append("\r\nUSER NAME=DEMO\r\nPASSWORD=");
+    text.append(userPassword).append("\r\nDEFAULT COMPANY=1\r\n");
+    guarded([&] {
+        lib.sync(0, 0, text.c_str());
+        lib.sync(0, 0, text.c_str()); // the same settings again keep the session
+        lib.company(1);
+    });
+    std::fill(text.begin(), text.end(), '\0');
+    print("logged on");
+    guarded([&] { lib.libExit(); });
+    print("after LibExit");
+    lib.unload();
+}
+
 void reportFirst()
 {
     asTheSample([](Library& lib) { lib.report(0, 0); });
@@ -537,6 +580,7 @@ int main(int argc, char** argv)
         {"sqlite-statistics", &sqliteStatistics},
         {"latin1-database-name", &latin1DatabaseName},
         {"long-database-name", &longDatabaseName},
+        {"passwords-in-memory", &passwordsInMemory},
     };
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     if (scenario == scenarios.end()) {

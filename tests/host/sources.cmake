@@ -19,7 +19,8 @@ add_dependencies(tst_host r14quartos)
 
 # Host programs as a host author builds them: Qt Widgets and the loader, no Qt SQL, so the
 # library alone brings Qt SQL into the process (as it does into a real host).
-add_executable(r14_host_program ${CMAKE_CURRENT_LIST_DIR}/host_program.cpp)
+add_executable(r14_host_program ${CMAKE_CURRENT_LIST_DIR}/host_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/own_memory.h ${CMAKE_CURRENT_LIST_DIR}/own_memory.cpp)
 # It uses SQLite itself too, as a host may, to see that the library leaves SQLite's settings alone.
 target_link_libraries(r14_host_program PRIVATE Qt6::Widgets SQLite::SQLite3 ${CMAKE_DL_LIBS})
 target_compile_definitions(r14_host_program PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")

@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         r14::hostdb::test::HostFixture fixture(database);
-        if (!latin1Password.isEmpty())
-            fixture.addUser(QStringLiteral("DEMO"), latin1Password);
+        if (!userPassword.isEmpty())
+            fixture.addUser(QStringLiteral("DEMO"), userPassword);
     }
 
     // `embedded`: the embedded driver with the demo role password, else the default driver
@@ -86,7 +86,7 @@ protected:
 
     r14::test::TempDir dir;
     QString database = dir.file(QStringLiteral("host.db"));
-    QString latin1Password;
+    QString userPassword; // the DEMO user's password, when not the demo one
 };
 
 TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
@@ -243,7 +243,7 @@ class Latin1HostProgram : public HostPrograms
 protected:
     void SetUp() override
     {
-        latin1Password = QStringLiteral("senhaçã");
+        userPassword = QStringLiteral("senhaçã");
         HostPrograms::SetUp();
     }
 };
@@ -267,6 +267,50 @@ TEST_F(Latin1HostProgram, ReadsTheSettingsTextInTheLocaleEncoding)
     EXPECT_EQ(host.exitCode, 0) << qPrintable(host.out) << qPrintable(host.err);
     EXPECT_TRUE(host.out.contains("connected\n")) << qPrintable(host.out);
     EXPECT_FALSE(host.out.contains("ORA-01017")) << qPrintable(host.out);
+}
+
+class HostProgramPasswords : public HostPrograms
+{
+protected:
+    void SetUp() override
+    {
+        userPassword = QString::fromLatin1(kUserPassword);
+        HostPrograms::SetUp();
+    }
+    static constexpr char kUserPassword[] = "R14HOSTUSERSECRET";
+};
+
+// The library keeps one copy of each password it was given, for its reconnects, and none after
+// LibExit: the copies it made to decode the settings text, check the logon and run the role
+// statement are overwritten, not only freed. Counted in UTF-16, the library's own texts; the
+// user's password never reaches SQLite, so none of it may be left as bytes either (the role
+// statement's bytes are SQLite's to free, which it does without overwriting them).
+TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLibExit)
+{
+    const QString config = dir.file(QStringLiteral("r14quartos.conf"));
+    const int fd = ::open(QFile::encodeName(config).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray text = QByteArray("driver = sqlite\nrole_password = ") + r14::hostdb::kDemoRolePassword
+        + "   # the demo role\n";
+    ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+    ::close(fd);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "role password from the settings file" : "role password from the environment");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("R14_TEST_USER_PASSWORD"), QString::fromLatin1(kUserPassword));
+        env.insert(QStringLiteral("R14_TEST_ROLE_PASSWORD"), QString::fromLatin1(r14::hostdb::kDemoRolePassword));
+        if (fromFile)
+            env.insert(QStringLiteral("R14_TEST_CONFIG"), config);
+        const HostRun host = run(QStringLiteral("passwords-in-memory"), true, env);
+        expectNormalEnd(host);
+        EXPECT_FALSE(host.out.contains("r14quartos: ")) << qPrintable(host.out);
+        EXPECT_TRUE(host.out.contains(QRegularExpression(
+            QStringLiteral("logged on: user password 0 bytes 1 utf16, role password \\d+ bytes 1 utf16\n"))))
+            << qPrintable(host.out);
+        EXPECT_TRUE(host.out.contains(QRegularExpression(
+            QStringLiteral("after LibExit: user password 0 bytes 0 utf16, role password \\d+ bytes 0 utf16\n"))))
+            << qPrintable(host.out);
+    }
 }
 
 } // namespace

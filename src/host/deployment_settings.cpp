@@ -224,10 +224,12 @@ DeploymentSettings DeploymentSettings::load()
         settings.driverId = driverIdFor(qEnvironmentVariable("R14_DRIVER"),
                                         QStringLiteral("R14_DRIVER"));
     if (qEnvironmentVariableIsSet("R14_ROLE_PASSWORD")) {
-        // Read as qEnvironmentVariable() reads it, without its copy that would not be wiped.
+        // Without the copies qEnvironmentVariable() would free unwiped. Only upper-case letters
+        // and digits are accepted (TGlobal_Library), alike in every encoding: read as Latin-1,
+        // which makes the one copy and no other.
         QByteArray bytes = qgetenv("R14_ROLE_PASSWORD");
         r14::text::wipeUnlessShared(settings.rolePassword); // the file's, overridden
-        settings.rolePassword = QString::fromLocal8Bit(bytes);
+        settings.rolePassword = QString::fromLatin1(bytes);
         r14::text::wipe(bytes);
     }
     return settings;

@@ -208,7 +208,9 @@ void Library::DBSyncXE(const char* settings)
     r14::db::Connection& connection = session.DBXConnection();
     auto& params = connection.params();
     // Compared as they are stored, so that no second copy of the password is made; a value
-    // equal to the stored one leaves that in place, and its new copy is overwritten.
+    // equal to the stored one leaves that in place, and its new copy is overwritten. A value
+    // replaced is overwritten unless a copy of the settings still holds it (a session opening
+    // on another thread).
     bool settingsChanged = false;
     const auto store = [&](const QString& name, QString value) {
         if (params.contains(name) && params.value(name) == value) {
@@ -216,7 +218,9 @@ void Library::DBSyncXE(const char* settings)
             return;
         }
         settingsChanged = true;
+        QString replaced = params.value(name);
         params.setValue(name, value);
+        r14::text::wipeUnlessShared(replaced);
     };
     store(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
     store(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));

@@ -131,10 +131,14 @@ bool TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
         throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
 
     const bool changed = m_rolePassword != rolePassword || m_dbxConnection->driverId() != driverId;
-    // An equal password keeps the copy held already, so that no second one is made.
+    // An equal password keeps the copy held already, so that no second one is made; one
+    // replaced is overwritten once the session hook has let go of it too, unless a copy of the
+    // settings still holds it (a session opening on another thread).
+    QString replaced;
     if (m_rolePassword != rolePassword)
-        m_rolePassword = rolePassword;
+        replaced = std::exchange(m_rolePassword, rolePassword);
     installSessionSetup();
+    r14::text::wipeUnlessShared(replaced);
     if (m_dbxConnection->driverId() != driverId) {
         m_dbxConnection->close();
         m_dbxConnection->setDriverId(driverId);

@@ -485,7 +485,9 @@ void secondDBSyncXE()
 // The passwords of a logon (R14_TEST_USER_PASSWORD, R14_TEST_ROLE_PASSWORD) counted in the
 // host's memory once DBSyncXE has logged on and enabled the role, and after LibExit. The role
 // password comes from the environment, or from the deployment settings file R14_TEST_CONFIG
-// names. The settings text is built where it is zeroed after the call: the host's own copy.
+// names. A first DBSyncXE gives a wrong password that begins with the right one (refused), so
+// that its copies count too. The settings texts are built where they are zeroed after the
+// call: the host's own copies.
 void passwordsInMemory()
 {
     const char* userPassword = std::getenv("R14_TEST_USER_PASSWORD");
@@ -508,6 +510,11 @@ void passwordsInMemory()
     lib.load();
     std::string text;
     text.reserve(4096);
+    text.append("SERVER NAME=").append(g_database).append("\r\nUSER NAME=DEMO\r\nPASSWORD=");
+    text.append(userPassword).append("WRONG\r\nDEFAULT COMPANY=1\r\n");
+    guarded([&] { lib.sync(0, 0, text.c_str()); });
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
     text.append("SERVER NAME=").append(g_database).append("\r\nUSER NAME=DEMO\r\nPASSWORD=");
     text.append(userPassword).append("\r\nDEFAULT COMPANY=1\r\n");
     guarded([&] {

@@ -284,7 +284,9 @@ protected:
 // LibExit: the copies it made to decode the settings text, check the logon and run the role
 // statement are overwritten, not only freed. Counted in UTF-16, the library's own texts; the
 // user's password never reaches SQLite, so none of it may be left as bytes either (the role
-// statement's bytes are SQLite's to free, which it does without overwriting them).
+// statement's bytes are SQLite's to free, which it does without overwriting them). No block
+// the process frees may still hold one of our copies either: a look at each block as it goes,
+// which memory reused at once cannot hide.
 TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLibExit)
 {
     const QString config = dir.file(QStringLiteral("r14quartos.conf"));
@@ -301,9 +303,21 @@ TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLib
         env.insert(QStringLiteral("R14_TEST_ROLE_PASSWORD"), QString::fromLatin1(r14::hostdb::kDemoRolePassword));
         if (fromFile)
             env.insert(QStringLiteral("R14_TEST_CONFIG"), config);
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer's allocator is the process's own
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(R14_FREED_CHECK));
+        env.insert(QStringLiteral("R14_TEST_FREED_TEXTS"),
+                   QString::fromLatin1(kUserPassword) + u',' + QString::fromLatin1(r14::hostdb::kDemoRolePassword));
+#endif
         const HostRun host = run(QStringLiteral("passwords-in-memory"), true, env);
         expectNormalEnd(host);
-        EXPECT_FALSE(host.out.contains("r14quartos: ")) << qPrintable(host.out);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_TRUE(host.err.contains("freed holding text 1: 0 bytes 0 utf16\n"))
+            << "the user's password was released, not overwritten: " << qPrintable(host.err);
+        EXPECT_TRUE(host.err.contains(QRegularExpression(QStringLiteral("freed holding text 2: \\d+ bytes 0 utf16\n"))))
+            << "the role's password was released, not overwritten: " << qPrintable(host.err);
+#endif
+        EXPECT_TRUE(host.out.startsWith("r14quartos: ORA-01017: invalid username/password; logon denied\nlogged on"))
+            << "only the wrong password is refused: " << qPrintable(host.out);
         EXPECT_TRUE(host.out.contains(QRegularExpression(
             QStringLiteral("logged on: user password 0 bytes 1 utf16, role password \\d+ bytes 1 utf16\n"))))
             << qPrintable(host.out);

@@ -42,12 +42,20 @@ SqlToken punct(const char* text)
     return {SqlToken::Punct, QString::fromLatin1(text)};
 }
 
-// `text` between `quote`s, each quote inside doubled.
+// `text` between `quote`s, each quote inside doubled. Written into one buffer: the text may be
+// a password, and no intermediate copy of it is left to be freed.
 QString quoted(const QString& text, QChar quote)
 {
-    QString escaped = text;
-    escaped.replace(quote, QString(2, quote));
-    return quote + escaped + quote;
+    QString result;
+    result.reserve(text.size() + text.count(quote) + 2);
+    result += quote;
+    for (const QChar c : text) {
+        result += c;
+        if (c == quote)
+            result += quote;
+    }
+    result += quote;
+    return result;
 }
 
 QString quoteLiteral(const QString& text)

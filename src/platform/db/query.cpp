@@ -277,11 +277,13 @@ QString Query::preparedText(QStringList& bindOrder, bool* distinctLeftOut) const
 {
     QString joined = text();
     SqlTokens source = tokenizeSql(joined);
+    SqlTokens translated;
     SqlTokens tokens = source;
-    // The translation's copies first: they may share the source's texts.
+    // The later copies first: they may share the earlier ones' texts.
     const auto wipeCopies = qScopeGuard([&] {
         if (m_holdsSecret) {
             wipeTexts(tokens);
+            wipeTexts(translated);
             wipeTexts(source);
             r14::text::wipeUnlessShared(joined);
         }
@@ -295,7 +297,8 @@ QString Query::preparedText(QStringList& bindOrder, bool* distinctLeftOut) const
             if (p->value().typeId() == QMetaType::QString && looksLikeSessionDate(p->value().toString()))
                 dateTextParams.insert(p->name().toUpper());
         }
-        tokens = withoutOuterSelectAll(translateOracleToSqlite(source, c.userName(), dateTextParams));
+        translated = translateOracleToSqlite(source, c.userName(), dateTextParams);
+        tokens = withoutOuterSelectAll(translated);
         if (m_distinctByReader && distinctLeftOut) {
             if (std::optional<SqlTokens> plain = withoutDistinct(tokens)) {
                 tokens = std::move(*plain);

@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -482,17 +483,25 @@ void secondDBSyncXE()
     });
 }
 
-// The passwords of a logon (R14_TEST_USER_PASSWORD, R14_TEST_ROLE_PASSWORD) counted in the
-// host's memory once DBSyncXE has logged on and enabled the role, and after LibExit. The role
+// The passwords of a logon counted in the host's memory once DBSyncXE has logged on and enabled
+// the role, and after LibExit: the user's, read from the file R14_TEST_USER_PASSWORD_FILE names
+// onto the stack (which the count leaves out; a sanitizer keeps a copy of the environment in
+// memory it does count), and the role's, R14_TEST_ROLE_PASSWORD. The role
 // password comes from the environment, or from the deployment settings file R14_TEST_CONFIG
 // names. A first DBSyncXE gives a wrong password that begins with the right one (refused), so
 // that its copies count too. The settings texts are built where they are zeroed after the
 // call: the host's own copies.
 void passwordsInMemory()
 {
-    const char* userPassword = std::getenv("R14_TEST_USER_PASSWORD");
+    const char* passwordFile = std::getenv("R14_TEST_USER_PASSWORD_FILE");
     const char* rolePassword = std::getenv("R14_TEST_ROLE_PASSWORD");
-    if (!userPassword || !rolePassword)
+    char userPassword[128] = {};
+    const int fd = passwordFile ? ::open(passwordFile, O_RDONLY) : -1;
+    if (fd < 0 || !rolePassword)
+        return;
+    const ssize_t got = ::read(fd, userPassword, sizeof userPassword - 1);
+    ::close(fd);
+    if (got <= 0)
         return;
     if (const char* config = std::getenv("R14_TEST_CONFIG")) {
         ::setenv("R14_CONFIG", config, 1);

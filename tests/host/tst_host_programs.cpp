@@ -296,10 +296,16 @@ TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLib
         + "   # the demo role\n";
     ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
     ::close(fd);
+    const QString userPasswordFile = dir.file(QStringLiteral("user-password"));
+    {
+        QFile file(userPasswordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUserPassword);
+    }
     for (const bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "role password from the settings file" : "role password from the environment");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("R14_TEST_USER_PASSWORD"), QString::fromLatin1(kUserPassword));
+        env.insert(QStringLiteral("R14_TEST_USER_PASSWORD_FILE"), userPasswordFile);
         env.insert(QStringLiteral("R14_TEST_ROLE_PASSWORD"), QString::fromLatin1(r14::hostdb::kDemoRolePassword));
         if (fromFile)
             env.insert(QStringLiteral("R14_TEST_CONFIG"), config);

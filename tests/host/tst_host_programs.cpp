@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -286,7 +288,8 @@ protected:
 // user's password never reaches SQLite, so none of it may be left as bytes either (the role
 // statement's bytes are SQLite's to free, which it does without overwriting them). No block
 // the process frees may still hold one of our copies either: a look at each block as it goes,
-// which memory reused at once cannot hide.
+// which memory reused at once cannot hide. The settings text is decoded by Qt (UTF-8) or by the
+// system (CP1252, the Windows code page).
 TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLibExit)
 {
     const QString config = dir.file(QStringLiteral("r14quartos.conf"));
@@ -302,9 +305,26 @@ TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLib
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kUserPassword);
     }
-    for (const bool fromFile : {false, true}) {
-        SCOPED_TRACE(fromFile ? "role password from the settings file" : "role password from the environment");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const bool haveCp1252 = r14::test::makeLatin1Locale(dir.path(), QStringLiteral("CP1252"));
+    const struct
+    {
+        const char* why;
+        bool fromFile;
+        const char* codePage; // null: UTF-8
+    } cases[] = {
+        {"role password from the environment", false, nullptr},
+        {"role password from the settings file", true, nullptr},
+        {"settings text in CP1252", false, "CP1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.codePage && !haveCp1252) {
+            std::cout << "not run (no localedef or pt_BR/CP1252 sources): " << c.why << std::endl;
+            continue;
+        }
+        const bool fromFile = c.fromFile;
+        QProcessEnvironment env = c.codePage ? r14::test::latin1Environment(dir.path(), QString::fromLatin1(c.codePage))
+                                             : QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("R14_TEST_USER_PASSWORD_FILE"), userPasswordFile);
         env.insert(QStringLiteral("R14_TEST_ROLE_PASSWORD"), QString::fromLatin1(r14::hostdb::kDemoRolePassword));
         if (fromFile)

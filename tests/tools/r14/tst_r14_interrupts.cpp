@@ -129,6 +129,11 @@ protected:
         process.setChildProcessModifier([] {
             const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
             ::setrlimit(RLIMIT_CORE, &unlimited);
+            // Started as from an interactive shell, whatever started the tests: a background
+            // job's shell leaves SIGINT ignored, and r14 keeps a signal ignored that it was
+            // started with.
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                ::signal(s, SIG_DFL);
         });
         process.start(QStringLiteral(R14_BIN), args);
         EXPECT_TRUE(process.waitForStarted());

@@ -356,14 +356,14 @@ void ReportViewer::endGeneration()
     }
 }
 
-bool ReportViewer::pageOnScreen() const
-{
-    return m_view->pageShown();
-}
-
 int ReportViewer::pageCount() const
 {
     return m_document ? m_document->pageCount() : 0;
+}
+
+bool ReportViewer::pageOnScreen() const
+{
+    return m_view->pageShown();
 }
 
 void ReportViewer::firstPage() { gotoPage(1); }

@@ -202,7 +202,8 @@ TEST_F(InstalledTree, HostBuildsFindTheLibraryThroughCMakeAndPkgConfig)
     const ProgramRun configure =
         run(QStringLiteral(R14_CMAKE_COMMAND),
             {QStringLiteral("-S"), QStringLiteral(R14_HOST_SOURCE_DIR), QStringLiteral("-B"), cmakeBuild,
-             QStringLiteral("-DCMAKE_PREFIX_PATH=") + usr, QStringLiteral("-DCMAKE_CXX_COMPILER=" R14_CXX_COMPILER),
+             QStringLiteral("-G"), QStringLiteral("Ninja"), QStringLiteral("-DCMAKE_PREFIX_PATH=") + usr,
+             QStringLiteral("-DCMAKE_CXX_COMPILER=" R14_CXX_COMPILER),
              QStringLiteral("-DCMAKE_CXX_FLAGS=" R14_HOST_CXX_FLAGS)});
     ASSERT_EQ(configure.exitCode, 0) << qPrintable(configure.out + configure.err);
     const ProgramRun build = run(QStringLiteral(R14_CMAKE_COMMAND), {QStringLiteral("--build"), cmakeBuild});

@@ -4,7 +4,6 @@ if(NOT WIN32)
   r14_add_test(tst_install
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_install.cpp
     DEPS r14_hostdb r14_version)
-  include(GNUInstallDirs)
   # A host linking an instrumented library is instrumented the same way, or the sanitizer's
   # run-time refuses to start.
   if(R14_SANITIZE)

@@ -102,6 +102,22 @@ struct LibraryHandle
     }
 };
 
+// The library r14 was built or installed with. In the build and on Windows it lies beside the
+// program; an installed r14 finds it in the library folder, by the same way from its own
+// folder that the installation took, so an unpacked tree uses its own copy.
+QString defaultLibraryPath()
+{
+    const QString folder = QFile::decodeName(
+        r14::os::folderOf(r14::os::modulePath(reinterpret_cast<const void*>(&defaultLibraryPath))));
+#ifdef R14_INSTALLED_LIBRARY
+    const QString installed = folder + QStringLiteral("/" R14_INSTALLED_LIBRARY);
+    if (QFileInfo(installed).isFile())
+        return installed;
+#endif
+    // Without a suffix QLibrary adds the system's own prefix and suffix to the base name.
+    return folder + QStringLiteral("/r14quartos");
+}
+
 } // namespace
 
 int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& err)
@@ -140,11 +156,9 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         settings = ConnectedLibrary::settingsText(o.database, o.credentials.user, password);
     }
 
-    // Without a suffix QLibrary adds the system's own prefix and suffix to the base name.
     const QString libraryPath = qEnvironmentVariableIsSet("R14_LIBRARY")
         ? qEnvironmentVariable("R14_LIBRARY")
-        : QFile::decodeName(r14::os::folderOf(r14::os::modulePath(reinterpret_cast<const void*>(&runWindowCommand))))
-            + QStringLiteral("/r14quartos");
+        : defaultLibraryPath();
 
     // Declared outside the try: what the library raises lives in the library's code, so the
     // handle may close only after the handler is done with the exception.

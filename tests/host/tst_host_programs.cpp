@@ -6,19 +6,36 @@
 #include "support/latin1_locale.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// The build's host program; on Windows named beside this test, which runs in the same folder.
+QString hostProgram()
+{
+    const QString program = QStringLiteral(R14_HOST_PROGRAM);
+    return QFileInfo(program).isAbsolute() ? program : QCoreApplication::applicationDirPath() + u'/' + program;
+}
 
 struct HostRun
 {
@@ -59,7 +76,7 @@ protected:
         QStringList args{scenario};
         if (embedded || databaseArgument)
             args << database;
-        host.start(QStringLiteral(R14_HOST_PROGRAM), args);
+        host.start(hostProgram(), args);
         EXPECT_TRUE(host.waitForFinished(120000)) << qPrintable(scenario);
         const QByteArray out = host.readAllStandardOutput();
         return {host.exitCode(), host.exitStatus() == QProcess::CrashExit, QString::fromUtf8(out),
@@ -190,6 +207,9 @@ TEST_F(HostPrograms, MessagesReachTheHostCutToAReadableLength)
 // name is not valid UTF-8; the host changes its working folder before it connects.
 TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "links and folder names that are not UTF-8 are POSIX file-system cases";
+#else
     const QByteArray realFolder = QFile::encodeName(dir.path()) + "/real\xe7";
     const QString linkFolder = dir.file(QStringLiteral("link"));
     ASSERT_EQ(::mkdir(realFolder.constData(), 0700), 0);
@@ -235,6 +255,40 @@ TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
         const HostRun host = run(QStringLiteral("load-then-change-folder"), false, env, linkFolder, true);
         expectNormalEnd(host);
         EXPECT_TRUE(host.out.contains("connected\nhost done\n")) << qPrintable(host.out);
+    }
+#endif
+}
+
+// On Windows a failure reaches the host as the library's structured exception, which a host of
+// any language catches, with the message in UTF-16 and in the ANSI code page (Wine's is 1252
+// here, as on a pt-BR Windows); a C++ host that asks for it gets the C++ exception instead.
+// Elsewhere it is always the C++ exception, in the locale's encoding (UTF-8 here).
+TEST_F(HostPrograms, FailuresReachTheHostInTheFormItCatches)
+{
+    const QByteArray reason = "\": the file does not exist";
+    const struct { const char* why; const char* hostErrors; bool structured; QByteArray expected; } cases[] = {
+        {"by default", nullptr, kWindows,
+         kWindows ? "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db" + reason
+                        + "\nstructured exception 0xe0523134, 4 arguments, 8-bit text: "
+                          "Cannot open the database \"/nonexistent/relat\xf3rio.db" + reason + "\n"
+                  : "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db" + reason + "\n"},
+        {"a C++ host asks for C++ exceptions", "c++", false,
+         "r14quartos: Cannot open the database \"/nonexistent/relat" + QByteArray(kWindows ? "\xf3" : "\xc3\xb3")
+             + "rio.db" + reason + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (c.hostErrors)
+            env.insert(QStringLiteral("R14_HOST_ERRORS"), QString::fromLatin1(c.hostErrors));
+        else
+            env.remove(QStringLiteral("R14_HOST_ERRORS"));
+        // The settings text in the host's 8-bit encoding: the ANSI code page, or UTF-8 here.
+        const HostRun host = run(kWindows ? QStringLiteral("latin1-database-name") : QStringLiteral("utf8-database-name"),
+                                 true, env);
+        expectNormalEnd(host);
+        EXPECT_TRUE(host.rawOut.contains(c.expected)) << qPrintable(QString::fromLatin1(host.rawOut));
+        EXPECT_EQ(host.rawOut.contains("structured exception"), c.structured) << qPrintable(QString::fromLatin1(host.rawOut));
     }
 }
 

@@ -13,6 +13,7 @@ set(R14_OS_SOURCES
   module_path.h module_path.cpp
   process_usage.h
   stderr_capture.h stderr_capture.cpp
+  structured_exception.h
   terminal.h
   writer_lock.h
 )
@@ -23,7 +24,7 @@ if(WIN32)
                               file_identity_windows.cpp file_rights_windows.cpp
                               interrupt_cleanup_windows.cpp terminal_windows.cpp
                               writer_lock_windows.cpp module_hooks_windows.cpp
-                              aligned_memory_windows.cpp)
+                              aligned_memory_windows.cpp structured_exception_windows.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
                               module_path_posix.cpp process_usage_posix.cpp
@@ -31,6 +32,6 @@ else()
                               file_identity_posix.cpp file_rights_posix.cpp
                               interrupt_cleanup_posix.cpp terminal_posix.cpp
                               writer_lock_posix.cpp module_hooks_posix.cpp
-                              aligned_memory_posix.cpp)
+                              aligned_memory_posix.cpp structured_exception_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

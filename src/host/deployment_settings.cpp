@@ -9,8 +9,6 @@
 
 #include <optional>
 
-#include <sys/stat.h>
-
 using r14::session::LibraryError;
 
 namespace r14::host {
@@ -32,7 +30,9 @@ QString driverIdFor(const QString& name, const QString& where)
 constexpr qint64 kMaxConfigBytes = 64 * 1024;
 
 // Refuses anything but a regular file of the user the library runs as, which only that user
-// may read or write. `rights` are the file's, by name before opening and again of the opened
+// may read or write. On Windows, which has no mode bits, "only that user" means that the
+// file's access list grants reading or writing to no one but its owner, Local System and the
+// Administrators group (os/file_rights_windows.cpp says exactly what is counted). `rights` are the file's, by name before opening and again of the opened
 // file (the name may have been replaced in between).
 void checkConfigFile(const QString& path, const os::FileRights& rights)
 {
@@ -194,8 +194,8 @@ DeploymentSettings DeploymentSettings::load()
     } else {
         const QByteArray beside = defaultConfigPath();
         const QString shown = r14::session::fromLocaleEncoding(beside);
-        struct stat st{};
-        if (!beside.isEmpty() && ::stat(beside.constData(), &st) == 0) {
+        int error = 0;
+        if (!beside.isEmpty() && os::rightsOf(beside, error)) {
             readFile(beside, settings);
             settings.source = QStringLiteral("read %1").arg(shown);
         } else {

@@ -5,7 +5,10 @@
 #include "report_command.h"
 #include "window_command.h"
 
+#include "platform/os/font_folder.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,10 @@ std::optional<int> runGuiCommand(int& argc, char** argv)
     if (const std::optional<ReportFormat> format = reportFormatNamed(command)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform on Windows finds no font of the system's by itself.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+            if (const QString fonts = r14::os::systemFontFolder(); !fonts.isEmpty())
+                qputenv("QT_QPA_FONTDIR", QFile::encodeName(fonts));
         // No Qt translations here: the batch commands show no standard dialog, and the system's
         // reasons they quote stay in the language of their own messages.
         QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "platform/db/sqlite_glue.h"
 #include "platform/files/file_error.h"
 #include "platform/os/core_dumps.h"
+#include "platform/os/file_size_limit.h"
 #include "platform/os/interrupt_cleanup.h"
 #include "platform/os/stderr_capture.h"
 #include "r14/version.h"
@@ -17,7 +18,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -86,8 +86,8 @@ int runCommand(int argc, char** argv)
 int main(int argc, char** argv)
 {
     // Past a file-size limit (ulimit -f) the kernel would kill the program without a word;
-    // ignored, the write fails with "File too large" and the output file is left as it was.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // instead the write fails with "File too large" and the output file is left as it was.
+    r14::os::failWritesPastFileSizeLimit();
     // This process is ours: SQLite may be set up for the reports' two sessions.
     r14::db::prepareSqliteLibrary();
     // An interrupted command removes the output it began and gives the terminal its mode back.

@@ -13,6 +13,7 @@
 #include "platform/files/descriptor_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "platform/os/descriptor_io.h"
 #include "platform/os/file_identity.h"
 #include "platform/os/terminal.h"
 #include "platform/report/decimal_sum.h"
@@ -36,8 +37,6 @@
 #include <map>
 #include <new>
 #include <optional>
-
-#include <unistd.h>
 
 namespace r14::tool {
 
@@ -125,7 +124,8 @@ void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, cons
                     std::ostream& out)
 {
     if (output.isEmpty()) {
-        r14::files::DescriptorWriter standardOutput(STDOUT_FILENO, QStringLiteral("standard output"));
+        r14::files::DescriptorWriter standardOutput(r14::os::standardOutputForBytes(),
+                                                     QStringLiteral("standard output"));
         writeCsv(rows, standardOutput, profile);
         standardOutput.finish();
         return;

@@ -8,7 +8,7 @@
 // writes what is buffered and throws the failure, if any. The descriptor stays open: it
 // belongs to whoever passed it in.
 //
-//     DescriptorWriter out(STDOUT_FILENO, QStringLiteral("standard output"));
+//     DescriptorWriter out(r14::os::standardOutputForBytes(), QStringLiteral("standard output"));
 //     out.write(bytes);      // or writeAll(bytes), which throws at once
 //     out.finish();          // throws FileError("cannot write standard output: ...")
 

@@ -10,4 +10,8 @@ namespace r14::os {
 // or -1 with errno saying why.
 qint64 writeToDescriptor(int fd, const char* data, qint64 size);
 
+// The descriptor of standard output, set to pass bytes through as written (the C runtime on
+// Windows would otherwise turn every LF into CR LF).
+int standardOutputForBytes();
+
 } // namespace r14::os

@@ -9,4 +9,9 @@ qint64 writeToDescriptor(int fd, const char* data, qint64 size)
     return qint64(::write(fd, data, size_t(size)));
 }
 
+int standardOutputForBytes()
+{
+    return STDOUT_FILENO;
+}
+
 } // namespace r14::os

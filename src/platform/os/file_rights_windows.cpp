@@ -1,5 +1,7 @@
 #include "platform/os/file_rights.h"
 
+#include "platform/os/windows_support.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,45 +21,25 @@ namespace r14::os {
 
 namespace {
 
+using windows::errnoOf;
+
 std::wstring wideName(const QByteArray& name)
 {
-    return QDir::toNativeSeparators(QFile::decodeName(name)).toStdWString();
+    return windows::widePath(name);
 }
 
-int errnoOf(DWORD error)
+// The allowing kinds of access entry besides the plain one.
+bool grantsAccess(BYTE aceType)
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return ELOOP;
+    switch (aceType) {
+    case ACCESS_ALLOWED_COMPOUND_ACE_TYPE:
+    case ACCESS_ALLOWED_OBJECT_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+    case ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE:
+        return true;
     default:
-        return EIO;
+        return false;
     }
-}
-
-// The SID of the user the process runs as.
-std::vector<unsigned char> processUser()
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    const bool ok = size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    if (!ok)
-        return {};
-    const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    std::vector<unsigned char> copy(GetLengthSid(sid));
-    CopySid(DWORD(copy.size()), copy.data(), sid);
-    return copy;
 }
 
 bool isSystemSid(PSID sid)
@@ -65,8 +47,18 @@ bool isSystemSid(PSID sid)
     return IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid);
 }
 
-// Windows has no mode bits: who else may read or write is what the file's access list grants
-// to anyone but its owner, the system and the administrators.
+// Windows has no mode bits: who else may read or write is what the file's access list (DACL)
+// grants to anyone but the file's owner (its owner SID, and OWNER RIGHTS, which stands for it),
+// Local System and the Administrators group (who may take any file anyway). What is counted:
+// - no DACL at all: everyone may do everything;
+// - every allowing entry that applies to the file itself (inherit-only ones only pass on to
+//   new children) for any other SID: reading the data (FILE_READ_DATA, GENERIC_READ,
+//   GENERIC_ALL) makes othersMayRead; writing or appending the data, changing the list or the
+//   owner, or deleting (FILE_WRITE_DATA, FILE_APPEND_DATA, GENERIC_WRITE, GENERIC_ALL,
+//   WRITE_DAC, WRITE_OWNER, DELETE) makes othersMayWrite;
+// - an allowing entry of a kind not read here (object or callback entries) counts as both;
+// - denying entries are not subtracted: a grant that a denial cancels is still refused, which
+//   errs on the safe side and is what an installer setting "owner only" never writes.
 std::optional<FileRights> rightsOfHandle(HANDLE handle, int& error)
 {
     FileRights r;
@@ -85,7 +77,7 @@ std::optional<FileRights> rightsOfHandle(HANDLE handle, int& error)
         error = errnoOf(status);
         return std::nullopt;
     }
-    std::vector<unsigned char> user = processUser();
+    std::vector<unsigned char> user = windows::processUserSid();
     r.ownedByUser = owner && !user.empty() && EqualSid(owner, user.data());
     r.ownedBySystem = owner && isSystemSid(owner);
     if (!dacl) {
@@ -99,11 +91,17 @@ std::optional<FileRights> rightsOfHandle(HANDLE handle, int& error)
             if (!GetAce(dacl, i, &ace))
                 continue;
             const auto* header = static_cast<ACE_HEADER*>(ace);
-            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+            if (header->AceFlags & INHERIT_ONLY_ACE)
                 continue;
+            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+                if (grantsAccess(header->AceType))
+                    r.othersMayRead = r.othersMayWrite = true;
+                continue;
+            }
             const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
             const PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-            if ((owner && EqualSid(sid, owner)) || isSystemSid(sid))
+            if ((owner && EqualSid(sid, owner)) || IsWellKnownSid(sid, WinCreatorOwnerRightsSid)
+                || isSystemSid(sid))
                 continue;
             r.othersMayRead = r.othersMayRead || (allowed->Mask & kRead);
             r.othersMayWrite = r.othersMayWrite || (allowed->Mask & kWrite);

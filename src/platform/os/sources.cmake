@@ -7,7 +7,10 @@ set(R14_OS_SOURCES
   descriptor_io.h
   error_text.h
   file_identity.h
+  file_replacement.h
   file_rights.h
+  file_size_limit.h
+  font_folder.h
   interrupt_cleanup.h
   module_hooks.h
   module_path.h module_path.cpp
@@ -24,7 +27,10 @@ if(WIN32)
                               file_identity_windows.cpp file_rights_windows.cpp
                               interrupt_cleanup_windows.cpp terminal_windows.cpp
                               writer_lock_windows.cpp module_hooks_windows.cpp
-                              aligned_memory_windows.cpp structured_exception_windows.cpp)
+                              aligned_memory_windows.cpp file_replacement_windows.cpp
+                              file_size_limit_windows.cpp font_folder_windows.cpp
+                              structured_exception_windows.cpp
+                              windows_support.h windows_support.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
                               module_path_posix.cpp process_usage_posix.cpp
@@ -32,6 +38,8 @@ else()
                               file_identity_posix.cpp file_rights_posix.cpp
                               interrupt_cleanup_posix.cpp terminal_posix.cpp
                               writer_lock_posix.cpp module_hooks_posix.cpp
-                              aligned_memory_posix.cpp structured_exception_posix.cpp)
+                              aligned_memory_posix.cpp file_replacement_posix.cpp
+                              file_size_limit_posix.cpp font_folder_posix.cpp
+                              structured_exception_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

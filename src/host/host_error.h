@@ -32,10 +32,11 @@ public:
     {
     }
 
+    // A message already cut and in the locale's encoding.
+    static HostError fromHostBytes(const char* bytes) { return HostError(bytes, 0); }
+
 private:
-    friend void raiseKeptFailure();
-    struct Encoded {};
-    HostError(Encoded, const char* bytes)
+    HostError(const char* bytes, int)
         : std::runtime_error(bytes)
     {
     }

@@ -10,6 +10,7 @@
 #include "session/global_library.h"
 #include "session/library_error.h"
 #include "platform/db/db_error.h"
+#include "platform/os/module_path.h"
 
 #include <QApplication>
 #include <QThread>
@@ -56,6 +57,15 @@ int g_argc = 1;
 char g_arg0[] = "r14quartos";
 char* g_argv[] = {g_arg0, nullptr};
 
+// What LibExit frees: the session module, then the lookup dialogs bound to its connection.
+void createSession()
+{
+    Global_Library = new TGlobal_Library(QCoreApplication::instance());
+    F_PesquisaGlobal7 = createPesquisaGlobal7(Library::mainWindow());
+    F_PesquisaGlobal7Report = createPesquisaGlobal7Report(Library::mainWindow());
+    installQtTranslations();
+}
+
 void freeWindowsAndSession()
 {
     Library::LibExit();
@@ -100,16 +110,13 @@ void Library::load()
     s.settingsGiven = false;
 
     try {
-        Global_Library = new TGlobal_Library(QCoreApplication::instance());
-        F_PesquisaGlobal7 = createPesquisaGlobal7(mainWindow());
-        F_PesquisaGlobal7Report = createPesquisaGlobal7Report(mainWindow());
+        createSession();
     } catch (...) {
         // Nothing half-built stays behind a failed start-up.
         unload();
         throw;
     }
     r14::session::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    installQtTranslations();
 }
 
 void Library::unload()
@@ -197,6 +204,11 @@ void requireSettings()
 
 void Library::DBSyncXE(const char* settings)
 {
+    // Where unloading leaves the library in the process (Windows), a host that loads it again
+    // after LibExit gets the same copy: its first DBSyncXE starts the session afresh, as a
+    // new copy would.
+    if (!Global_Library && state().loaded && !r14::os::releasesAtUnload())
+        createSession();
     TGlobal_Library& session = r14::session::globalLibrary();
     mainWindow();
 

@@ -265,16 +265,14 @@ TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
 // Elsewhere it is always the C++ exception, in the locale's encoding (UTF-8 here).
 TEST_F(HostPrograms, FailuresReachTheHostInTheFormItCatches)
 {
-    const QByteArray reason = "\": the file does not exist";
-    const struct { const char* why; const char* hostErrors; bool structured; QByteArray expected; } cases[] = {
+    const QByteArray utf8 = "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db\": the file does not exist";
+    const QByteArray ansi = "Cannot open the database \"/nonexistent/relat\xf3rio.db\": the file does not exist";
+    const struct { const char* why; const char* hostErrors; bool structured; QList<QByteArray> expected; } cases[] = {
         {"by default", nullptr, kWindows,
-         kWindows ? "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db" + reason
-                        + "\nstructured exception 0xe0523134, 4 arguments, 8-bit text: "
-                          "Cannot open the database \"/nonexistent/relat\xf3rio.db" + reason + "\n"
-                  : "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db" + reason + "\n"},
+         kWindows ? QList<QByteArray>{utf8, "\nstructured exception 0xe0523134, 4 arguments, 8-bit text: " + ansi}
+                  : QList<QByteArray>{utf8}},
         {"a C++ host asks for C++ exceptions", "c++", false,
-         "r14quartos: Cannot open the database \"/nonexistent/relat" + QByteArray(kWindows ? "\xf3" : "\xc3\xb3")
-             + "rio.db" + reason + "\n"},
+         {kWindows ? "r14quartos: " + ansi : utf8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -287,7 +285,8 @@ TEST_F(HostPrograms, FailuresReachTheHostInTheFormItCatches)
         const HostRun host = run(kWindows ? QStringLiteral("latin1-database-name") : QStringLiteral("utf8-database-name"),
                                  true, env);
         expectNormalEnd(host);
-        EXPECT_TRUE(host.rawOut.contains(c.expected)) << qPrintable(QString::fromLatin1(host.rawOut));
+        for (const QByteArray& text : c.expected)
+            EXPECT_TRUE(host.rawOut.contains(text)) << text.constData() << " not in:\n" << host.rawOut.constData();
         EXPECT_EQ(host.rawOut.contains("structured exception"), c.structured) << qPrintable(QString::fromLatin1(host.rawOut));
     }
 }

@@ -46,17 +46,40 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/deployment/qt.conf CONTENT
   "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
 install(FILES ${CMAKE_BINARY_DIR}/deployment/qt.conf DESTINATION .)
 
-# The imported DLLs, read from the files' import tables with the cross objdump. What none of
-# the folders holds is the system's own (KERNEL32.dll, ODBC32.dll, ...) and stays out.
+# The imported DLLs, read from the files' import tables with the cross objdump. CMake gives
+# Windows names in lower case, which this file system does not match to Qt6Core.dll, so what
+# it leaves unresolved is looked for again by name in any case; what none of the folders
+# holds is the system's own (KERNEL32.dll, ODBC32.dll, ...) and stays out.
 install(CODE "
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-  file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES \"$<TARGET_FILE:r14>\"
-    LIBRARIES \"$<TARGET_FILE:r14quartos>\" ${plugin_files}
-    DIRECTORIES ${R14_DEPENDENCY_DIRS}
-    RESOLVED_DEPENDENCIES_VAR r14_resolved
-    UNRESOLVED_DEPENDENCIES_VAR r14_system)
-  file(INSTALL \${r14_resolved} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" FOLLOW_SYMLINK_CHAIN)
+  set(r14_files \"$<TARGET_FILE:r14quartos>\" ${plugin_files})
+  set(r14_found)
+  while(r14_files)
+    file(GET_RUNTIME_DEPENDENCIES
+      EXECUTABLES \"$<TARGET_FILE:r14>\"
+      LIBRARIES \${r14_files}
+      DIRECTORIES ${R14_DEPENDENCY_DIRS}
+      RESOLVED_DEPENDENCIES_VAR r14_resolved
+      UNRESOLVED_DEPENDENCIES_VAR r14_unresolved)
+    set(r14_files)
+    foreach(name \${r14_unresolved})
+      foreach(dir ${R14_DEPENDENCY_DIRS})
+        file(GLOB r14_candidates \"\${dir}/*.dll\")
+        foreach(candidate \${r14_candidates})
+          get_filename_component(candidate_name \${candidate} NAME)
+          string(TOLOWER \${candidate_name} candidate_name)
+          list(FIND r14_found \${candidate} known)
+          if(candidate_name STREQUAL name AND known EQUAL -1)
+            list(APPEND r14_found \${candidate})
+            list(APPEND r14_files \${candidate}) # its own imports are read in the next round
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+    list(APPEND r14_found \${r14_resolved})
+  endwhile()
+  list(REMOVE_DUPLICATES r14_found)
+  file(INSTALL \${r14_found} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" FOLLOW_SYMLINK_CHAIN)
 ")

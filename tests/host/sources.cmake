@@ -46,3 +46,16 @@ r14_add_test(tst_host_programs
 target_compile_definitions(tst_host_programs PRIVATE R14_HOST_PROGRAM="${r14_host_program_path}"
                                                      R14_SO_PATH="$<TARGET_FILE:r14quartos>")
 add_dependencies(tst_host_programs r14_host_program)
+
+if(WIN32)
+  # The deployment folder a Windows host gets (cmake/windows_deployment.cmake), with the host
+  # program beside the library, for the test that runs it from there alone.
+  set(r14_deployed_host ${CMAKE_BINARY_DIR}/deployed-host)
+  add_custom_target(r14_deployed_host ALL
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${r14_deployed_host}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:r14_host_program> ${r14_deployed_host}
+    COMMENT "Deployment folder for the host program test"
+    VERBATIM)
+  add_dependencies(r14_deployed_host r14quartos r14 r14_host_program)
+  add_dependencies(tst_host_programs r14_deployed_host)
+endif()

@@ -15,6 +15,7 @@ set(R14_OS_SOURCES
   module_hooks.h
   module_path.h module_path.cpp
   process_usage.h
+  regex_jit.h
   stderr_capture.h stderr_capture.cpp
   terminal.h
   writer_lock.h
@@ -28,6 +29,7 @@ if(WIN32)
                               writer_lock_windows.cpp module_hooks_windows.cpp
                               aligned_memory_windows.cpp file_replacement_windows.cpp
                               file_size_limit_windows.cpp font_folder_windows.cpp
+                              regex_jit_windows.cpp
                               windows_support.h windows_support.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
@@ -37,6 +39,7 @@ else()
                               interrupt_cleanup_posix.cpp terminal_posix.cpp
                               writer_lock_posix.cpp module_hooks_posix.cpp
                               aligned_memory_posix.cpp file_replacement_posix.cpp
-                              file_size_limit_posix.cpp font_folder_posix.cpp)
+                              file_size_limit_posix.cpp font_folder_posix.cpp
+                              regex_jit_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -28,14 +28,17 @@ struct Slot
 };
 
 constexpr int kSlots = 64;
+constexpr UINT kInterruptedStatus = 0xC000013A; // STATUS_CONTROL_C_EXIT
 Slot g_slots[kSlots];
 std::atomic<InterruptAction> g_action{nullptr};
 
 // Ctrl-C, Ctrl-Break, the console window closed, the user logging off or the system shutting
 // down: the console's counterparts of SIGINT, SIGTERM and SIGHUP. The handler runs on a thread
-// of its own while the program goes on; returning FALSE hands the event on to the system's
-// handler, which ends the process as it would have without this one (0xC000013A for Ctrl-C).
-// A process started with Ctrl-C ignored never receives it here, so it stays ignored.
+// of its own while the program goes on. It then ends the process at once, as a signal does on
+// POSIX, with the status an interrupted console program ends with (STATUS_CONTROL_C_EXIT,
+// 0xC000013A), rather than hand the event on: the system's own handler may report 0, which a
+// script would take for success. A process started with Ctrl-C ignored never receives it here,
+// so it stays ignored.
 BOOL WINAPI onInterrupt(DWORD)
 {
     // A file still open is removed when its last handle closes, which ending the process does.
@@ -44,7 +47,8 @@ BOOL WINAPI onInterrupt(DWORD)
             DeleteFileW(slot.path);
     if (const InterruptAction action = g_action.load(std::memory_order_acquire))
         action();
-    return FALSE;
+    TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+    return TRUE;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <string>
-#include <vector>
 
 namespace r14::os {
 
@@ -59,12 +58,10 @@ PSECURITY_DESCRIPTOR descriptorFor(const QString& replaced)
         LocalFree(descriptor);
     descriptor = nullptr;
     // The user's own SID rather than OWNER RIGHTS: every implementation maps it to the owner.
-    std::vector<unsigned char> user = windows::processUserSid();
-    LPWSTR userText = nullptr;
-    if (user.empty() || !ConvertSidToStringSidW(user.data(), &userText))
+    const std::wstring user = windows::processUserSidText();
+    if (user.empty())
         return nullptr;
-    const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(userText) + L")";
-    LocalFree(userText);
+    const std::wstring sddl = L"D:P(A;;FA;;;" + user + L")";
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr))
         return nullptr;

@@ -11,7 +11,7 @@ set(R14_OS_SOURCES
   file_rights.h
   file_size_limit.h
   font_folder.h
-  interrupt_cleanup.h
+  interrupt_cleanup.h interrupt_registry.h
   module_hooks.h
   module_path.h module_path.cpp
   process_usage.h

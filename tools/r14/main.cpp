@@ -10,6 +10,7 @@
 #include "platform/os/core_dumps.h"
 #include "platform/os/file_size_limit.h"
 #include "platform/os/interrupt_cleanup.h"
+#include "platform/os/regex_jit.h"
 #include "platform/os/stderr_capture.h"
 #include "r14/version.h"
 
@@ -85,6 +86,8 @@ int runCommand(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before any regular expression: where the JIT's thread clean-up is unsafe, it stays off.
+    r14::os::disableUnsafeRegexJit();
     // Past a file-size limit (ulimit -f) the kernel would kill the program without a word;
     // instead the write fails with "File too large" and the output file is left as it was.
     r14::os::failWritesPastFileSizeLimit();

@@ -23,13 +23,11 @@ LONG WINAPI endWithoutReport(EXCEPTION_POINTERS* exception)
 // own handle to itself keeps every right.
 bool closeMemoryToOtherProcesses()
 {
-    std::vector<unsigned char> user = windows::processUserSid();
-    LPWSTR userText = nullptr;
-    if (user.empty() || !ConvertSidToStringSidW(user.data(), &userText))
+    const std::wstring user = windows::processUserSidText();
+    if (user.empty())
         return false;
     // SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE
-    const std::wstring sddl = L"D:P(A;;0x101001;;;" + std::wstring(userText) + L")(A;;GA;;;SY)";
-    LocalFree(userText);
+    const std::wstring sddl = L"D:P(A;;0x101001;;;" + user + L")(A;;GA;;;SY)";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr))

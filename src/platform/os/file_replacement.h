@@ -20,10 +20,10 @@ enum class FileKind
 FileKind fileKindOf(const QString& path);
 
 // Creates the file `path`, which must not exist yet (else EEXIST), for writing. With a
-// `replaced` file, the new one is readable and writable by its owner only until it has the
-// rights of `replaced` (at the latest once replaceFile() put it there), so that no one whom
-// the old file kept out can open the new one in between; without, it gets the rights a new
-// file gets in its folder. -1 on a failure.
+// `replaced` file, the new one gets the rights of `replaced`; until it has them (POSIX sets
+// them right after creating it, Windows creates it with them) it is readable and writable by
+// its owner only, so that no one whom the old file kept out can open the new one in between.
+// Without, it gets the rights a new file gets in its folder. -1 on a failure.
 int createNewFile(const QString& path, const QString& replaced, int& error);
 
 // Puts what was written to `fd` on the disk.

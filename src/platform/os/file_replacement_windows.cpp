@@ -2,11 +2,13 @@
 
 #include "platform/os/windows_support.h"
 
+#include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sddl.h>
 
 #include <cerrno>
+#include <string>
 
 namespace r14::os {
 
@@ -35,17 +37,42 @@ FileKind fileKindOf(const QString& path)
     return regular ? FileKind::Regular : FileKind::Other;
 }
 
+namespace {
+
+// The security descriptor a file that replaces `replaced` is created with: the replaced file's
+// access list, as a new version of the same file keeps it (as ReplaceFileW would carry it
+// over, which not every implementation does), else one that grants the process's user alone.
+// Null when a new file is to inherit its folder's.
+PSECURITY_DESCRIPTOR descriptorFor(const QString& replaced)
+{
+    if (replaced.isEmpty() || fileKindOf(replaced) != FileKind::Regular)
+        return nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL dacl = nullptr;
+    if (GetNamedSecurityInfoW(widePath(replaced).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, &dacl, nullptr, &descriptor)
+            == ERROR_SUCCESS
+        && dacl)
+        return descriptor;
+    if (descriptor)
+        LocalFree(descriptor);
+    descriptor = nullptr;
+    // The user's own SID rather than OWNER RIGHTS: every implementation maps it to the owner.
+    const std::wstring user = windows::processUserSidText();
+    if (user.empty())
+        return nullptr;
+    const std::wstring sddl = L"D:P(A;;FA;;;" + user + L")";
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                              &descriptor, nullptr))
+        return nullptr;
+    return descriptor;
+}
+
+} // namespace
+
 int createNewFile(const QString& path, const QString& replaced, int& error)
 {
-    // Owner only while it replaces a file: ReplaceFileW gives it the replaced file's access
-    // list. A new file inherits its folder's, as any file made there does.
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!replaced.isEmpty() && fileKindOf(replaced) == FileKind::Regular
-        && !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1,
-                                                                 &descriptor, nullptr)) {
-        error = errnoOf(GetLastError());
-        return -1;
-    }
+    PSECURITY_DESCRIPTOR descriptor = descriptorFor(replaced);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     // Shared for writing and deleting: writers that open the file by its name (SQLite, the
     // spreadsheet library) write into it, and the interrupt clean-up may remove it while open.

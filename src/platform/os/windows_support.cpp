@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <aclapi.h>
+#include <sddl.h>
 
 #include <cerrno>
 
@@ -34,6 +35,17 @@ std::vector<unsigned char> processUserSid()
     const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
     std::vector<unsigned char> copy(GetLengthSid(sid));
     CopySid(DWORD(copy.size()), copy.data(), sid);
+    return copy;
+}
+
+std::wstring processUserSidText()
+{
+    std::vector<unsigned char> user = processUserSid();
+    LPWSTR text = nullptr;
+    if (user.empty() || !ConvertSidToStringSidW(user.data(), &text))
+        return {};
+    std::wstring copy(text);
+    LocalFree(text);
     return copy;
 }
 

@@ -20,6 +20,10 @@ std::wstring widePath(const QByteArray& name);
 // The SID of the user the process runs as; empty when the token cannot be read.
 std::vector<unsigned char> processUserSid();
 
+// The same as text ("S-1-5-21-..."), for a security descriptor written in SDDL; empty when
+// the token cannot be read.
+std::wstring processUserSidText();
+
 // True when the open file or folder `handle` is owned by the user the process runs as.
 bool ownedByProcessUser(HANDLE handle);
 

@@ -108,6 +108,7 @@ using Work = void (*)(const void* argument);
 [[gnu::noinline]] bool runHostCall(const char* function, Work work, const void* argument)
 {
     try {
+        r14::host::Library::checkThread(function);
         r14::os::ensureModuleStarted();
         requireLoaded();
         r14::host::Library::checkCaller(function);

@@ -154,18 +154,24 @@ QWidget* Library::mainWindow()
     return s.mainWindow;
 }
 
+void Library::checkThread(const char* function)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    // Qt's widgets and the session's connections belong to the GUI thread; a call from
+    // another one would break them for the GUI thread's later calls.
+    if (app && QThread::currentThread() != app->thread())
+        throw LibraryError(QStringLiteral("%1 was called on a thread that is not the GUI thread: "
+                                          "call the library's functions on the host's GUI thread "
+                                          "(nothing was done)")
+                               .arg(QLatin1StringView(function)));
+}
+
 void Library::checkCaller(const char* function)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return; // the host's application object is gone: only the release is left to do
-    // Qt's widgets and the session's connections belong to the GUI thread; a call from
-    // another one would break them for the GUI thread's later calls.
-    if (QThread::currentThread() != app->thread())
-        throw LibraryError(QStringLiteral("%1 was called on a thread that is not the GUI thread: "
-                                          "call the library's functions on the host's GUI thread "
-                                          "(nothing was done)")
-                               .arg(QLatin1StringView(function)));
+    checkThread(function);
     if (app != state().application)
         throw LibraryError(QStringLiteral("%1: the host created its QApplication after loading the "
                                           "library, which had to make one of its own; create the "

@@ -30,6 +30,11 @@ struct StructuredFailure
 // on. Never true where the system has no structured exceptions.
 bool callCatchingStructured(void (*call)(void*), void* context, StructuredFailure& failure);
 
+// What the process sets before it makes its application object. On Windows: Qt's
+// regular-expression JIT off, whose per-thread stack clean-up crashes the process when a
+// thread that is not a QThread ends (the library's workers are std::threads).
+void prepareProcess();
+
 long residentKilobytes();
 bool changeToRootFolder();
 

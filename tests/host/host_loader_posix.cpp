@@ -44,6 +44,8 @@ bool callCatchingStructured(void (*call)(void*), void* context, StructuredFailur
     return false;
 }
 
+void prepareProcess() {}
+
 long residentKilobytes()
 {
     std::ifstream status("/proc/self/status");

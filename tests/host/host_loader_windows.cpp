@@ -6,6 +6,8 @@
 #include <excpt.h>
 #include <psapi.h>
 
+#include <cstdlib>
+
 
 namespace host_program {
 
@@ -38,10 +40,11 @@ std::string systemError()
     return reason;
 }
 
-// What the filter saw; read after the handler unwound the library's frames, as a host of
-// another language reads the exception object in its handler.
-volatile bool g_caught = false;
-EXCEPTION_RECORD g_record;
+// What the filter saw on this thread (a guarded call may run inside another thread's);
+// read after the handler unwound the library's frames, as a host of another language reads
+// the exception object in its handler.
+thread_local volatile bool g_caught = false;
+thread_local EXCEPTION_RECORD g_record;
 
 } // namespace
 
@@ -119,6 +122,12 @@ bool callCatchingStructured(void (*call)(void*), void* context, StructuredFailur
                                 std::size_t(record.ExceptionInformation[3]));
     }
     return true;
+}
+
+void prepareProcess()
+{
+    // Qt reads it once, at the first expression matched in the process.
+    _putenv("QT_ENABLE_REGEXP_JIT=0");
 }
 
 long residentKilobytes()

@@ -548,6 +548,10 @@ int main(int argc, char** argv)
     }
     if (argc > 2)
         g_database = argv[2];
+    host_program::prepareProcess();
+    // Qt's own file and print dialogs, which the modal closer can answer; Windows' native ones
+    // are not widgets of the process.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     scenario->second();
     std::cout << "host done" << std::endl;
     return 0;

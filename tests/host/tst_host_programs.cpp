@@ -140,15 +140,11 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
          {"open: r14::lookup::TF_PesquisaGlobal7\nlookup returned\nclick B_Visualiza\nmessage: not connected"}},
         {"libexit-during-multiple-lookup", true,
          {"open: r14::lookup::TF_PesquisaGlobal7Report\nlookup returned\nclick B_Visualiza\nmessage: not connected"}},
-#ifndef _WIN32
-        // Under Wine the worker thread that made the refused calls crashes inside Qt Core as it
-        // ends (a thread-local clean-up of Qt's), with either form of failure.
         {"worker-thread", true,
          {"r14quartos: DBSyncXE was called on a thread that is not the GUI thread",
           "r14quartos: SetEmpresa was called on a thread that is not the GUI thread",
           "r14quartos: Ex_F_RMapeamentoExpedicaoQuatosV6 was called on a thread that is not the GUI thread",
-          "r14quartos: LibExit was called on a thread that is not the GUI thread", "connected on the GUI thread"}},
-#endif
+          "r14quartos: LibExit was called on a thread that is not the GUI thread", "connected on the GUI thread\nhost done"}},
         // Other settings take effect in the call: a wrong password fails there, not later.
         {"second-dbsyncxe", true,
          {"same settings kept the session\nr14quartos: ORA-01017: invalid username/password; logon denied\n",
@@ -179,7 +175,8 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
 TEST_F(HostPrograms, LibExitUnderAnOpenPreviewLeavesItsCommandsHarmless)
 {
     if (kWindows)
-        GTEST_SKIP() << "under Wine the host program crashes inside Qt Core as a thread of the report ends";
+        GTEST_SKIP() << "under Wine the preview's export (B_Exporta) does not return: its save dialog "
+                        "never reaches the host program's closer";
     database = dir.file(QStringLiteral("demo.db"));
     r14::hostdb::DemoOptions options;
     options.quarters = 20;

@@ -146,6 +146,10 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         : QFile::decodeName(r14::os::folderOf(r14::os::modulePath(reinterpret_cast<const void*>(&runWindowCommand))))
             + QStringLiteral("/r14quartos");
 
+    // Built with the library's own compiler and runtime, this host catches its C++ exceptions;
+    // on Windows it asks for them in place of the structured exception other hosts catch.
+    qputenv("R14_HOST_ERRORS", "c++");
+
     // Declared outside the try: what the library raises lives in the library's code, so the
     // handle may close only after the handler is done with the exception.
     LibraryHandle library;

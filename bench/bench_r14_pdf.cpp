@@ -13,7 +13,7 @@
 //
 // usage: bench_r14_pdf [quarters...]   (default: 10000 20000 100000 300000)
 
-#include "embedded_session.h"
+#include "connected_library.h"
 
 #include "hostdb/demo_database.h"
 #include "platform/report/report.h"
@@ -119,7 +119,8 @@ Phases measurePhases(const QString& database, const QString& output)
 {
     using namespace r14::shipping;
     Phases phases;
-    const r14::tool::EmbeddedSession session(database, QStringLiteral("DEMO"), QStringLiteral("demo"), {});
+    const r14::tool::ConnectedLibrary session(database, QStringLiteral("DEMO"),
+                                              QStringLiteral("demo"), {});
     ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
     run.open();
     ShippingQuartersFilter filter;

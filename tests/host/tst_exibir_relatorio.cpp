@@ -1,4 +1,4 @@
-#include "session/embedded_session.h"
+#include "session/demo_session_module.h"
 
 #include "host/exibir_relatorio.h"
 #include "platform/db/connection.h"
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using r14::host::ExibirRelatorio;
-using r14::test::EmbeddedSession;
+using r14::test::DemoSessionModule;
 
 namespace {
 
@@ -42,7 +42,7 @@ void watchModal(Seen& seen, QWidget* form)
 
 TEST(ExibirRelatorio, ModalShowsTheFormOnlyWithinThreeHoursOfTheServerBoundsIncluded)
 {
-    EmbeddedSession session;
+    DemoSessionModule session;
     session.connect("1");
     const QDateTime server(QDate(2026, 12, 13), QTime(22, 30, 0));
     session.setServerClock(server);
@@ -70,7 +70,7 @@ TEST(ExibirRelatorio, ModalShowsTheFormOnlyWithinThreeHoursOfTheServerBoundsIncl
 
 TEST(ExibirRelatorio, ModalWorksOnAPlainWidgetForm)
 {
-    EmbeddedSession session;
+    DemoSessionModule session;
     session.connect("1");
     QPointer<QWidget> form = new QWidget(nullptr, Qt::Window);
     Seen seen;
@@ -82,7 +82,7 @@ TEST(ExibirRelatorio, ModalWorksOnAPlainWidgetForm)
 
 TEST(ExibirRelatorio, ModelessShowsAtOnceWhateverTheDifference)
 {
-    EmbeddedSession session;
+    DemoSessionModule session;
     session.connect("1");
     session.setServerClock(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
     auto form = std::make_unique<QWidget>(nullptr, Qt::Window);
@@ -92,7 +92,7 @@ TEST(ExibirRelatorio, ModelessShowsAtOnceWhateverTheDifference)
 
 TEST(ExibirRelatorio, AServerClockFailureLeavesTheFormUnshown)
 {
-    EmbeddedSession session;
+    DemoSessionModule session;
     session.connect("1");
     session.connection().close();
     session.connection().params().setValue("Password", "wrong");

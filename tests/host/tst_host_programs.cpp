@@ -51,7 +51,7 @@ class HostPrograms : public ::testing::Test
 protected:
     void SetUp() override
     {
-        r14::hostdb::HostFixture fixture(database);
+        r14::hostdb::test::HostFixture fixture(database);
         if (!latin1Password.isEmpty())
             fixture.addUser(QStringLiteral("DEMO"), latin1Password);
     }

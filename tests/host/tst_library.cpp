@@ -2,7 +2,7 @@
 #include "hostdb/demo_database.h"
 #include "json/json_field_map.h"
 #include "session/date_format.h"
-#include "session/embedded_session.h"
+#include "session/demo_session_module.h"
 #include "session/global_library.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-namespace r14::hostdb {
+namespace r14::hostdb::test {
 
 namespace {
 
@@ -260,4 +260,4 @@ int HostFixture::addLoadedPiece(const LoadedPieceSpec& row)
     return id;
 }
 
-} // namespace r14::hostdb
+} // namespace r14::hostdb::test

@@ -19,7 +19,7 @@
 
 #include <optional>
 
-namespace r14::hostdb {
+namespace r14::hostdb::test {
 
 class HostFixture
 {
@@ -141,4 +141,4 @@ private:
     int m_passwordIterations;
 };
 
-} // namespace r14::hostdb
+} // namespace r14::hostdb::test

@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/role.h"
 
-namespace r14::hostdb {
+namespace r14::hostdb::test {
 
 std::unique_ptr<db::Connection> openHostConnection(const QString& path, const HostSessionOptions& options)
 {
@@ -34,4 +34,4 @@ std::unique_ptr<db::Connection> openHostConnection(const QString& path, const Ho
     return connection;
 }
 
-} // namespace r14::hostdb
+} // namespace r14::hostdb::test

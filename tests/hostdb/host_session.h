@@ -14,7 +14,7 @@ namespace r14::db {
 class Connection;
 }
 
-namespace r14::hostdb {
+namespace r14::hostdb::test {
 
 struct HostSessionOptions
 {
@@ -30,4 +30,4 @@ struct HostSessionOptions
 std::unique_ptr<db::Connection> openHostConnection(const QString& path,
                                                    const HostSessionOptions& options = {});
 
-} // namespace r14::hostdb
+} // namespace r14::hostdb::test

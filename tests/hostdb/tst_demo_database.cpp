@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace r14::hostdb;
+using namespace r14::hostdb::test;
 
 namespace {
 

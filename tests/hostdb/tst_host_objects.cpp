@@ -21,8 +21,7 @@
 #include <sqlite3.h>
 
 using namespace r14::hostdb;
-using r14::hostdb::test::errorOf;
-using r14::hostdb::test::scalar;
+using namespace r14::hostdb::test;
 
 namespace {
 

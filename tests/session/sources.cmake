@@ -1,6 +1,6 @@
 r14_add_test(tst_session
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/embedded_session.h
-          ${CMAKE_CURRENT_LIST_DIR}/embedded_session.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/demo_session_module.h
+          ${CMAKE_CURRENT_LIST_DIR}/demo_session_module.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_text_routines.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_locale_encoding.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_daily_log.cpp

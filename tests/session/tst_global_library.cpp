@@ -1,4 +1,4 @@
-#include "session/embedded_session.h"
+#include "session/demo_session_module.h"
 
 #include "hostdb/demo_database.h"
 #include "platform/db/connection.h"
@@ -18,7 +18,7 @@ using r14::db::Connection;
 using r14::db::DbError;
 using r14::session::Global_Library;
 using r14::session::LibraryError;
-using r14::test::EmbeddedSession;
+using r14::test::DemoSessionModule;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(GlobalLibrary, SetsTheCompanyFromDefaultCompanyOnEveryConnect)
         {"minus zero", "-0", 0},
     };
     for (const auto& c : cases) {
-        EmbeddedSession s;
+        DemoSessionModule s;
         s.connect(c.company);
         EXPECT_EQ(s.currentCompany(), c.expected) << c.why;
     }
@@ -47,7 +47,7 @@ TEST(GlobalLibrary, SetsTheCompanyFromDefaultCompanyOnEveryConnect)
 
 TEST(GlobalLibrary, SetEmpresaChangesTheSessionUntilTheNextConnect)
 {
-    EmbeddedSession s;
+    DemoSessionModule s;
     s.connect("1");
     Global_Library->SetEmpresa(2);
     EXPECT_EQ(s.currentCompany(), 2);
@@ -62,7 +62,7 @@ TEST(GlobalLibrary, SetEmpresaChangesTheSessionUntilTheNextConnect)
 // connection starts a new session of its own.
 TEST(GlobalLibrary, ASecondSessionWorksForTheCompanyTheMainOneIsOn)
 {
-    EmbeddedSession s;
+    DemoSessionModule s;
     s.connect("1");
     auto companyOfASecondSession = [&] {
         Connection second(s.connection().sessionSettings());
@@ -95,7 +95,7 @@ TEST(GlobalLibrary, SetEmpresaRefusesWhatNoCompanyCodeCanBeAndKeepsTheCompany)
         {"ten digits", 9999999999.0, false, 9999999999.0},
         {"minus zero", -0.0, false, 0},
     };
-    EmbeddedSession s;
+    DemoSessionModule s;
     s.connect("7");
     for (const auto& c : cases) {
         if (c.refused) {
@@ -120,7 +120,7 @@ TEST(GlobalLibrary, LogonAndRoleFailuresCarryTheDatabaseTextAndNoPassword)
         {"wrong role password", "DEMO", "demo", "WRONGROLEPASSWORD000000000000", "ORA-01979"},
     };
     for (const auto& c : cases) {
-        EmbeddedSession s;
+        DemoSessionModule s;
         Global_Library->applyDeploymentSettings("SQLite", c.role);
         s.connection().params().setValue("Database", s.databasePath());
         s.connection().params().setValue("User_Name", c.user);
@@ -173,7 +173,7 @@ TEST(GlobalLibrary, AFailingSetupStatementStopsTheLaterOnes)
         {"language procedure fails", r14::hostdb::kDemoRolePassword, true, "ORA-06550", 1},
     };
     for (const auto& c : cases) {
-        EmbeddedSession s;
+        DemoSessionModule s;
         SetupProbe probe;
         probe.failNls = c.failNls;
         Global_Library->applyDeploymentSettings("SQLite", c.role);
@@ -194,7 +194,7 @@ TEST(GlobalLibrary, AFailingSetupStatementStopsTheLaterOnes)
 
 TEST(GlobalLibrary, RefusesAMissingOrMalformedRolePasswordClearly)
 {
-    EmbeddedSession s;
+    DemoSessionModule s;
     EXPECT_THROW(Global_Library->applyDeploymentSettings("SQLite", "abc' OR '1"), LibraryError);
     Global_Library->applyDeploymentSettings("SQLite", "");
     s.connection().params().setValue("Database", s.databasePath());
@@ -211,7 +211,7 @@ TEST(GlobalLibrary, RefusesAMissingOrMalformedRolePasswordClearly)
 
 TEST(GlobalLibrary, TheSecondConnectionCopiesTheMainOneAndRunsNoSetup)
 {
-    EmbeddedSession s;
+    DemoSessionModule s;
     s.connect("7");
     Connection& threads = Global_Library->SQLconectionThreads();
     EXPECT_FALSE(threads.isOpen()) << "nothing opens it";

@@ -1,4 +1,4 @@
-#include "session/embedded_session.h"
+#include "session/demo_session_module.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -15,7 +15,7 @@
 
 using namespace r14::session;
 using r14::db::DbError;
-using r14::test::EmbeddedSession;
+using r14::test::DemoSessionModule;
 
 namespace {
 
@@ -23,7 +23,7 @@ class SharedRoutines : public ::testing::Test
 {
 protected:
     void SetUp() override { session.connect("1"); }
-    EmbeddedSession session;
+    DemoSessionModule session;
 };
 
 TEST_F(SharedRoutines, BuscarValorTellsNullFromEmpty)

@@ -1,8 +1,8 @@
 #include "report_command.h"
 
+#include "connected_library.h"
 #include "credentials.h"
 #include "csv_writer.h"
-#include "embedded_session.h"
 #include "host_settings_file.h"
 #include "output_pattern.h"
 #include "progress_line.h"
@@ -243,9 +243,9 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         : userNameOf(hostSettings);
 
     try {
-        const EmbeddedSession session = o.settingsFile.isEmpty()
-            ? EmbeddedSession(o.database, user, password, o.company)
-            : EmbeddedSession(hostSettings, o.company);
+        const ConnectedLibrary session = o.settingsFile.isEmpty()
+            ? ConnectedLibrary(o.database, user, password, o.company)
+            : ConnectedLibrary(hostSettings, o.company);
         ShippingQuartersRun run(r14::session::globalLibrary().DBXConnection());
         run.open();
         // The rows alone leave the legend unread. They are read whole, on one session: read in

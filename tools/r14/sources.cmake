@@ -10,7 +10,7 @@ set(R14_TOOL_SOURCES
   output_pattern.h output_pattern.cpp
   host_settings_file.h host_settings_file.cpp
   csv_writer.h csv_writer.cpp
-  embedded_session.h embedded_session.cpp
+  connected_library.h connected_library.cpp
   report_command.h report_command.cpp
   window_command.h window_command.cpp
   report_pdf.h report_pdf.cpp

@@ -1,8 +1,8 @@
 #include "window_command.h"
 
 #include "command_line.h"
+#include "connected_library.h"
 #include "credentials.h"
-#include "embedded_session.h"
 #include "host_settings_file.h"
 
 #include "platform/files/bounded_read.h"
@@ -136,8 +136,8 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
             err << "r14 window: " << e.what() << "\n";
             return 2;
         }
-        EmbeddedSession::applyEmbeddedDefaults();
-        settings = EmbeddedSession::settingsText(o.database, o.credentials.user, password);
+        ConnectedLibrary::applyEmbeddedDefaults();
+        settings = ConnectedLibrary::settingsText(o.database, o.credentials.user, password);
     }
 
     // Without a suffix QLibrary adds the system's own prefix and suffix to the base name.

@@ -1,11 +1,11 @@
 #pragma once
-// Qt's regular expressions compile to machine code (PCRE2's JIT), which keeps a stack of its
-// own in each thread that needed a larger one. On Windows the clean-up of that stack when a
-// thread that is not a QThread ends (the std::thread workers of the queries, the column
-// reader, the compression) crashed the process now and then, freeing memory no longer its
-// own. A program turns the JIT off there before its first expression; the expressions are
-// matched by PCRE2's interpreter instead, with the same results. Only a program calls this:
-// the variable is the process's, and a library leaves its host's to the host.
+// Qt's regular expressions compile to machine code (PCRE2's JIT), and Qt keeps the JIT's
+// stack per thread, freed when the thread ends. In the Win64 build r14.exe died now and then
+// (about one run in three) with an access violation in pcre2_jit_stack_free_16, on a thread
+// cleaning up after the worker std::threads (queries, column reader, compression) had ended;
+// with the JIT off, never. PCRE2's interpreter matches the same. A program turns the JIT off
+// before its first expression; only a program calls this: the variable is the process's, and
+// a library leaves its host's to the host.
 
 namespace r14::os {
 

@@ -20,12 +20,12 @@ void installEmbeddedHost(r14::db::Connection& connection);
 // Path of a demo database built once per test program; copy it before changing it.
 QString demoDatabaseTemplate();
 
-class EmbeddedSession
+class DemoSessionModule
 {
 public:
     // Copies the demo database and creates Global_Library (closed) for it.
-    EmbeddedSession();
-    ~EmbeddedSession();
+    DemoSessionModule();
+    ~DemoSessionModule();
 
     QString databasePath() const { return m_path; }
     r14::db::Connection& connection();

@@ -14,15 +14,15 @@
 
 namespace r14::tool {
 
-class EmbeddedSession
+class ConnectedLibrary
 {
 public:
-    EmbeddedSession(const QString& databaseFile, const QString& user, const QString& password,
-                    std::optional<double> company);
-    EmbeddedSession(const QByteArray& hostSettings, std::optional<double> company);
-    ~EmbeddedSession();
-    EmbeddedSession(const EmbeddedSession&) = delete;
-    EmbeddedSession& operator=(const EmbeddedSession&) = delete;
+    ConnectedLibrary(const QString& databaseFile, const QString& user, const QString& password,
+                     std::optional<double> company);
+    ConnectedLibrary(const QByteArray& hostSettings, std::optional<double> company);
+    ~ConnectedLibrary();
+    ConnectedLibrary(const ConnectedLibrary&) = delete;
+    ConnectedLibrary& operator=(const ConnectedLibrary&) = delete;
 
     // Sets the environment the library reads its deployment settings from, for a process
     // that loads the shared library itself.

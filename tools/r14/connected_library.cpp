@@ -1,4 +1,4 @@
-#include "embedded_session.h"
+#include "connected_library.h"
 
 #include "credentials.h"
 
@@ -15,15 +15,16 @@ namespace r14::tool {
 
 namespace {
 
-QByteArray embeddedSettingsText(const QString& databaseFile, const QString& user, const QString& password)
+QByteArray embeddedSettingsText(const QString& databaseFile, const QString& user,
+                                const QString& password)
 {
-    EmbeddedSession::applyEmbeddedDefaults();
-    return EmbeddedSession::settingsText(databaseFile, user, password);
+    ConnectedLibrary::applyEmbeddedDefaults();
+    return ConnectedLibrary::settingsText(databaseFile, user, password);
 }
 
 } // namespace
 
-void EmbeddedSession::applyEmbeddedDefaults()
+void ConnectedLibrary::applyEmbeddedDefaults()
 {
     if (!qEnvironmentVariableIsSet("R14_DRIVER"))
         qputenv("R14_DRIVER", "sqlite");
@@ -32,24 +33,25 @@ void EmbeddedSession::applyEmbeddedDefaults()
         qputenv("R14_ROLE_PASSWORD", r14::hostdb::kDemoRolePassword);
 }
 
-QByteArray EmbeddedSession::settingsText(const QString& databaseFile, const QString& user,
-                                         const QString& password)
+QByteArray ConnectedLibrary::settingsText(const QString& databaseFile, const QString& user,
+                                          const QString& password)
 {
     // Each value is a line of its own: one with a line break would add a setting.
     refuseLineBreaks(QStringLiteral("the database file name"), databaseFile);
     refuseLineBreaks(QStringLiteral("the user name"), user);
     refuseLineBreaks(QStringLiteral("the password"), password);
-    return r14::session::toLocaleEncoding(QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
-                                               .arg(databaseFile, user, password));
+    return r14::session::toLocaleEncoding(
+        QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+            .arg(databaseFile, user, password));
 }
 
-EmbeddedSession::EmbeddedSession(const QString& databaseFile, const QString& user,
-                                 const QString& password, std::optional<double> company)
-    : EmbeddedSession(embeddedSettingsText(databaseFile, user, password), company)
+ConnectedLibrary::ConnectedLibrary(const QString& databaseFile, const QString& user,
+                                   const QString& password, std::optional<double> company)
+    : ConnectedLibrary(embeddedSettingsText(databaseFile, user, password), company)
 {
 }
 
-EmbeddedSession::EmbeddedSession(const QByteArray& hostSettings, std::optional<double> company)
+ConnectedLibrary::ConnectedLibrary(const QByteArray& hostSettings, std::optional<double> company)
 {
     r14::session::TGlobal_Library::setEmbeddedHostInstaller(&r14::hostdb::installHostObjects);
     r14::host::Library::load();
@@ -64,7 +66,7 @@ EmbeddedSession::EmbeddedSession(const QByteArray& hostSettings, std::optional<d
     }
 }
 
-EmbeddedSession::~EmbeddedSession()
+ConnectedLibrary::~ConnectedLibrary()
 {
     try {
         r14::host::Library::LibExit();

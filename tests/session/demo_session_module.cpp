@@ -1,4 +1,4 @@
-#include "session/embedded_session.h"
+#include "session/demo_session_module.h"
 
 #include "hostdb/demo_database.h"
 #include "hostdb/host_connection.h"
@@ -38,7 +38,7 @@ QString demoDatabaseTemplate()
     return path;
 }
 
-EmbeddedSession::EmbeddedSession()
+DemoSessionModule::DemoSessionModule()
     : m_path(m_dir.file("host.db"))
 {
     EXPECT_TRUE(QFile::copy(demoDatabaseTemplate(), m_path));
@@ -46,17 +46,17 @@ EmbeddedSession::EmbeddedSession()
     Global_Library = new TGlobal_Library;
 }
 
-EmbeddedSession::~EmbeddedSession()
+DemoSessionModule::~DemoSessionModule()
 {
     delete Global_Library.data();
 }
 
-r14::db::Connection& EmbeddedSession::connection()
+r14::db::Connection& DemoSessionModule::connection()
 {
     return Global_Library->DBXConnection();
 }
 
-void EmbeddedSession::connect(const char* company)
+void DemoSessionModule::connect(const char* company)
 {
     Global_Library->applyDeploymentSettings("SQLite", r14::hostdb::kDemoRolePassword);
     auto& params = connection().params();
@@ -70,19 +70,20 @@ void EmbeddedSession::connect(const char* company)
     connection().open();
 }
 
-void EmbeddedSession::exec(const QString& sql) const
+void DemoSessionModule::exec(const QString& sql) const
 {
     r14::hostdb::SqliteDatabase db(m_path, r14::hostdb::SqliteDatabase::Mode::OpenExisting);
     r14::hostdb::execSql(db.handle(), sql);
 }
 
-void EmbeddedSession::setServerClock(const QDateTime& when) const
+void DemoSessionModule::setServerClock(const QDateTime& when) const
 {
     exec(QStringLiteral("DELETE FROM \"QORVA.FIXED_DATE\"; INSERT INTO \"QORVA.FIXED_DATE\"(VALOR) "
-                        "VALUES ('%1')").arg(when.toString("yyyy-MM-dd HH:mm:ss")));
+                        "VALUES ('%1')")
+             .arg(when.toString("yyyy-MM-dd HH:mm:ss")));
 }
 
-double EmbeddedSession::currentCompany()
+double DemoSessionModule::currentCompany()
 {
     r14::db::Query q(connection());
     q.setText("SELECT QORVA.PKG_QORVA.GET_EMPRESA AS E FROM DUAL");

@@ -81,13 +81,18 @@ ReplacingFile::ReplacingFile(const QString& target)
     int error = 0;
     for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
         m_temporary = stem + randomSuffix() + kTemporarySuffix;
+        // Known to the interrupt clean-up before it exists, or a signal right after the create
+        // leaves it behind. A name found taken is dropped at once; a signal in that instant
+        // would remove another writer's temporary, which ten random letters make no real risk.
+        m_removedOnInterrupt = std::make_unique<r14::os::RemovedOnInterrupt>(m_temporary);
         m_fd = r14::os::createNewFile(m_temporary, replaces ? m_final : QString(), error);
+        if (m_fd < 0)
+            m_removedOnInterrupt.reset();
         if (m_fd < 0 && error != EEXIST)
             fail(error);
     }
     if (m_fd < 0)
         fail(EEXIST);
-    m_removedOnInterrupt = std::make_unique<r14::os::RemovedOnInterrupt>(m_temporary);
     r14::os::holdWriterLock(m_fd);
     try {
         m_writer = std::make_unique<DescriptorWriter>(m_fd, target);

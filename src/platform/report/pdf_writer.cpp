@@ -419,6 +419,11 @@ int PdfWriter::faceOf(int fontIndex)
     f->type0 = reserveObject();
     f->spec = spec;
     f->raw = QRawFont::fromFont(m_fonts.font(fontIndex));
+    // A system without a usable font file gives a face of drawn boxes with no font tables to
+    // embed (and a name that Qt cannot give): say so now, not by a crash after the last page.
+    if (!f->raw.isValid() || f->raw.fontTable("head").isEmpty())
+        throw std::runtime_error("cannot write " + m_path.toStdString() + ": no font file was found for "
+                                 + m_fonts.font(fontIndex).family().toStdString());
     m_faces.push_back(std::move(f));
     return face = int(m_faces.size() - 1);
 }

@@ -57,6 +57,25 @@ TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
     }
 }
 
+TEST_F(R14CliTest, APdfWithoutAnyFontOnTheSystemFailsWithTheReasonAndKeepsTheEarlierFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the fonts are found through fontconfig only on Linux";
+#endif
+    addThreeQuarters();
+    const QString out = dir.file(QStringLiteral("report.pdf"));
+    const QString noFonts = dir.file(QStringLiteral("fonts.conf"));
+    writeFileContent(noFonts, QByteArrayLiteral("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n"));
+    const QByteArray earlier = QByteArrayLiteral("the earlier report\n");
+    writeFileContent(out, earlier);
+    const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out), {{QStringLiteral("FONTCONFIG_FILE"), noFonts}});
+    EXPECT_EQ(run.exitCode, 3) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no font file was found"))) << qPrintable(run.err);
+    EXPECT_EQ(fileContent(out), earlier);
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("fonts.conf"), QStringLiteral("report.pdf")}))
+        << "no temporary file is left";
+}
+
 // Runs "$@" in a mount namespace of its own where /tmp is a tmpfs of R14_SMALL_TMP and the
 // folders R14_KEEP and R14_KEEP_TOO and the program's own folder (any of them may be under the
 // real /tmp, a build tree too) are still there, with

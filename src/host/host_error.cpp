@@ -66,7 +66,7 @@ void raiseKeptFailure()
     const KeptFailure& kept = t_failure;
     if (r14::os::raisesStructuredExceptions())
         r14::os::raiseStructuredException(R14QUARTOS_FAILURE_CODE, kept.wide, kept.wideLength, kept.narrow, kept.narrowLength);
-    throw HostError::fromHostBytes(kept.narrow);
+    throw HostError(kept.narrow);
 }
 
 } // namespace r14::host

@@ -24,20 +24,12 @@ QString hostText(const QString& message);
 // The same in the locale's encoding.
 QByteArray hostMessage(const QString& message);
 
+// What a C++ host catches: what() is a message already cut and in the locale's encoding.
 class HostError : public std::runtime_error
 {
 public:
-    explicit HostError(const QString& message)
-        : std::runtime_error(hostMessage(message).toStdString())
-    {
-    }
-
-    // A message already cut and in the locale's encoding.
-    static HostError fromHostBytes(const char* bytes) { return HostError(bytes, 0); }
-
-private:
-    HostError(const char* bytes, int)
-        : std::runtime_error(bytes)
+    explicit HostError(const char* hostBytes)
+        : std::runtime_error(hostBytes)
     {
     }
 };

@@ -18,6 +18,7 @@ constexpr qint64 kEventsEveryMs = 40;
 LongWork::LongWork(QWidget* parent, QString label)
     : m_parent(parent)
     , m_label(std::move(label))
+    , m_waiting([this] { step(m_done, m_total); })
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_clock.start();
@@ -39,6 +40,8 @@ bool LongWork::keepGoing(int done, int total)
 {
     if (m_cancelled)
         return false;
+    m_done = done;
+    m_total = total;
     const qint64 now = m_clock.elapsed();
     if (now - m_lastEvents < kEventsEveryMs)
         return true;

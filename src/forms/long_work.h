@@ -11,8 +11,10 @@
 // A press of "Cancelar" makes the next report throw SilentAbort: the command ends without a
 // message, and whatever it was writing unwinds as for any other error (a file it replaces
 // stays as it was). Reports come from the command's own thread, as often as it likes: the
-// events are looked at a few times a second at most.
+// events are looked at a few times a second at most. While the command's thread waits for work
+// of another one (rows of a second session, a sort on a worker) it reports as it did last.
 
+#include "platform/db/while_waiting.h"
 #include "platform/report/report_document.h"
 
 #include <QElapsedTimer>
@@ -56,6 +58,10 @@ private:
     qint64 m_lastEvents = 0;
     QPointer<QProgressDialog> m_dialog;
     bool m_cancelled = false;
+    int m_done = 0;
+    int m_total = 0;
+    // Last: the waits stop reporting here before anything above goes.
+    r14::db::WhileWaiting m_waiting;
 };
 
 } // namespace r14::forms

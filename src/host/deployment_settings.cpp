@@ -4,8 +4,10 @@
 #include "platform/os/module_path.h"
 #include "session/library_error.h"
 #include "session/locale_encoding.h"
+#include "platform/text/secret_text.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -141,11 +143,25 @@ void readFile(const QByteArray& name, DeploymentSettings& settings)
     // value, where it would make a password that no one can type.
     QByteArray content = readConfigFile(name, path);
     content.replace("\r\n", "\n").replace('\r', '\n');
-    const QList<QByteArray> lines = content.split('\n');
+    QList<QByteArray> lines = content.split('\n');
+    // The file holds the role password: every copy of its text made here is overwritten once
+    // read, but the value kept in `settings`.
+    const auto wipeFile = qScopeGuard([&] {
+        for (QByteArray& bytes : lines)
+            r14::text::wipeUnlessShared(bytes);
+        r14::text::wipeUnlessShared(content);
+    });
     int lineNo = 0;
     for (const QByteArray& bytes : lines) {
         ++lineNo;
-        const QString line = withoutComment(QString::fromUtf8(bytes).trimmed());
+        QString decoded = QString::fromUtf8(bytes).trimmed();
+        QString line = withoutComment(decoded);
+        QString value;
+        const auto wipeLine = qScopeGuard([&] {
+            r14::text::wipeUnlessShared(value);
+            r14::text::wipeUnlessShared(line);
+            r14::text::wipeUnlessShared(decoded);
+        });
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const qsizetype eq = line.indexOf(u'=');
@@ -153,7 +169,7 @@ void readFile(const QByteArray& name, DeploymentSettings& settings)
         if (eq < 0)
             throw LibraryError(where + QStringLiteral(": expected key = value"));
         const QString key = line.left(eq).trimmed().toLower();
-        const QString value = line.mid(eq + 1).trimmed();
+        value = line.mid(eq + 1).trimmed();
         if (key == u"driver")
             settings.driverId = driverIdFor(value, where);
         else if (key == u"role_password")
@@ -209,8 +225,15 @@ DeploymentSettings DeploymentSettings::load()
     if (qEnvironmentVariableIsSet("R14_DRIVER"))
         settings.driverId = driverIdFor(qEnvironmentVariable("R14_DRIVER"),
                                         QStringLiteral("R14_DRIVER"));
-    if (qEnvironmentVariableIsSet("R14_ROLE_PASSWORD"))
-        settings.rolePassword = qEnvironmentVariable("R14_ROLE_PASSWORD");
+    if (qEnvironmentVariableIsSet("R14_ROLE_PASSWORD")) {
+        // Without the copies qEnvironmentVariable() would free unwiped. Only upper-case letters
+        // and digits are accepted (TGlobal_Library), alike in every encoding: read as Latin-1,
+        // which makes the one copy and no other.
+        QByteArray bytes = qgetenv("R14_ROLE_PASSWORD");
+        r14::text::wipeUnlessShared(settings.rolePassword); // the file's, overridden
+        settings.rolePassword = QString::fromLatin1(bytes);
+        r14::text::wipe(bytes);
+    }
     return settings;
 }
 

@@ -11,8 +11,10 @@
 #include "session/library_error.h"
 #include "platform/db/db_error.h"
 #include "platform/os/module_path.h"
+#include "platform/text/secret_text.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -218,14 +220,25 @@ void Library::DBSyncXE(const char* settings)
     TGlobal_Library& session = r14::session::globalLibrary();
     mainWindow();
 
-    const SettingsText text = SettingsText::fromAnsi(settings);
+    // The text holds the password; the connection keeps the one copy its reconnects need.
+    SettingsText text = SettingsText::fromAnsi(settings);
+    const auto wipeText = qScopeGuard([&] { text.wipe(); });
     r14::db::Connection& connection = session.DBXConnection();
     auto& params = connection.params();
-    // Compared as they are stored, so that no second copy of the password is made.
+    // Compared as they are stored, so that no second copy of the password is made; a value
+    // equal to the stored one leaves that in place, and its new copy is overwritten. A value
+    // replaced is overwritten unless a copy of the settings still holds it (a session opening
+    // on another thread).
     bool settingsChanged = false;
-    const auto store = [&](const QString& name, const QString& value) {
-        settingsChanged = settingsChanged || !params.contains(name) || params.value(name) != value;
+    const auto store = [&](const QString& name, QString value) {
+        if (params.contains(name) && params.value(name) == value) {
+            r14::text::wipe(value);
+            return;
+        }
+        settingsChanged = true;
+        QString replaced = params.value(name);
         params.setValue(name, value);
+        r14::text::wipeUnlessShared(replaced);
     };
     store(QStringLiteral("Database"), text.value(QStringLiteral("SERVER NAME")));
     store(QStringLiteral("User_Name"), text.value(QStringLiteral("USER NAME")));
@@ -241,7 +254,9 @@ void Library::DBSyncXE(const char* settings)
     state().settingsGiven = true;
 
     // Read at every call, so an installer's change needs no host restart.
-    const DeploymentSettings deployment = DeploymentSettings::load();
+    DeploymentSettings deployment = DeploymentSettings::load();
+    // The session keeps the role password it uses; this copy is overwritten when it is not that one.
+    const auto wipeRolePassword = qScopeGuard([&] { r14::text::wipeUnlessShared(deployment.rolePassword); });
     const bool deploymentChanged = session.applyDeploymentSettings(deployment.driverId, deployment.rolePassword);
 
     // Other settings than the open session's log on with them now, so that a wrong password

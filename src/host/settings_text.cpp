@@ -1,12 +1,16 @@
 #include "host/settings_text.h"
 
 #include "session/locale_encoding.h"
+#include "platform/text/secret_text.h"
 
 namespace r14::host {
 
 SettingsText SettingsText::fromAnsi(const char* text)
 {
-    return fromText(text ? r14::session::fromLocaleEncoding(text) : QString());
+    QString decoded = text ? r14::session::fromLocaleEncoding(text) : QString();
+    SettingsText settings = fromText(decoded);
+    r14::text::wipe(decoded);
+    return settings;
 }
 
 SettingsText SettingsText::fromText(const QString& text)
@@ -18,13 +22,13 @@ SettingsText SettingsText::fromText(const QString& text)
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        settings.m_lines.append(text.mid(start, i - start));
+        settings.m_lines.append(QString(text.constData() + start, i - start));
         if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        settings.m_lines.append(text.mid(start));
+        settings.m_lines.append(QString(text.constData() + start, size - start));
     return settings;
 }
 
@@ -35,9 +39,14 @@ QString SettingsText::value(const QString& name) const
         if (eq < 0)
             continue;
         if (QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
+            return QString(line.constData() + eq + 1, line.size() - eq - 1);
     }
     return {};
+}
+
+void SettingsText::wipe()
+{
+    r14::text::wipe(m_lines);
 }
 
 } // namespace r14::host

@@ -7,6 +7,10 @@
 // taken exactly as written (no trimming: "SERVER NAME =x" is not "SERVER NAME"), a value
 // keeping every "=" after the first. Lines without "=" are ignored. A null pointer is an
 // empty text; an absent name yields an empty value.
+//
+// The text holds the logon password: each line and each value is a buffer of its own (never
+// shared with the decoded text, nor a value with its line), so that wipe() overwrites the
+// lines while a value taken from them stays whole, and fromAnsi() overwrites its decoded text.
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +26,8 @@ public:
 
     const QStringList& lines() const { return m_lines; }
     QString value(const QString& name) const;
+    // Overwrites the lines (secret_text.h), values taken already aside; the text is empty after.
+    void wipe();
 
 private:
     QStringList m_lines;

@@ -3,8 +3,10 @@
 #include "hostdb/destination_table.h"
 #include "hostdb/password_hash.h"
 #include "hostdb/sqlite_util.h"
+#include "platform/text/secret_text.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -222,7 +224,8 @@ void setRole(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     SessionState& state = stateOf(ctx);
     const QString role = valueText(argv[0]).trimmed().toUpper();
-    const QString password = valueText(argv[1]);
+    QString password = valueText(argv[1]);
+    const auto wipePassword = qScopeGuard([&] { r14::text::wipe(password); });
     try {
         InternalRead read(state, sqlite3_context_db_handle(ctx),
                           R"(SELECT SENHA_HASH FROM "QORVA.ROLE_SENHA" WHERE ROLE = ?)");

@@ -1,7 +1,9 @@
 #include "hostdb/password_hash.h"
 
 #include "hostdb/sqlite_util.h"
+#include "platform/text/secret_text.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -36,7 +38,9 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
 
 QString hashPasswordWithSalt(const QString& password, const QByteArray& salt, int iterations)
 {
-    const QByteArray key = pbkdf2Sha256(password.toUtf8(), salt, iterations, kDigest);
+    QByteArray utf8 = password.toUtf8();
+    const auto wipeUtf8 = qScopeGuard([&] { r14::text::wipe(utf8); });
+    const QByteArray key = pbkdf2Sha256(utf8, salt, iterations, kDigest);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(kScheme)
         .arg(iterations)
@@ -64,7 +68,9 @@ bool verifyPassword(const QString& password, const QString& storedHash)
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (salt.isEmpty() || expected.size() != kDigest)
         return false;
-    const QByteArray derived = pbkdf2Sha256(password.toUtf8(), salt, iterations, kDigest);
+    QByteArray utf8 = password.toUtf8();
+    const auto wipeUtf8 = qScopeGuard([&] { r14::text::wipe(utf8); });
+    const QByteArray derived = pbkdf2Sha256(utf8, salt, iterations, kDigest);
     return CRYPTO_memcmp(derived.constData(), expected.constData(), kDigest) == 0;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/role.h"
 #include "session/daily_log.h"
 #include "session/library_error.h"
+#include "platform/text/secret_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace r14::session {
 
@@ -98,6 +100,15 @@ TGlobal_Library::~TGlobal_Library()
     // Close explicitly so the sessions end before the objects they belong to go.
     m_sqlConectionThreads->close();
     m_dbxConnection->close();
+    // The passwords kept for reconnects end with the session. The connections go first, with
+    // their copies of the settings and the session hook's; a background read of a window that
+    // still holds a copy of its own (it may be logging on with it) keeps it, unwiped.
+    QString password = m_dbxConnection->params().value(QStringLiteral("Password"));
+    QString rolePassword = std::exchange(m_rolePassword, QString());
+    delete m_sqlConectionThreads;
+    delete m_dbxConnection;
+    r14::text::wipeUnlessShared(password);
+    r14::text::wipeUnlessShared(rolePassword);
 }
 
 void TGlobal_Library::FormCreate()
@@ -120,8 +131,14 @@ bool TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
         throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
 
     const bool changed = m_rolePassword != rolePassword || m_dbxConnection->driverId() != driverId;
-    m_rolePassword = rolePassword;
+    // An equal password keeps the copy held already, so that no second one is made; one
+    // replaced is overwritten once the session hook has let go of it too, unless a copy of the
+    // settings still holds it (a session opening on another thread).
+    QString replaced;
+    if (m_rolePassword != rolePassword)
+        replaced = std::exchange(m_rolePassword, rolePassword);
     installSessionSetup();
+    r14::text::wipeUnlessShared(replaced);
     if (m_dbxConnection->driverId() != driverId) {
         m_dbxConnection->close();
         m_dbxConnection->setDriverId(driverId);

@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+#include <utility>
+
 namespace r14::session {
 
 // Only Qt's own codecs: a Qt built with ICU would take any other name too, and encode what a
@@ -17,14 +20,20 @@ QString decodeFrom(QByteArrayView bytes, const char* codeset)
     // never comes, and the text would lose it.
     if (const auto own = QStringConverter::encodingForName(codeset))
         return QStringDecoder(*own, QStringConverter::Flag::Stateless).decode(bytes);
-    return r14::os::decodeCodePage(bytes, codeset).value_or(QString::fromUtf8(bytes));
+    // The fallback only when it is the answer: the text may hold a password (the host's
+    // settings), and a decoded copy made for nothing would be freed with it.
+    if (std::optional<QString> text = r14::os::decodeCodePage(bytes, codeset))
+        return std::move(*text);
+    return QString::fromUtf8(bytes);
 }
 
 QByteArray encodeTo(const QString& text, const char* codeset)
 {
     if (const auto own = QStringConverter::encodingForName(codeset))
         return QStringEncoder(*own).encode(text);
-    return r14::os::encodeCodePage(text, codeset).value_or(text.toUtf8());
+    if (std::optional<QByteArray> bytes = r14::os::encodeCodePage(text, codeset))
+        return std::move(*bytes);
+    return text.toUtf8();
 }
 
 QString fromLocaleEncoding(QByteArrayView bytes)

@@ -10,6 +10,10 @@
 // as UTF-8) and a line with the exception's code, its argument count and its 8-bit text. The
 // process must end with exit code 0 whatever the library did.
 
+#ifndef _WIN32
+#include "own_memory.h"
+#endif
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
@@ -24,6 +28,12 @@
 
 #include <sqlite3.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -474,6 +484,64 @@ void secondDBSyncXE()
     });
 }
 
+// The passwords of a logon counted in the host's memory once DBSyncXE has logged on and enabled
+// the role, and after LibExit: the user's, read from the file R14_TEST_USER_PASSWORD_FILE names
+// onto the stack (which the count leaves out; a sanitizer keeps a copy of the environment in
+// memory it does count), and the role's, R14_TEST_ROLE_PASSWORD. The role
+// password comes from the environment, or from the deployment settings file R14_TEST_CONFIG
+// names. A first DBSyncXE gives a wrong password that begins with the right one (refused), so
+// that its copies count too. The settings texts are built where they are zeroed after the
+// call: the host's own copies.
+#ifndef _WIN32
+void passwordsInMemory()
+{
+    const char* passwordFile = std::getenv("R14_TEST_USER_PASSWORD_FILE");
+    const char* rolePassword = std::getenv("R14_TEST_ROLE_PASSWORD");
+    char userPassword[128] = {};
+    const int fd = passwordFile ? ::open(passwordFile, O_RDONLY) : -1;
+    if (fd < 0 || !rolePassword)
+        return;
+    const ssize_t got = ::read(fd, userPassword, sizeof userPassword - 1);
+    ::close(fd);
+    if (got <= 0)
+        return;
+    if (const char* config = std::getenv("R14_TEST_CONFIG")) {
+        ::setenv("R14_CONFIG", config, 1);
+        ::unsetenv("R14_ROLE_PASSWORD");
+        ::unsetenv("R14_DRIVER");
+    }
+    OwnMemory memory;
+    const auto print = [&](const char* when) {
+        std::cout << when << ": user password " << memory.bytesCopies(userPassword) << " bytes "
+                  << memory.utf16Copies(userPassword) << " utf16, role password " << memory.bytesCopies(rolePassword)
+                  << " bytes " << memory.utf16Copies(rolePassword) << " utf16" << std::endl;
+    };
+    QApplication app(g_argc, g_argv);
+    Library lib;
+    lib.load();
+    std::string text;
+    text.reserve(4096);
+    text.append("SERVER NAME=").append(g_database).append("\r\nUSER NAME=DEMO\r\nPASSWORD=");
+    text.append(userPassword).append("WRONG\r\nDEFAULT COMPANY=1\r\n");
+    guarded([&] { lib.sync(0, 0, text.c_str()); });
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+    text.append("SERVER NAME=").append(g_database).append("\r\nUSER NAME=DEMO\r\nPASSWORD=");
+    text.append(userPassword).append("\r\nDEFAULT COMPANY=1\r\n");
+    guarded([&] {
+        lib.sync(0, 0, text.c_str());
+        lib.sync(0, 0, text.c_str()); // the same settings again keep the session
+        lib.company(1);
+    });
+    std::fill(text.begin(), text.end(), '\0');
+    print("logged on");
+    guarded([&] { lib.libExit(); });
+    print("after LibExit");
+    lib.unload();
+}
+
+#endif
+
 void reportFirst()
 {
     asTheSample([](Library& lib) { lib.report(0, 0); });
@@ -540,6 +608,9 @@ int main(int argc, char** argv)
         {"latin1-database-name", &latin1DatabaseName},
         {"utf8-database-name", &utf8DatabaseName},
         {"long-database-name", &longDatabaseName},
+#ifndef _WIN32
+        {"passwords-in-memory", &passwordsInMemory},
+#endif
     };
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     if (scenario == scenarios.end()) {

@@ -29,7 +29,8 @@ if(WIN32)
   set(r14_host_program_path "$<TARGET_FILE_NAME:r14_host_program>")
 else()
   add_executable(r14_host_program ${CMAKE_CURRENT_LIST_DIR}/host_program.cpp
-                                  ${CMAKE_CURRENT_LIST_DIR}/host_loader_posix.cpp)
+                                  ${CMAKE_CURRENT_LIST_DIR}/host_loader_posix.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/own_memory.h ${CMAKE_CURRENT_LIST_DIR}/own_memory.cpp)
   target_link_libraries(r14_host_program PRIVATE ${CMAKE_DL_LIBS})
   target_compile_definitions(r14_host_program PRIVATE R14_SO_PATH="$<TARGET_FILE:r14quartos>")
   set(r14_host_program_path "$<TARGET_FILE:r14_host_program>")
@@ -40,12 +41,22 @@ target_link_libraries(r14_host_program PRIVATE Qt6::Widgets SQLite::SQLite3)
 target_include_directories(r14_host_program PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_dependencies(r14_host_program r14quartos)
 
+# Preloaded into a host program to count the freed blocks that still held a password.
+if(NOT WIN32)
+  add_library(r14_freed_check MODULE ${CMAKE_CURRENT_LIST_DIR}/freed_check.cpp)
+  target_link_libraries(r14_freed_check PRIVATE ${CMAKE_DL_LIBS})
+endif()
+
 r14_add_test(tst_host_programs
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_host_programs.cpp
   DEPS r14_hostfixture r14_demodb)
 target_compile_definitions(tst_host_programs PRIVATE R14_HOST_PROGRAM="${r14_host_program_path}"
                                                      R14_SO_PATH="$<TARGET_FILE:r14quartos>")
 add_dependencies(tst_host_programs r14_host_program)
+if(NOT WIN32)
+  target_compile_definitions(tst_host_programs PRIVATE R14_FREED_CHECK="$<TARGET_FILE:r14_freed_check>")
+  add_dependencies(tst_host_programs r14_freed_check)
+endif()
 
 if(WIN32)
   # The deployment folder a Windows host gets (cmake/windows_deployment.cmake), with the host

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,8 +54,8 @@ protected:
     void SetUp() override
     {
         r14::hostdb::test::HostFixture fixture(database);
-        if (!latin1Password.isEmpty())
-            fixture.addUser(QStringLiteral("DEMO"), latin1Password);
+        if (!userPassword.isEmpty())
+            fixture.addUser(QStringLiteral("DEMO"), userPassword);
     }
 
     // `embedded`: the embedded driver with the demo role password, else the default driver
@@ -106,7 +108,7 @@ protected:
 
     r14::test::TempDir dir;
     QString database = dir.file(QStringLiteral("host.db"));
-    QString latin1Password;
+    QString userPassword; // the DEMO user's password, when not the demo one
     QString program = hostProgram();
     QString driver; // R14_DRIVER of a run that is not `embedded`, when set
 };
@@ -348,7 +350,7 @@ class Latin1HostProgram : public HostPrograms
 protected:
     void SetUp() override
     {
-        latin1Password = QStringLiteral("senhaçã");
+        userPassword = QStringLiteral("senhaçã");
         HostPrograms::SetUp();
     }
 };
@@ -372,6 +374,92 @@ TEST_F(Latin1HostProgram, ReadsTheSettingsTextInTheLocaleEncoding)
     EXPECT_EQ(host.exitCode, 0) << qPrintable(host.out) << qPrintable(host.err);
     EXPECT_TRUE(host.out.contains("connected\n")) << qPrintable(host.out);
     EXPECT_FALSE(host.out.contains("ORA-01017")) << qPrintable(host.out);
+}
+
+class HostProgramPasswords : public HostPrograms
+{
+protected:
+    void SetUp() override
+    {
+        userPassword = QString::fromLatin1(kUserPassword);
+        HostPrograms::SetUp();
+    }
+    static constexpr char kUserPassword[] = "R14HOSTUSERSECRET";
+};
+
+// The library keeps one copy of each password it was given, for its reconnects, and none after
+// LibExit: the copies it made to decode the settings text, check the logon and run the role
+// statement are overwritten, not only freed. Counted in UTF-16, the library's own texts; the
+// user's password never reaches SQLite, so none of it may be left as bytes either (the role
+// statement's bytes are SQLite's to free, which it does without overwriting them). No block
+// the process frees may still hold one of our copies either: a look at each block as it goes,
+// which memory reused at once cannot hide. The settings text is decoded by Qt (UTF-8) or by the
+// system (CP1252, the Windows code page).
+TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLibExit)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "the memory is counted through /proc and the allocator through LD_PRELOAD (Linux)";
+#else
+    const QString config = dir.file(QStringLiteral("r14quartos.conf"));
+    const int fd = ::open(QFile::encodeName(config).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray text = QByteArray("driver = sqlite\nrole_password = ") + r14::hostdb::kDemoRolePassword
+        + "   # the demo role\n";
+    ASSERT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+    ::close(fd);
+    const QString userPasswordFile = dir.file(QStringLiteral("user-password"));
+    {
+        QFile file(userPasswordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUserPassword);
+    }
+    const bool haveCp1252 = r14::test::makeLatin1Locale(dir.path(), QStringLiteral("CP1252"));
+    const struct
+    {
+        const char* why;
+        bool fromFile;
+        const char* codePage; // null: UTF-8
+    } cases[] = {
+        {"role password from the environment", false, nullptr},
+        {"role password from the settings file", true, nullptr},
+        {"settings text in CP1252", false, "CP1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.codePage && !haveCp1252) {
+            std::cout << "not run (no localedef or pt_BR/CP1252 sources): " << c.why << std::endl;
+            continue;
+        }
+        const bool fromFile = c.fromFile;
+        QProcessEnvironment env = c.codePage ? r14::test::latin1Environment(dir.path(), QString::fromLatin1(c.codePage))
+                                             : QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("R14_TEST_USER_PASSWORD_FILE"), userPasswordFile);
+        env.insert(QStringLiteral("R14_TEST_ROLE_PASSWORD"), QString::fromLatin1(r14::hostdb::kDemoRolePassword));
+        if (fromFile)
+            env.insert(QStringLiteral("R14_TEST_CONFIG"), config);
+#if !defined(__SANITIZE_ADDRESS__) // AddressSanitizer's allocator is the process's own
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(R14_FREED_CHECK));
+        env.insert(QStringLiteral("R14_TEST_FREED_TEXTS"),
+                   QString::fromLatin1(kUserPassword) + u',' + QString::fromLatin1(r14::hostdb::kDemoRolePassword));
+#endif
+        const HostRun host = run(QStringLiteral("passwords-in-memory"), true, env);
+        expectNormalEnd(host);
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_TRUE(host.err.contains("freed holding text 1: 0 bytes 0 utf16\n"))
+            << "the user's password was released, not overwritten: " << qPrintable(host.err);
+        EXPECT_TRUE(host.err.contains(QRegularExpression(QStringLiteral("freed holding text 2: \\d+ bytes 0 utf16\n"))))
+            << "the role's password was released, not overwritten: " << qPrintable(host.err);
+#endif
+        EXPECT_TRUE(host.out.startsWith("r14quartos: ORA-01017: invalid username/password; logon denied\nlogged on"))
+            << "only the wrong password is refused: " << qPrintable(host.out);
+        EXPECT_TRUE(host.out.contains(QRegularExpression(
+            QStringLiteral("logged on: user password 0 bytes 1 utf16, role password \\d+ bytes 1 utf16\n"))))
+            << qPrintable(host.out);
+        EXPECT_TRUE(host.out.contains(QRegularExpression(
+            QStringLiteral("after LibExit: user password 0 bytes 0 utf16, role password \\d+ bytes 0 utf16\n"))))
+            << qPrintable(host.out);
+    }
+#endif
 }
 
 } // namespace

@@ -31,6 +31,8 @@ const Case kCases[] = {
     {"an empty text gives empty values", "", "", "", "", ""},
     {"a null pointer counts as empty", nullptr, "", "", "", ""},
     {"a value may be empty on purpose", "DEFAULT COMPANY=\nDEFAULT COMPANY=5", "", "", "", ""},
+    // The one line is a buffer of its own, not the decoded text that is overwritten after.
+    {"a text of one line without a line end", "PASSWORD=p", "", "", "p", ""},
 };
 
 TEST(SettingsText, ReadsTheFourNamesByTheRulesOfTheHostFormat)
@@ -81,6 +83,18 @@ TEST(SettingsText, AnIncompleteSequenceAtTheEndStaysInTheValue)
     }
     EXPECT_EQ(SettingsText::fromAnsi("PASSWORD=demo\xE2\x82\xAC").value("PASSWORD"), QStringLiteral("demo€"))
         << "a whole sequence at the end is kept";
+}
+
+// The password's copies in the text are overwritten once read; the values taken stay whole.
+TEST(SettingsText, AWipedTextKeepsTheValuesTakenFromIt)
+{
+    SettingsText s = SettingsText::fromAnsi("SERVER NAME=db\r\nPASSWORD=s3cret");
+    const QString password = s.value("PASSWORD");
+    const QString line = s.lines().at(1);
+    s.wipe();
+    EXPECT_EQ(password, QLatin1String("s3cret"));
+    EXPECT_TRUE(s.lines().isEmpty());
+    EXPECT_EQ(line, QString(15, QChar(0))) << "a copy of a line shares it, and is overwritten with it";
 }
 
 } // namespace

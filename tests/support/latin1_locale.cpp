@@ -7,27 +7,30 @@ namespace r14::test {
 
 namespace {
 
-const QString kName = QStringLiteral("pt_BR.ISO-8859-1");
+QString localeName(const QString& codePage)
+{
+    return QStringLiteral("pt_BR.") + codePage;
+}
 
 } // namespace
 
-bool makeLatin1Locale(const QString& folder)
+bool makeLatin1Locale(const QString& folder, const QString& codePage)
 {
     const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
     if (localedef.isEmpty())
         return false;
     QProcess make;
-    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"),
-                           QStringLiteral("ISO-8859-1"), folder + u'/' + kName});
+    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("pt_BR"), QStringLiteral("-f"), codePage,
+                           folder + u'/' + localeName(codePage)});
     return make.waitForFinished(120000) && make.exitStatus() == QProcess::NormalExit
         && make.exitCode() == 0;
 }
 
-QProcessEnvironment latin1Environment(const QString& folder)
+QProcessEnvironment latin1Environment(const QString& folder, const QString& codePage)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LOCPATH"), folder);
-    env.insert(QStringLiteral("LC_ALL"), kName);
+    env.insert(QStringLiteral("LC_ALL"), localeName(codePage));
     return env;
 }
 

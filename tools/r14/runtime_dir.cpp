@@ -15,6 +15,7 @@ PrivateRuntimeDir::PrivateRuntimeDir()
         || !QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir->path()));
+    m_removedOnInterrupt = std::make_unique<r14::os::RemovedOnInterrupt>(dir->path());
     m_dir = std::move(dir);
 }
 

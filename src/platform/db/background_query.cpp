@@ -1,6 +1,7 @@
 #include "platform/db/background_query.h"
 
 #include "platform/db/mem_dataset.h"
+#include "platform/db/while_waiting.h"
 
 #include <sqlite3.h>
 
@@ -62,7 +63,8 @@ bool BackgroundQuery::takeRows(size_t index, MemDataset& target)
         std::unique_lock lock(m_mutex);
         if (index >= m_outcomes.size())
             return false;
-        m_doneChanged.wait(lock, [&] { return m_outcomes[index].done; });
+        // The caller's window paints meanwhile when it asked for that (WhileWaiting).
+        WhileWaiting::wait(m_doneChanged, lock, [&] { return m_outcomes[index].done; });
         rows = std::move(m_outcomes[index].rows);
         if (!rows && m_outcomes[index].error.isEmpty())
             m_outcomes[index].error = QStringLiteral("rows already taken");

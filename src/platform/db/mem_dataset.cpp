@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/value_convert.h"
 #include "platform/db/value_order.h"
+#include "platform/db/while_waiting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -556,18 +557,23 @@ void MemDataset::sort(std::span<const SortKey> keys)
     // take milliseconds, not a comparison of values for every pair the sort meets.
     std::vector<int> perm(m_rowIds.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::vector<int> sorted;
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        std::vector<std::uint32_t> rank = m_columns[size_t(key->col)].ranks();
-        const std::uint32_t top = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end());
-        for (std::uint32_t& r : rank) {
-            if (r == 0)
-                r = key->nullsLast ? top + 1 : 0;
-            else if (key->order == Qt::DescendingOrder)
-                r = top + 1 - r;
+    // The order only reads the columns: on a worker when the caller keeps a window painting
+    // meanwhile (a report's quarter of a million rows take a tenth of a second or more).
+    WhileWaiting::runAside([&] {
+        std::vector<int> sorted;
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            std::vector<std::uint32_t> rank = m_columns[size_t(key->col)].ranks();
+            const std::uint32_t top =
+                rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end());
+            for (std::uint32_t& r : rank) {
+                if (r == 0)
+                    r = key->nullsLast ? top + 1 : 0;
+                else if (key->order == Qt::DescendingOrder)
+                    r = top + 1 - r;
+            }
+            countingSort(perm, sorted, size_t(top) + 2, [&](int row) { return rank[size_t(row)]; });
         }
-        countingSort(perm, sorted, size_t(top) + 2, [&](int row) { return rank[size_t(row)]; });
-    }
+    });
     emit aboutToReset();
     MemColumn::Spare spare;
     for (MemColumn& column : m_columns)

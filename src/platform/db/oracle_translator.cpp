@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/oracle_date_text.h"
 #include "platform/db/ordered_joins.h"
+#include "platform/text/secret_text.h"
 
 #include <QSet>
 
@@ -41,12 +42,20 @@ SqlToken punct(const char* text)
     return {SqlToken::Punct, QString::fromLatin1(text)};
 }
 
-// `text` between `quote`s, each quote inside doubled.
+// `text` between `quote`s, each quote inside doubled. Written into one buffer: the text may be
+// a password, and no intermediate copy of it is left to be freed.
 QString quoted(const QString& text, QChar quote)
 {
-    QString escaped = text;
-    escaped.replace(quote, QString(2, quote));
-    return quote + escaped + quote;
+    QString result;
+    result.reserve(text.size() + text.count(quote) + 2);
+    result += quote;
+    for (const QChar c : text) {
+        result += c;
+        if (c == quote)
+            result += quote;
+    }
+    result += quote;
+    return result;
 }
 
 QString quoteLiteral(const QString& text)
@@ -519,9 +528,16 @@ Tokens translateSetRole(const Tokens& sig)
     if (sig.size() >= 5 && sig[3].isWord(QLatin1String("IDENTIFIED")) && sig[4].isWord(QLatin1String("BY"))) {
         if (sig.size() < 6 || sig[5].isPunct(u';'))
             throw DbError(QStringLiteral("ORA-00988: missing or invalid password(s)"));
-        password = quoteLiteral(unquoteIdent(sig[5]));
+        QString unquoted = unquoteIdent(sig[5]);
+        password = quoteLiteral(unquoted);
+        r14::text::wipeUnlessShared(unquoted); // the token's own text, when not quoted
     }
-    return tokenizeSql(QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(quoteLiteral(role), password));
+    // The password's copies made here are overwritten; the statement's tokens are the caller's.
+    QString statement = QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)").arg(quoteLiteral(role), password);
+    Tokens out = tokenizeSql(statement);
+    r14::text::wipeUnlessShared(password);
+    r14::text::wipeUnlessShared(statement);
+    return out;
 }
 
 [[noreturn]] void unsupportedBlock()

@@ -11,7 +11,9 @@
 #include "platform/db/sqlite_glue.h"
 #include "platform/db/sqlite_rows.h"
 #include "platform/db/value_convert.h"
+#include "platform/text/secret_text.h"
 
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -21,6 +23,25 @@
 #include <atomic>
 
 namespace r14::db {
+
+namespace {
+
+QStringList linesOf(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return normalized.isEmpty() ? QStringList() : normalized.split(u'\n');
+}
+
+// The tokens' texts, each overwritten by its last holder (secret_text.h).
+void wipeTexts(SqlTokens& tokens)
+{
+    for (SqlToken& token : tokens)
+        r14::text::wipeUnlessShared(token.text);
+    tokens.clear();
+}
+
+} // namespace
 
 // --- Param ------------------------------------------------------------------------------------
 
@@ -89,6 +110,7 @@ Query::Query(Connection& connection)
 Query::~Query()
 {
     close();
+    forgetSecret();
 }
 
 Connection& Query::connection() const
@@ -100,15 +122,14 @@ Connection& Query::connection() const
 
 void Query::setLines(const QStringList& lines)
 {
+    forgetSecret();
     m_lines = lines;
     textChanged();
 }
 
 void Query::setText(const QString& text)
 {
-    QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setLines(normalized.isEmpty() ? QStringList() : normalized.split(u'\n'));
+    setLines(linesOf(text));
 }
 
 void Query::addLine(const QString& line)
@@ -134,8 +155,24 @@ void Query::clear()
 
 void Query::setTextWithSecret(const QString& before, const QString& secret, const QString& after)
 {
-    setText(before + secret + after);
+    forgetSecret();
+    QString text = before + secret + after;
+    m_lines = linesOf(text);
+    m_holdsSecret = true;
+    textChanged();
     m_tracedText = before + QStringLiteral("<secret>") + after;
+    r14::text::wipeUnlessShared(text); // kept when it is the one line
+}
+
+// Each line overwritten unless a copy of it is still held elsewhere.
+void Query::forgetSecret()
+{
+    if (!m_holdsSecret)
+        return;
+    for (QString& line : m_lines)
+        r14::text::wipeUnlessShared(line);
+    m_lines.clear();
+    m_holdsSecret = false;
 }
 
 Query::Statement Query::statement() const
@@ -171,8 +208,16 @@ void Query::textChanged()
 {
     m_tracedText.clear();
     close();
+    QString joined = text();
+    SqlTokens tokens = tokenizeSql(joined);
+    const auto wipeCopies = qScopeGuard([&] {
+        if (m_holdsSecret) {
+            wipeTexts(tokens);
+            r14::text::wipeUnlessShared(joined);
+        }
+    });
     std::vector<std::unique_ptr<Param>> rebuilt;
-    for (const SqlToken& tok : tokenizeSql(text())) {
+    for (const SqlToken& tok : std::as_const(tokens)) {
         if (tok.kind != SqlToken::Param)
             continue;
         const QString name = tok.paramName();
@@ -230,7 +275,19 @@ void Query::clearParams()
 
 QString Query::preparedText(QStringList& bindOrder, bool* distinctLeftOut) const
 {
-    SqlTokens tokens = tokenizeSql(text());
+    QString joined = text();
+    SqlTokens source = tokenizeSql(joined);
+    SqlTokens translated;
+    SqlTokens tokens = source;
+    // The later copies first: they may share the earlier ones' texts.
+    const auto wipeCopies = qScopeGuard([&] {
+        if (m_holdsSecret) {
+            wipeTexts(tokens);
+            wipeTexts(translated);
+            wipeTexts(source);
+            r14::text::wipeUnlessShared(joined);
+        }
+    });
     const Connection& c = connection();
     if (c.isSqlite()) {
         // Oracle reads a text bound against a date as a date; which texts look like one is
@@ -240,7 +297,8 @@ QString Query::preparedText(QStringList& bindOrder, bool* distinctLeftOut) const
             if (p->value().typeId() == QMetaType::QString && looksLikeSessionDate(p->value().toString()))
                 dateTextParams.insert(p->name().toUpper());
         }
-        tokens = withoutOuterSelectAll(translateOracleToSqlite(tokens, c.userName(), dateTextParams));
+        translated = translateOracleToSqlite(source, c.userName(), dateTextParams);
+        tokens = withoutOuterSelectAll(translated);
         if (m_distinctByReader && distinctLeftOut) {
             if (std::optional<SqlTokens> plain = withoutDistinct(tokens)) {
                 tokens = std::move(*plain);
@@ -327,7 +385,13 @@ QSqlError Query::startQt()
     m_query->setForwardOnly(true);
     m_query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     QStringList order;
-    if (!m_query->prepare(preparedText(order)))
+    QString sql = preparedText(order);
+    // Qt's copies of a secret statement's text share this buffer: overwritten once it ran.
+    const auto wipeSql = qScopeGuard([&] {
+        if (m_holdsSecret)
+            r14::text::wipe(sql);
+    });
+    if (!m_query->prepare(sql))
         return m_query->lastError();
     for (const QString& name : order)
         m_query->addBindValue(bindValue(*findParam(name)));
@@ -346,7 +410,11 @@ QSqlError Query::startSqlite()
     m_sqliteRows = std::make_unique<SqliteRows>(handle);
     QStringList order;
     bool distinctHere = false;
-    const QString sql = preparedText(order, &distinctHere);
+    QString sql = preparedText(order, &distinctHere);
+    const auto wipeSql = qScopeGuard([&] {
+        if (m_holdsSecret)
+            r14::text::wipeUnlessShared(sql);
+    });
     if (distinctHere)
         m_sqliteRows->setDistinct(std::make_unique<DistinctRows>());
     QList<QVariant> values;

@@ -109,7 +109,10 @@ public:
     void setLines(const QStringList& lines);
     void setText(const QString& text);
     QString text() const { return m_lines.join(u'\n'); }
-    // The text before + secret + after, traced with the secret written as <secret>.
+    // The text before + secret + after, traced with the secret written as <secret>. The query's
+    // own copies of such a text (its lines, the translated and prepared statement) are
+    // overwritten once done with, the lines when the query lets go of them (a new text, its
+    // end); copies a caller took of them (lines(), statement()) are left to that caller.
     void setTextWithSecret(const QString& before, const QString& secret, const QString& after = QString());
     void addLine(const QString& line);
     void setLine(int index, const QString& line);
@@ -177,6 +180,7 @@ private:
     };
 
     void textChanged();
+    void forgetSecret();
     QString traceError(const QString& message) const;
     void run(bool wantRows);
     void runOnce(bool wantRows);
@@ -201,6 +205,7 @@ private:
     bool m_eof = true;
     int m_rowsAffected = -1;
     QString m_tracedText; // set while the text holds a secret
+    bool m_holdsSecret = false;
     bool m_distinctByReader = false;
     SqlTraceRun m_trace;
 };

@@ -29,6 +29,7 @@ set(R14_DB_SOURCES
   read_hold.h read_hold.cpp
   background_query.h background_query.cpp
   statement_watch.h statement_watch.cpp
+  while_waiting.h while_waiting.cpp
 )
 list(TRANSFORM R14_DB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 

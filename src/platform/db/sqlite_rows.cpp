@@ -2,9 +2,11 @@
 
 #include "platform/db/distinct_rows.h"
 #include "platform/db/value_convert.h"
+#include "platform/text/secret_text.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -67,7 +69,10 @@ bool SqliteRows::fail()
 
 bool SqliteRows::prepare(const QString& sql)
 {
-    const QByteArray utf8 = sql.toUtf8();
+    // A statement's text may hold a secret (a role's password): this copy is overwritten once
+    // SQLite has read it.
+    QByteArray utf8 = sql.toUtf8();
+    const auto wipeUtf8 = qScopeGuard([&] { r14::text::wipe(utf8); });
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()) + 1, &m_stmt, &tail) != SQLITE_OK)
         return fail();

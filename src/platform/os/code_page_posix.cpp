@@ -1,5 +1,7 @@
 #include "platform/os/code_page.h"
 
+#include "platform/text/secret_text.h"
+
 #include <QList>
 #include <QtEndian>
 
@@ -30,19 +32,22 @@ public:
     bool isValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts all of `in`; at a unit iconv cannot convert, appends `replacement`, skips
-    // `skip` input bytes and goes on.
+    // `skip` input bytes and goes on. The text may hold a password (the host's settings): the
+    // room for it is made once (four bytes a byte is enough to decode any code page), and the
+    // copies on the way are overwritten (secret_text.h).
     QByteArray convert(QByteArrayView in, QByteArrayView replacement, qsizetype skip) const
     {
         QByteArray out;
-        char buffer[1024];
+        out.reserve(in.size() * 4);
+        QByteArray buffer(1024, Qt::Uninitialized);
         char* input = const_cast<char*>(in.data());
         size_t inputLeft = size_t(in.size());
         while (inputLeft > 0) {
-            char* output = buffer;
-            size_t outputLeft = sizeof buffer;
+            char* output = buffer.data();
+            size_t outputLeft = size_t(buffer.size());
             const size_t result = iconv(m_cd, &input, &inputLeft, &output, &outputLeft);
             const int error = errno;
-            out.append(buffer, output - buffer);
+            out.append(buffer.constData(), output - buffer.constData());
             if (result != size_t(-1) || error == E2BIG)
                 continue;
             out.append(replacement);
@@ -50,6 +55,7 @@ public:
             input += n;
             inputLeft -= n;
         }
+        r14::text::wipe(buffer);
         return out;
     }
 
@@ -73,9 +79,11 @@ std::optional<QString> decodeCodePage(QByteArrayView bytes, const char* codeset)
     if (!toUtf32.isValid())
         return std::nullopt;
     const char32_t replacement = 0xFFFD;
-    const QByteArray ucs4 = toUtf32.convert(
+    QByteArray ucs4 = toUtf32.convert(
         bytes, QByteArrayView(reinterpret_cast<const char*>(&replacement), sizeof replacement), 1);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), ucs4.size() / 4);
+    QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs4.constData()), ucs4.size() / 4);
+    r14::text::wipe(ucs4);
+    return text;
 }
 
 std::optional<QByteArray> encodeCodePage(const QString& text, const char* codeset)

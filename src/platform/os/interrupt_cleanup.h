@@ -20,6 +20,7 @@ namespace r14::os {
 
 void installInterruptCleanup();
 
+// The path may name a folder: it is removed after the files, when they have left it empty.
 class RemovedOnInterrupt
 {
 public:

@@ -18,11 +18,21 @@ namespace {
 detail::InterruptRegistry<char, PATH_MAX> g_registry;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kMaxFolders = 64; // as many as the registry holds names
 
 extern "C" void onInterrupt(int signal)
 {
     const int savedErrno = errno;
-    g_registry.runOnInterrupt([](const char* name) { ::unlink(name); });
+    // Files first, then the folders among the names (unlink refuses those), so that a folder
+    // its files have left empty goes too.
+    const char* folders[kMaxFolders];
+    int folderCount = 0;
+    g_registry.runOnInterrupt([&](const char* name) {
+        if (::unlink(name) != 0 && (errno == EISDIR || errno == EPERM) && folderCount < kMaxFolders)
+            folders[folderCount++] = name;
+    });
+    for (int i = 0; i < folderCount; ++i)
+        ::rmdir(folders[i]);
     errno = savedErrno;
     // SA_RESETHAND has put the default action back and SA_NODEFER left the signal unblocked:
     // the process now dies of it, as it would have without this handler.

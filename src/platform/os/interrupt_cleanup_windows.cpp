@@ -12,6 +12,7 @@ namespace {
 // Room for names far past MAX_PATH; a longer one is left to the abandoned files' clean-up.
 detail::InterruptRegistry<wchar_t, 4096> g_registry;
 constexpr UINT kInterruptedStatus = 0xC000013A; // STATUS_CONTROL_C_EXIT
+constexpr int kMaxFolders = 64; // as many as the registry holds names
 
 // Ctrl-C, Ctrl-Break, the console window closed, the user logging off or the system shutting
 // down: the console's counterparts of SIGINT, SIGTERM and SIGHUP. The handler runs on a thread
@@ -23,7 +24,20 @@ constexpr UINT kInterruptedStatus = 0xC000013A; // STATUS_CONTROL_C_EXIT
 BOOL WINAPI onInterrupt(DWORD)
 {
     // A file still open is removed when its last handle closes, which ending the process does.
-    g_registry.runOnInterrupt([](const wchar_t* name) { DeleteFileW(name); });
+    // Files first, then the folders among the names (DeleteFileW refuses those), so that a
+    // folder its files have left empty goes too.
+    const wchar_t* folders[kMaxFolders];
+    int folderCount = 0;
+    g_registry.runOnInterrupt([&](const wchar_t* name) {
+        if (DeleteFileW(name))
+            return;
+        const DWORD attributes = GetFileAttributesW(name);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+            && folderCount < kMaxFolders)
+            folders[folderCount++] = name;
+    });
+    for (int i = 0; i < folderCount; ++i)
+        RemoveDirectoryW(folders[i]);
     TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
     return TRUE;
 }

@@ -63,7 +63,8 @@ public:
     }
 
     // Paints page 1 without its page numbers on another thread, while this one counts the
-    // pages; the first paint takes the image if the page it shows is the same drawing.
+    // pages; until they are counted the view shows that image, and the first paint of the page
+    // itself takes it if the page it shows is the same drawing.
     void paintAhead(std::unique_ptr<PageDisplayList> page, const FontTable& fonts)
     {
         dropAhead();
@@ -97,7 +98,10 @@ public:
         if (m_ahead.image.valid())
             m_ahead.image.wait();
         m_ahead = {};
+        m_pageShown = false;
     }
+
+    bool pageShown() const { return m_pageShown; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -105,8 +109,13 @@ protected:
         QPainter p(this);
         p.fillRect(event->rect(), palette().color(QPalette::Dark));
         ReportDocument* doc = m_viewer->m_document.get();
-        if (!doc || m_viewer->m_page >= doc->pagesLaidOut())
+        if (!doc || m_viewer->m_page >= doc->pagesLaidOut()) {
+            // Page 1 before its page numbers: what the reader waits for, the count can follow.
+            if (doc && m_viewer->m_page == 0 && showAhead(p, doc->fonts()))
+                m_pageShown = true;
             return;
+        }
+        m_pageShown = true;
         const PageDisplayList& page = doc->page(m_viewer->m_page);
         const double scale = m_viewer->pixelsPerPoint();
         if (m_image.isNull()) {
@@ -146,26 +155,64 @@ private:
     // way it is used up.
     QImage takeAhead(const PageDisplayList& page, double scale, qreal dpr)
     {
-        if (!m_ahead.page)
+        const QImage* ahead = aheadImage();
+        if (!ahead)
             return {};
-        QImage image;
-        try {
-            image = m_ahead.image.get();
-        } catch (...) {
-            // Painted again here instead: a paint event lets nothing through.
-        }
+        const QImage image = *ahead;
         const bool same = m_ahead.scale == scale && m_ahead.dpr == dpr && *m_ahead.page == page;
         m_ahead = {};
         return same ? image : QImage();
     }
 
+    // Paints the page laid out ahead, at the scale shown now (the fit zooms follow the size the
+    // window gets after the painting began); whether there was one.
+    bool showAhead(QPainter& p, const FontTable& fonts)
+    {
+        const QImage* ahead = aheadImage();
+        if (!ahead)
+            return false;
+        const double scale = m_viewer->pixelsPerPoint();
+        const qreal dpr = devicePixelRatioF();
+        if (ahead->isNull() || m_ahead.scale != scale || m_ahead.dpr != dpr) {
+            QImage image = blankPage(*m_ahead.page, scale, dpr);
+            QPainter ip(&image);
+            preparePainter(ip, scale, dpr);
+            PagePainter::paintBody(ip, *m_ahead.page, fonts);
+            ip.end();
+            m_ahead.ready = image;
+            m_ahead.scale = scale;
+            m_ahead.dpr = dpr;
+        }
+        QImage shown = m_ahead.ready;
+        shown.setDevicePixelRatio(dpr);
+        p.drawImage(QPoint(kSpace, kSpace), shown);
+        return true;
+    }
+
+    // The image painted ahead once its thread is done (a null image when it failed), else null.
+    const QImage* aheadImage()
+    {
+        if (!m_ahead.page)
+            return nullptr;
+        if (m_ahead.image.valid()) {
+            try {
+                m_ahead.ready = m_ahead.image.get();
+            } catch (...) {
+                // Painted again when shown instead: a paint event lets nothing through.
+            }
+        }
+        return &m_ahead.ready;
+    }
+
     ReportViewer* m_viewer;
+    bool m_pageShown = false; // since the last dropAhead()
     QImage m_image;
     struct Ahead
     {
         // Declared before the image, so the painting thread is waited for before its page goes.
         std::unique_ptr<PageDisplayList> page;
         std::future<QImage> image;
+        QImage ready; // taken from `image`
         double scale = 0;
         qreal dpr = 1;
     } m_ahead;
@@ -225,6 +272,8 @@ void ReportViewer::generate(const ProgressCallback& progress)
     try {
         m_document->start(progress, [this](std::unique_ptr<PageDisplayList> first) {
             m_view->paintAhead(std::move(first), m_document->fonts());
+            // On the screen now, while the pages are counted: their count can follow.
+            m_view->update();
         });
         m_document->ensurePage(0);
     } catch (...) {
@@ -310,6 +359,11 @@ void ReportViewer::endGeneration()
 int ReportViewer::pageCount() const
 {
     return m_document ? m_document->pageCount() : 0;
+}
+
+bool ReportViewer::pageOnScreen() const
+{
+    return m_view->pageShown();
 }
 
 void ReportViewer::firstPage() { gotoPage(1); }

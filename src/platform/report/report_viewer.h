@@ -45,9 +45,12 @@ public:
     ReportDocument* document() const { return m_document.get(); }
 
     // Produces the report's pages into the viewer: counts them when the report prints the
-    // count (with `progress`) and shows page 1; the rest follows from the event loop. Handler
+    // count (with `progress`) and shows page 1; the rest follows from the event loop. Page 1
+    // is on the screen before the count, without its page numbers, which follow with it. Handler
     // and data errors, and what `progress` throws, pass through.
     void generate(const ProgressCallback& progress = {});
+    // Whether a page of the last generation was painted on the screen.
+    bool pageOnScreen() const;
     bool isGenerating() const { return m_generating; }
     // Runs the rest of the generation now (tests, printing, finding).
     void finishGeneration(const ProgressCallback& progress = {});

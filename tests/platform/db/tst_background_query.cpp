@@ -8,6 +8,7 @@
 #include "platform/db/background_query.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/db/value_convert.h"
+#include "platform/db/while_waiting.h"
 
 #include <QFile>
 #include <QThread>
@@ -149,6 +150,36 @@ TEST_F(BackgroundQueryTest, EachQueryArrivesWhenDoneAndCancellingStopsTheRest)
     EXPECT_EQ(sessions.load(), 2) << "one second session for all the queries";
     // A cancelled run that is simply dropped ends as well.
     { BackgroundQuery dropped(*conn, {BackgroundQuery::job(endless, second)}); }
+}
+
+// While the caller waits for a query's rows its pump goes on (a window paints meanwhile): here
+// it cancels after a few rounds, and the wait then ends as a cancelled query's does; what it
+// throws ends the wait at once, the query stopped when its owner goes.
+TEST_F(BackgroundQueryTest, WaitingForRowsPumpsTheCallersWorkUntilTheyCome)
+{
+    Query endless(*conn);
+    endless.setText(QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                                   "WHERE I < 100000000000) SELECT COUNT(*) FROM N"));
+    MemDataset rows;
+    {
+        BackgroundQuery background(*conn, {BackgroundQuery::job(endless, rows)});
+        int pumps = 0;
+        WhileWaiting pumping([&] {
+            if (++pumps == 5)
+                background.cancel();
+        });
+        EXPECT_FALSE(background.takeRows(0, rows));
+        EXPECT_GE(pumps, 5);
+        EXPECT_EQ(background.error(0), QStringLiteral("cancelled"));
+    }
+    struct Stop
+    {
+    };
+    auto background = std::make_unique<BackgroundQuery>(*conn, std::vector{BackgroundQuery::job(endless, rows)});
+    WhileWaiting pumping([] { throw Stop(); });
+    EXPECT_THROW(background->takeRows(0, rows), Stop);
+    background.reset(); // cancels and ends
+    EXPECT_FALSE(rows.isOpen());
 }
 
 } // namespace r14::db::test

@@ -84,6 +84,23 @@ TEST_F(ConnectionTest, ReconnectsOnceWhenTheConnectionWasLost)
     EXPECT_THROW(q.open(), DbError);
 }
 
+// A text holding a secret keeps it whole while the query holds it, though each run's copies
+// of it are overwritten: it runs again, and again after a reconnect.
+TEST_F(ConnectionTest, AStatementHoldingASecretRunsAgainAndAfterAReconnect)
+{
+    conn->setAutoReconnect(true);
+    Query q(*conn);
+    q.setTextWithSecret(QStringLiteral("SELECT COUNT(*) FROM QORVA_VEN.PEDIDO WHERE 'S3CRET' = '"),
+                        QStringLiteral("S3CRET"), QStringLiteral("'"));
+    for (const bool linkDrops : {false, false, true}) {
+        if (linkDrops)
+            QSqlDatabase::database(conn->connectionName(), false).close();
+        q.open();
+        EXPECT_EQ(q.value(0).toInt(), 2) << (linkDrops ? "after the reconnect" : "run again");
+    }
+    EXPECT_EQ(q.lines(), QStringList{QStringLiteral("SELECT COUNT(*) FROM QORVA_VEN.PEDIDO WHERE 'S3CRET' = 'S3CRET'")});
+}
+
 TEST_F(ConnectionTest, ConnectErrorsAreClearAndNeverShowThePassword)
 {
     const struct

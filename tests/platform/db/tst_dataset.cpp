@@ -7,11 +7,13 @@
 #include "platform/db/db_error.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/db/mem_dataset_model.h"
+#include "platform/db/while_waiting.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace r14::db::test {
 
@@ -142,7 +144,8 @@ TEST_F(DatasetTest, SortIsStableAndBookmarksFollowTheRecord)
 // character beyond U+FFFF after U+FF21, where UTF-16 units would put it before), an empty text
 // before every other text, reals across signs and magnitudes (-0.0 equal to 0.0), integers to
 // both ends of their range, NULLs first or last as the key says, whatever the direction; and
-// rows equal in every key keep their loaded order (N, the final key of the reference).
+// rows equal in every key keep their loaded order (N, the final key of the reference). The same
+// when the order is found on a worker while the caller's window paints (WhileWaiting).
 TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
 {
     execSqlite(file, QStringLiteral(
@@ -167,7 +170,10 @@ TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
         {"K3 NULLS LAST, K4 DESC NULLS FIRST", {{3, Qt::AscendingOrder, true}, {4, Qt::DescendingOrder, false}}},
         {"K4 NULLS LAST, K3 DESC NULLS LAST", {{4, Qt::AscendingOrder, true}, {3, Qt::DescendingOrder, true}}},
     };
-    for (const Case& c : cases) {
+    const auto everyCase = [&](bool aside, const Case& c) {
+        std::optional<WhileWaiting> pumping;
+        if (aside)
+            pumping.emplace([] {});
         MemDataset sorted;
         Query loaded(*conn);
         loaded.setText(QStringLiteral("SELECT N, K1, K2, K3, K4 FROM MIX ORDER BY N"));
@@ -183,7 +189,11 @@ TEST_F(DatasetTest, SortByKeysPutsRowsWhereTheDatabasesOrderByPutsThem)
         QList<int> want;
         for (int row = 0; row < expected.recordCount(); ++row)
             want << expected.value(row, 0).toInt();
-        EXPECT_EQ(codesOf(sorted, QStringLiteral("N")), want) << c.orderBy;
+        EXPECT_EQ(codesOf(sorted, QStringLiteral("N")), want) << c.orderBy << (aside ? " (aside)" : "");
+    };
+    for (const bool aside : {false, true}) {
+        for (const Case& c : cases)
+            everyCase(aside, c);
     }
 }
 

@@ -274,4 +274,27 @@ TEST_F(Viewer, PageOneShowsWhatItShowsWhenPaintedAgain)
     EXPECT_GT(prints, 5);
 }
 
+// Page 1 reaches the screen while the pages are still being counted (a reader waits for it, its
+// count can follow), and it is the page that stays once they are.
+TEST_F(Viewer, ShowsPageOneWhileItsPagesAreCountedAndKeepsItAfter)
+{
+    for (int i = 0; i < 53 * 400; ++i)
+        data.addRow({QString("Mais %1").arg(i)});
+    viewer.setReport(&report);
+    bool shownWhileCounting = false;
+    QImage whileCounting;
+    viewer.generate([&](int, int) {
+        if (!whileCounting.isNull() || viewer.document()->pagesLaidOut() > 0)
+            return;
+        QCoreApplication::processEvents(); // as a long command's progress does
+        shownWhileCounting = viewer.pageOnScreen();
+        whileCounting = viewer.grab().toImage();
+    });
+    ASSERT_FALSE(whileCounting.isNull()) << "the count reported no progress";
+    EXPECT_TRUE(shownWhileCounting);
+    EXPECT_EQ(viewer.grab().toImage(), whileCounting);
+    viewer.finishGeneration();
+    EXPECT_EQ(viewer.status(), "Página 1 de 405");
+}
+
 } // namespace

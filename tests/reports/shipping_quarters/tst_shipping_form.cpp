@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/report/element.h"
 #include "platform/report/report.h"
+#include "platform/report/report_viewer.h"
 #include "platform/widgets/beep.h"
 #include "platform/widgets/typed_date_edit.h"
 #include "reports/shipping_quarters/currency_edit.h"
@@ -959,6 +960,82 @@ TEST_F(ShippingFormTest, CancelarWhileTheDataIsReadStopsTheRunSilently)
     EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
     EXPECT_FALSE(form->lastRunCompleted());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the cursor as it was";
+}
+
+// While the window waits for what the second session reads (the rows of one side, then the
+// legend that the page count needs) it goes on painting, as it does while its own statements
+// run. That session's NVL waits a little here, as a busy server would; the window is asked to
+// repaint every 10 ms, and no pause between two of its paints may be long.
+TEST_F(ShippingFormTest, TheWindowPaintsWhileTheSecondSessionsRowsAreAwaited)
+{
+    fixture->exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 400; ++i) {
+        Piece p;
+        p.sequence = i + 1;
+        p.order = 1 + i % 2;
+        p.side = 1 + i % 2; // side B is the part the second session reads
+        fixture->addPiece(p);
+    }
+    fixture->exec(QStringLiteral("COMMIT"));
+    TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    datesOff(*form);
+    r14::session::globalLibrary().DBXConnection().addSqliteInitializer([](sqlite3* handle, r14::db::Connection&) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return; // the window's own session reads at full speed
+        const auto slowNvl = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            QThread::usleep(150);
+            sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
+        };
+        sqlite3_create_function_v2(handle, "NVL", 2, SQLITE_UTF8, nullptr, slowNvl, nullptr, nullptr, nullptr);
+    });
+
+    QElapsedTimer clock;
+    std::vector<qint64> paints;
+    struct PaintWatch : QObject
+    {
+        std::function<void()> painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted();
+            return false;
+        }
+    } watch;
+    watch.painted = [&] { paints.push_back(clock.elapsed()); };
+    form->installEventFilter(&watch);
+    std::vector<Shown> shown;
+    int pagesCounted = -1;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        form->update();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.push_back({box->icon(), box->text()});
+            box->accept();
+        } else if (auto* preview = qobject_cast<r14::forms::TCF_Preview7*>(modal)) {
+            const r14::report::ReportDocument* document = preview->ppViewer1()->document();
+            if (document && document->pagesLaidOut() > 0) {
+                pagesCounted = document->pageCount();
+                preview->close();
+            }
+        }
+    });
+    driver.start();
+    clock.start();
+    form->B_Visualiza()->click();
+    const qint64 commandMs = clock.elapsed();
+    form->removeEventFilter(&watch);
+
+    EXPECT_TRUE(shown.empty()) << shown.front().text.toStdString();
+    EXPECT_GT(pagesCounted, 0) << "the preview counted its pages";
+    EXPECT_GE(commandMs, 1000) << "the second session was slowed: the test shows nothing otherwise";
+    ASSERT_FALSE(paints.empty());
+    qint64 longest = paints.front();
+    for (size_t i = 1; i < paints.size(); ++i)
+        longest = std::max(longest, paints[i] - paints[i - 1]);
+    EXPECT_LE(longest, 300) << "a pause of the window's paints, in ms, of " << commandMs << " ms";
 }
 
 // The preview's "Excel" asks for a file (a cancelled choice writes nothing) and saves the

@@ -1,9 +1,9 @@
 // `r14` stopped by a signal in the middle of writing, as a user's Ctrl-C, a shutdown's SIGTERM,
 // a closed terminal's SIGHUP or an out-of-memory killer's SIGKILL stop it: no partial file
-// stays beside the target, the earlier file keeps its content, the process still dies of the
-// signal (the shell's 130, 143, 129), and what a SIGKILL leaves behind is removed by the next
-// write to the same target. A 100,000-quarter database makes each write last long enough to
-// be caught in the middle.
+// stays beside the target (nor the runtime folder r14 made for itself), the earlier file keeps
+// its content, the process still dies of the signal (the shell's 130, 143, 129), and what a
+// SIGKILL leaves behind is removed by the next write to the same target. A 100,000-quarter
+// database makes each write last long enough to be caught in the middle.
 
 #include "r14_cli_fixture.h"
 
@@ -35,6 +35,18 @@ QProcessEnvironment demoEnvironment()
 QStringList temporariesIn(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".r14-*")}, QDir::Files | QDir::Hidden);
+}
+
+// The private runtime folders r14 makes for itself when the session has none.
+QStringList runtimeFoldersIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("r14-runtime-*")}, QDir::Dirs | QDir::Hidden);
+}
+
+// Signals r14 cleans up after; others (SIGKILL, SIGQUIT) end it with no chance to.
+bool isCleanedUpAfter(int signal)
+{
+    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP;
 }
 
 class R14Interrupted : public ::testing::Test
@@ -78,6 +90,7 @@ protected:
     {
         bool caughtWriting = false;
         QStringList temporariesAfter;
+        QStringList runtimeFoldersAfter; // in the run's temporary folder
         QProcess::ExitStatus status = QProcess::NormalExit;
         int exitCode = -1;
     };
@@ -96,14 +109,31 @@ protected:
                     return true;
             return false;
         };
+        // The run's temporary folder is the test's own, to see what r14 leaves in it. A run
+        // that cannot clean up after the signal is given a runtime folder, as a login session
+        // would, so that it makes none of its own to leave behind.
+        const QString tempFolder = dir.file(QStringLiteral("tmp"));
+        const QString runtimeFolder = dir.file(QStringLiteral("runtime"));
+        QDir().mkpath(tempFolder);
+        QDir().mkpath(runtimeFolder);
+        QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = demoEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tempFolder);
+        if (!isCleanedUpAfter(signal))
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
         QProcess process;
-        process.setProcessEnvironment(demoEnvironment());
+        process.setProcessEnvironment(env);
         // A signal that dumps core writes it into the scratch folder, whatever the limit the
         // tests were started with.
         process.setWorkingDirectory(dir.path());
         process.setChildProcessModifier([] {
             const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
             ::setrlimit(RLIMIT_CORE, &unlimited);
+            // Started as from an interactive shell, whatever started the tests: a background
+            // job's shell leaves SIGINT ignored, and r14 keeps a signal ignored that it was
+            // started with.
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                ::signal(s, SIG_DFL);
         });
         process.start(QStringLiteral(R14_BIN), args);
         EXPECT_TRUE(process.waitForStarted());
@@ -123,6 +153,7 @@ protected:
         result.status = process.exitStatus();
         result.exitCode = process.exitCode();
         result.temporariesAfter = temporariesIn(dir.path());
+        result.runtimeFoldersAfter = runtimeFoldersIn(tempFolder);
         return result;
     }
 
@@ -148,6 +179,8 @@ TEST_F(R14Interrupted, AnInterruptRemovesThePartialFileAndTheProcessStillDiesOfI
             EXPECT_EQ(run.status, QProcess::CrashExit) << "died of the signal, as a shell reports 128 + " << signal;
             EXPECT_EQ(run.exitCode, signal);
             EXPECT_TRUE(run.temporariesAfter.isEmpty()) << qPrintable(run.temporariesAfter.join(QLatin1Char(' ')));
+            EXPECT_TRUE(run.runtimeFoldersAfter.isEmpty())
+                << "the run's own runtime folder is left: " << qPrintable(run.runtimeFoldersAfter.join(QLatin1Char(' ')));
             EXPECT_EQ(fileContent(target), command == QLatin1String("demo-db") ? QByteArray() : earlier);
         }
     }

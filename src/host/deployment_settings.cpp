@@ -22,9 +22,11 @@ QString driverIdFor(const QString& name, const QString& where)
     const QString n = name.trimmed().toLower();
     if (n == u"oracle" || n == u"ora")
         return QStringLiteral("Ora");
+    if (n == u"odbc")
+        return QStringLiteral("ODBC");
     if (n == u"sqlite")
         return QStringLiteral("SQLite");
-    throw LibraryError(QStringLiteral("%1: unknown driver '%2' (expected oracle or sqlite)")
+    throw LibraryError(QStringLiteral("%1: unknown driver '%2' (expected oracle, odbc or sqlite)")
                            .arg(where, name));
 }
 

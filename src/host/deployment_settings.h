@@ -6,7 +6,7 @@
 //
 // Sources, later ones overriding earlier ones:
 //   1. the file r14quartos.conf beside the library (or the file named by R14_CONFIG),
-//      "key = value" lines, keys `driver` (oracle | sqlite) and `role_password`; a comment is
+//      "key = value" lines, keys `driver` (oracle | odbc | sqlite) and `role_password`; a comment is
 //      a line starting with '#' or the end of a line from a '#' after a blank. The file must
 //      be a regular file of at most 64 KiB, owned by the user the library runs as and
 //      readable by its owner only, in a folder that no other user owns or may write (unless
@@ -22,7 +22,7 @@ namespace r14::host {
 
 struct DeploymentSettings
 {
-    QString driverId = QStringLiteral("Ora"); // "Ora" or "SQLite", as the connection names them
+    QString driverId = QStringLiteral("Ora"); // "Ora", "ODBC" or "SQLite", as the connection names them
     QString rolePassword;                      // empty when no source supplies it
     // For messages: which file load() read, or where it looked for one and found none.
     QString source;

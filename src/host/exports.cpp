@@ -1,6 +1,7 @@
 // The host-facing entry points of libr14quartos.so. Everything else in the library is hidden;
 // these four have C linkage and no result, and a failure leaves them as a C++ exception
-// derived from std::exception (r14::host::HostError: the message in the locale's encoding).
+// derived from std::exception (r14::host::HostError: the message in the locale's encoding)
+// or, on Windows, as the structured exception of platform/os/structured_exception.h.
 // Each refuses a call off the GUI thread before it does anything.
 //
 // Loading the library runs the start-up sequence and unloading it the release (on Windows the
@@ -100,40 +101,55 @@ void moduleUnloading()
 
 namespace {
 
-// Every export: the checks first, then the call; what it raises reaches the host as a
-// HostError (the locale's encoding, cut to a readable length).
-template <typename Call>
-void hostCall(const char* function, Call&& call)
+using Work = void (*)(const void* argument);
+
+// Every export: the checks first, then the call. What it raises is kept as the host will
+// receive it (the locale's encoding, cut to a readable length); false then.
+[[gnu::noinline]] bool runHostCall(const char* function, Work work, const void* argument)
 {
     try {
+        r14::host::Library::checkThread(function);
         r14::os::ensureModuleStarted();
         requireLoaded();
         r14::host::Library::checkCaller(function);
-        call();
+        work(argument);
+        return true;
     } catch (const std::exception& e) {
-        throw r14::host::HostError(QString::fromUtf8(e.what()));
+        r14::host::keepFailure(QString::fromUtf8(e.what()));
     }
+    return false;
+}
+
+// The failure leaves from here, outside the frame that caught it: on Windows as a structured
+// exception, which passes the library's frames without running their destructors, so none
+// between here and the host may hold an object.
+void hostCall(const char* function, Work work, const void* argument)
+{
+    if (!runHostCall(function, work, argument))
+        r14::host::raiseKeptFailure();
 }
 
 } // namespace
 
 extern "C" void DBSyncXE(std::int32_t /*ignored1*/, std::int32_t /*ignored2*/, const char* settings)
 {
-    hostCall("DBSyncXE", [&] { r14::host::Library::DBSyncXE(settings); });
+    hostCall("DBSyncXE", [](const void* s) { r14::host::Library::DBSyncXE(static_cast<const char*>(s)); }, settings);
 }
 
 extern "C" void SetEmpresa(double code)
 {
-    hostCall("SetEmpresa", [&] { r14::host::Library::SetEmpresa(code); });
+    hostCall("SetEmpresa", [](const void* c) { r14::host::Library::SetEmpresa(*static_cast<const double*>(c)); },
+             &code);
 }
 
 extern "C" void Ex_F_RMapeamentoExpedicaoQuatosV6(std::int32_t /*ignored*/, std::uint8_t modal)
 {
     hostCall("Ex_F_RMapeamentoExpedicaoQuatosV6",
-             [&] { r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(modal != 0); });
+             [](const void* m) { r14::host::Library::Ex_F_RMapeamentoExpedicaoQuatosV6(*static_cast<const std::uint8_t*>(m) != 0); },
+             &modal);
 }
 
 extern "C" void LibExit()
 {
-    hostCall("LibExit", [] { r14::host::Library::LibExit(); });
+    hostCall("LibExit", [](const void*) { r14::host::Library::LibExit(); }, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "session/global_library.h"
 #include "session/library_error.h"
 #include "platform/db/db_error.h"
+#include "platform/os/module_path.h"
 #include "platform/text/secret_text.h"
 
 #include <QApplication>
@@ -58,6 +59,15 @@ int g_argc = 1;
 char g_arg0[] = "r14quartos";
 char* g_argv[] = {g_arg0, nullptr};
 
+// What LibExit frees: the session module, then the lookup dialogs bound to its connection.
+void createSession()
+{
+    Global_Library = new TGlobal_Library(QCoreApplication::instance());
+    F_PesquisaGlobal7 = createPesquisaGlobal7(Library::mainWindow());
+    F_PesquisaGlobal7Report = createPesquisaGlobal7Report(Library::mainWindow());
+    installQtTranslations();
+}
+
 void freeWindowsAndSession()
 {
     Library::LibExit();
@@ -102,16 +112,13 @@ void Library::load()
     s.settingsGiven = false;
 
     try {
-        Global_Library = new TGlobal_Library(QCoreApplication::instance());
-        F_PesquisaGlobal7 = createPesquisaGlobal7(mainWindow());
-        F_PesquisaGlobal7Report = createPesquisaGlobal7Report(mainWindow());
+        createSession();
     } catch (...) {
         // Nothing half-built stays behind a failed start-up.
         unload();
         throw;
     }
     r14::session::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    installQtTranslations();
 }
 
 void Library::unload()
@@ -149,18 +156,24 @@ QWidget* Library::mainWindow()
     return s.mainWindow;
 }
 
+void Library::checkThread(const char* function)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    // Qt's widgets and the session's connections belong to the GUI thread; a call from
+    // another one would break them for the GUI thread's later calls.
+    if (app && QThread::currentThread() != app->thread())
+        throw LibraryError(QStringLiteral("%1 was called on a thread that is not the GUI thread: "
+                                          "call the library's functions on the host's GUI thread "
+                                          "(nothing was done)")
+                               .arg(QLatin1StringView(function)));
+}
+
 void Library::checkCaller(const char* function)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return; // the host's application object is gone: only the release is left to do
-    // Qt's widgets and the session's connections belong to the GUI thread; a call from
-    // another one would break them for the GUI thread's later calls.
-    if (QThread::currentThread() != app->thread())
-        throw LibraryError(QStringLiteral("%1 was called on a thread that is not the GUI thread: "
-                                          "call the library's functions on the host's GUI thread "
-                                          "(nothing was done)")
-                               .arg(QLatin1StringView(function)));
+    checkThread(function);
     if (app != state().application)
         throw LibraryError(QStringLiteral("%1: the host created its QApplication after loading the "
                                           "library, which had to make one of its own; create the "
@@ -199,6 +212,11 @@ void requireSettings()
 
 void Library::DBSyncXE(const char* settings)
 {
+    // Where unloading leaves the library in the process (Windows), a host that loads it again
+    // after LibExit gets the same copy: its first DBSyncXE starts the session afresh, as a
+    // new copy would.
+    if (!Global_Library && state().loaded && !r14::os::releasesAtUnload())
+        createSession();
     TGlobal_Library& session = r14::session::globalLibrary();
     mainWindow();
 

@@ -36,6 +36,9 @@ public:
     // than the application object's, or after the host replaced the library's application
     // object with its own. `function` names the exported function in the message.
     static void checkCaller(const char* function);
+    // The thread check of checkCaller alone, which needs no start-up: where the library starts
+    // at its first call (Windows), a first call from another thread must not start it there.
+    static void checkThread(const char* function);
 
     // Before the first DBSyncXE (and after LibExit) SetEmpresa and the report raise
     // "not connected: DBSyncXE was not called". A DBSyncXE with settings other than those of

@@ -4,11 +4,22 @@
  * from another thread raises and does nothing.
  * A failure leaves a function as a C++ exception derived from std::exception; what() holds
  * the database's or the library's message (never a password) in the locale's 8-bit encoding,
- * at most about 1,000 characters. */
+ * at most about 1,000 characters.
+ * On Windows a failure leaves as a structured exception instead, which a host in any language
+ * catches: code R14QUARTOS_FAILURE_CODE, not continuable, four arguments (ExceptionInformation):
+ * [0] the message in UTF-16 (const wchar_t*, NUL-terminated), [1] its length in UTF-16 units,
+ * [2] the message in the ANSI code page (const char*, NUL-terminated), [3] its length in bytes.
+ * Both texts stay valid until the next failure on the same thread or until the library is
+ * unloaded. With R14_HOST_ERRORS=c++ in the process's environment at the moment of the failure,
+ * a host built with the library's compiler and C++ runtime (mingw-w64 g++, posix threads,
+ * libstdc++-6.dll) gets the C++ exception there too. */
 #ifndef R14QUARTOS_H
 #define R14QUARTOS_H
 
 #include <stdint.h>
+
+/* 0xE0 (error, customer-defined) followed by "R14" in ASCII. */
+#define R14QUARTOS_FAILURE_CODE 0xE0523134UL
 
 #ifdef __cplusplus
 extern "C" {

@@ -127,7 +127,7 @@ bool TGlobal_Library::applyDeploymentSettings(const QString& driverId, const QSt
     if (!shape.match(rolePassword).hasMatch())
         throw LibraryError(QStringLiteral("the role password setting must consist of upper-case "
                                           "letters and digits only"));
-    if (driverId != u"Ora" && driverId != u"SQLite")
+    if (driverId != u"Ora" && driverId != u"ODBC" && driverId != u"SQLite")
         throw LibraryError(QStringLiteral("unknown database driver '%1'").arg(driverId));
 
     const bool changed = m_rolePassword != rolePassword || m_dbxConnection->driverId() != driverId;

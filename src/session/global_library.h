@@ -39,7 +39,7 @@ public:
     r14::db::Connection& DBXConnection() { return *m_dbxConnection; }
     r14::db::Connection& SQLconectionThreads() { return *m_sqlConectionThreads; }
 
-    // driverId "Ora" or "SQLite". The role password must be upper-case letters and digits
+    // driverId "Ora", "ODBC" or "SQLite". The role password must be upper-case letters and digits
     // (it is spliced into the role statement, which takes no bound parameters); throws
     // LibraryError otherwise, without repeating it. Empty means "not configured" and fails
     // the next connect with a clear message. True when either differs from what was applied.

@@ -1,31 +1,37 @@
 // A host program as a host author writes one: it links Qt Widgets (and not Qt SQL), loads
-// libr14quartos.so with dlopen, calls the four exports inside a try and unloads the library.
+// the library (libr14quartos.so with dlopen, r14quartos.dll with LoadLibraryW: host_loader.h),
+// calls the four exports inside a try and unloads the library.
 // The first argument names the way it goes through the library's lifecycle; the second, when
 // given, is the embedded database to connect to (the driver and role password come from the
 // environment). R14_HOST_LIBRARY names the library to load instead of the build's, as given
 // (a relative name, a link). Every caught
-// failure is printed as "r14quartos: <what>" with what() as its bytes; the process must end
-// with exit code 0 whatever the library did.
+// failure is printed as "r14quartos: <what>" with what() as its bytes; on Windows, where it
+// arrives as the library's structured exception, as "r14quartos: <message>" (its UTF-16 text
+// as UTF-8) and a line with the exception's code, its argument count and its 8-bit text. The
+// process must end with exit code 0 whatever the library did.
 
+#ifndef _WIN32
 #include "own_memory.h"
+#endif
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
+#include "host_loader.h"
+
 #include <sqlite3.h>
 
-#include <dlfcn.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -65,40 +71,46 @@ struct Library
 
     void load()
     {
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        handle = host_program::loadLibrary(path, error);
         if (!handle) {
-            std::cout << "dlopen: " << dlerror() << std::endl;
+            std::cout << "load: " << error << std::endl;
             std::exit(1);
         }
-        sync = reinterpret_cast<DBSyncXEFn>(dlsym(handle, "DBSyncXE"));
-        company = reinterpret_cast<SetEmpresaFn>(dlsym(handle, "SetEmpresa"));
-        report = reinterpret_cast<ExFn>(dlsym(handle, "Ex_F_RMapeamentoExpedicaoQuatosV6"));
-        libExit = reinterpret_cast<LibExitFn>(dlsym(handle, "LibExit"));
+        sync = reinterpret_cast<DBSyncXEFn>(host_program::findExport(handle, "DBSyncXE"));
+        company = reinterpret_cast<SetEmpresaFn>(host_program::findExport(handle, "SetEmpresa"));
+        report = reinterpret_cast<ExFn>(host_program::findExport(handle, "Ex_F_RMapeamentoExpedicaoQuatosV6"));
+        libExit = reinterpret_cast<LibExitFn>(host_program::findExport(handle, "LibExit"));
     }
 
     void unload()
     {
-        if (dlclose(handle) != 0)
-            std::cout << "dlclose: " << dlerror() << std::endl;
+        std::string error;
+        if (!host_program::unloadLibrary(handle, error))
+            std::cout << "unload: " << error << std::endl;
         handle = nullptr;
     }
 
-    // After unload: whether the loader still holds the library (a second dlopen would get
-    // that old copy). RTLD_NOLOAD only looks, but counts a reference when it finds one.
-    bool stillMapped() const
-    {
-        void* again = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (again)
-            dlclose(again);
-        return again != nullptr;
-    }
+    bool stillMapped() const { return host_program::stillLoaded(path); }
 };
 
-// Runs one call of the library as the README's host does: what it raises is printed.
+void runFunction(void* call)
+{
+    (*static_cast<const std::function<void()>*>(call))();
+}
+
+// Runs one call of the library as the README's host does: what it raises is printed. A
+// structured exception skips the destructors of the frames it leaves (this program's
+// temporaries in `call` too: a few bytes that leak), as it would in a host of another language.
 void guarded(const std::function<void()>& call)
 {
+    host_program::StructuredFailure failure;
     try {
-        call();
+        if (host_program::callCatchingStructured(&runFunction, const_cast<std::function<void()>*>(&call), failure)) {
+            std::cout << "r14quartos: " << failure.message << std::endl;
+            std::cout << "structured exception 0x" << std::hex << failure.code << std::dec << ", "
+                      << failure.arguments << " arguments, 8-bit text: " << failure.codePage << std::endl;
+        }
     } catch (const std::exception& e) {
         std::cout << "r14quartos: " << e.what() << std::endl;
     }
@@ -299,17 +311,6 @@ void useEveryCommand(QWidget* window)
         typeAndLeave(window, field);
 }
 
-long residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
 // --- Scenarios --------------------------------------------------------------------------
 
 // Load, a report, LibExit and dlclose, twenty times: each dlclose must unload the library
@@ -333,9 +334,9 @@ void reportCycles()
         if (reportWindow())
             std::cout << "cycle " << cycle << " window left after dlclose" << std::endl;
         if (cycle == 5)
-            afterFifth = residentKilobytes();
+            afterFifth = host_program::residentKilobytes();
     }
-    std::cout << "growth after cycle 5: " << (residentKilobytes() - afterFifth) / 1024 << " MB" << std::endl;
+    std::cout << "growth after cycle 5: " << (host_program::residentKilobytes() - afterFifth) / 1024 << " MB" << std::endl;
 }
 
 void libExitWithModelessWindow()
@@ -426,7 +427,7 @@ void libExitDuringMultipleLookup()
 void loadThenChangeFolder()
 {
     asTheSample([](Library& lib) {
-        if (chdir("/") != 0)
+        if (!host_program::changeToRootFolder())
             std::cout << "chdir failed" << std::endl;
         lib.sync(0, 0, settings().c_str());
         std::cout << "connected" << std::endl;
@@ -491,6 +492,7 @@ void secondDBSyncXE()
 // names. A first DBSyncXE gives a wrong password that begins with the right one (refused), so
 // that its copies count too. The settings texts are built where they are zeroed after the
 // call: the host's own copies.
+#ifndef _WIN32
 void passwordsInMemory()
 {
     const char* passwordFile = std::getenv("R14_TEST_USER_PASSWORD_FILE");
@@ -538,6 +540,8 @@ void passwordsInMemory()
     lib.unload();
 }
 
+#endif
+
 void reportFirst()
 {
     asTheSample([](Library& lib) { lib.report(0, 0); });
@@ -557,6 +561,13 @@ void latin1DatabaseName()
 {
     asTheSample([](Library& lib) {
         lib.sync(0, 0, "SERVER NAME=/nonexistent/relat\xf3rio.db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\n");
+    });
+}
+
+void utf8DatabaseName()
+{
+    asTheSample([](Library& lib) {
+        lib.sync(0, 0, "SERVER NAME=/nonexistent/relat\xc3\xb3rio.db\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\n");
     });
 }
 
@@ -595,8 +606,11 @@ int main(int argc, char** argv)
         {"report-first", &reportFirst},
         {"sqlite-statistics", &sqliteStatistics},
         {"latin1-database-name", &latin1DatabaseName},
+        {"utf8-database-name", &utf8DatabaseName},
         {"long-database-name", &longDatabaseName},
+#ifndef _WIN32
         {"passwords-in-memory", &passwordsInMemory},
+#endif
     };
     const auto scenario = argc > 1 ? scenarios.find(argv[1]) : scenarios.end();
     if (scenario == scenarios.end()) {
@@ -605,6 +619,10 @@ int main(int argc, char** argv)
     }
     if (argc > 2)
         g_database = argv[2];
+    host_program::prepareProcess();
+    // Qt's own file and print dialogs, which the modal closer can answer; Windows' native ones
+    // are not widgets of the process.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     scenario->second();
     std::cout << "host done" << std::endl;
     return 0;

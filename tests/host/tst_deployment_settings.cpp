@@ -167,6 +167,7 @@ TEST_F(Deployment, TrailingCommentsAfterABlankAreDropped)
         {"comments after tabs", "driver=sqlite\t# sqlite\nrole_password=ABC123\t#\n", "SQLite", "ABC123"},
         {"a # inside a word is part of it", "role_password=ABC#123\n", "Ora", "ABC#123"},
         {"indented comment lines", "  # settings\n\t# more\ndriver = oracle # default\n", "Ora", ""},
+        {"odbc: Oracle through Qt's ODBC driver", "driver = ODBC\n", "ODBC", ""},
         {"CR LF line ends", "driver = sqlite # x\r\nrole_password = ABC123\r\n", "SQLite", "ABC123"},
         {"CR alone ends a line", "driver = sqlite # x\rrole_password = ABC123\r", "SQLite", "ABC123"},
     };

@@ -6,8 +6,10 @@
 #include "support/latin1_locale.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -16,11 +18,26 @@
 
 #include <iostream>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// The build's host program; on Windows named beside this test, which runs in the same folder.
+QString hostProgram()
+{
+    const QString program = QStringLiteral(R14_HOST_PROGRAM);
+    return QFileInfo(program).isAbsolute() ? program : QCoreApplication::applicationDirPath() + u'/' + program;
+}
 
 struct HostRun
 {
@@ -50,6 +67,8 @@ protected:
         env.remove(QStringLiteral("R14_CONFIG"));
         env.remove(QStringLiteral("R14_DRIVER"));
         env.remove(QStringLiteral("R14_ROLE_PASSWORD"));
+        if (!driver.isEmpty())
+            env.insert(QStringLiteral("R14_DRIVER"), driver);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (embedded) {
             env.insert(QStringLiteral("R14_DRIVER"), QStringLiteral("sqlite"));
@@ -61,9 +80,10 @@ protected:
         QStringList args{scenario};
         if (embedded || databaseArgument)
             args << database;
-        host.start(QStringLiteral(R14_HOST_PROGRAM), args);
+        host.start(program, args);
         EXPECT_TRUE(host.waitForFinished(120000)) << qPrintable(scenario);
-        const QByteArray out = host.readAllStandardOutput();
+        // A Windows program's standard output ends its lines with CR LF.
+        const QByteArray out = host.readAllStandardOutput().replace("\r\n", "\n");
         return {host.exitCode(), host.exitStatus() == QProcess::CrashExit, QString::fromUtf8(out),
                 QString::fromUtf8(host.readAllStandardError()), out};
     }
@@ -89,6 +109,8 @@ protected:
     r14::test::TempDir dir;
     QString database = dir.file(QStringLiteral("host.db"));
     QString userPassword; // the DEMO user's password, when not the demo one
+    QString program = hostProgram();
+    QString driver; // R14_DRIVER of a run that is not `embedded`, when set
 };
 
 TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
@@ -124,7 +146,7 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
          {"r14quartos: DBSyncXE was called on a thread that is not the GUI thread",
           "r14quartos: SetEmpresa was called on a thread that is not the GUI thread",
           "r14quartos: Ex_F_RMapeamentoExpedicaoQuatosV6 was called on a thread that is not the GUI thread",
-          "r14quartos: LibExit was called on a thread that is not the GUI thread", "connected on the GUI thread"}},
+          "r14quartos: LibExit was called on a thread that is not the GUI thread", "connected on the GUI thread\nhost done"}},
         // Other settings take effect in the call: a wrong password fails there, not later.
         {"second-dbsyncxe", true,
          {"same settings kept the session\nr14quartos: ORA-01017: invalid username/password; logon denied\n",
@@ -132,9 +154,12 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
         {"sqlite-statistics", true, {"sqlite memory counted: yes"}},
         // The library's own application object is left to the end of the process on purpose
         // (destroying it would break the host's), and unmapped code cannot free it then.
+        // On Windows the library starts at its first call, so a QApplication made after the
+        // loading but before that call is the one it uses.
         {"application-after-load", true,
-         {"r14quartos: DBSyncXE: the host created its QApplication after loading the library",
-          "host application still usable: yes"},
+         kWindows ? QStringList{"host application still usable: yes"}
+                  : QStringList{"r14quartos: DBSyncXE: the host created its QApplication after loading the library",
+                                "host application still usable: yes"},
          "detect_leaks=0"},
     };
     for (const auto& c : cases) {
@@ -151,6 +176,9 @@ TEST_F(HostPrograms, EveryLifecycleEndsTheHostNormally)
 // host's timer calls LibExit; its paging, printing and export follow, then the window's command.
 TEST_F(HostPrograms, LibExitUnderAnOpenPreviewLeavesItsCommandsHarmless)
 {
+    if (kWindows)
+        GTEST_SKIP() << "under Wine the preview's export (B_Exporta) does not return: its save dialog "
+                        "never reaches the host program's closer";
     database = dir.file(QStringLiteral("demo.db"));
     r14::hostdb::DemoOptions options;
     options.quarters = 20;
@@ -163,6 +191,9 @@ TEST_F(HostPrograms, LibExitUnderAnOpenPreviewLeavesItsCommandsHarmless)
         << qPrintable(host.out);
 }
 
+// On Windows FreeLibrary leaves the library in the process (it pins itself at its first call,
+// since Qt keeps pointers into it): each LoadLibraryW gets the same copy, whose DBSyncXE after
+// LibExit starts a new session, and the modeless windows stay until their user closes them.
 TEST_F(HostPrograms, EachDlcloseUnloadsTheLibraryAfterAReport)
 {
     // AddressSanitizer keeps freed memory aside to catch late uses (256 MB of it by default),
@@ -170,8 +201,9 @@ TEST_F(HostPrograms, EachDlcloseUnloadsTheLibraryAfterAReport)
     const HostRun host = run(QStringLiteral("report-cycles"), true, withAsanOptions("quarantine_size_mb=0"));
     expectNormalEnd(host);
     EXPECT_TRUE(host.out.contains("cycle 20 report open\n")) << qPrintable(host.out);
-    EXPECT_FALSE(host.out.contains("still mapped")) << qPrintable(host.out);
-    EXPECT_FALSE(host.out.contains("window left")) << qPrintable(host.out);
+    EXPECT_FALSE(host.out.contains("r14quartos: ")) << qPrintable(host.out);
+    EXPECT_EQ(host.out.count("still mapped"), kWindows ? 20 : 0) << qPrintable(host.out);
+    EXPECT_EQ(host.out.count("window left"), kWindows ? 20 : 0) << qPrintable(host.out);
     const QRegularExpressionMatch growth = QRegularExpression("growth after cycle 5: (-?\\d+) MB").match(host.out);
     ASSERT_TRUE(growth.hasMatch()) << qPrintable(host.out);
     EXPECT_LT(growth.captured(1).toInt(), 40) << "memory stays flat over cycles 5 to 20";
@@ -192,6 +224,9 @@ TEST_F(HostPrograms, MessagesReachTheHostCutToAReadableLength)
 // name is not valid UTF-8; the host changes its working folder before it connects.
 TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "links and folder names that are not UTF-8 are POSIX file-system cases";
+#else
     const QByteArray realFolder = QFile::encodeName(dir.path()) + "/real\xe7";
     const QString linkFolder = dir.file(QStringLiteral("link"));
     ASSERT_EQ(::mkdir(realFolder.constData(), 0700), 0);
@@ -237,6 +272,76 @@ TEST_F(HostPrograms, FindsTheSettingsFileBesideTheLibrarysRealFile)
         const HostRun host = run(QStringLiteral("load-then-change-folder"), false, env, linkFolder, true);
         expectNormalEnd(host);
         EXPECT_TRUE(host.out.contains("connected\nhost done\n")) << qPrintable(host.out);
+    }
+#endif
+}
+
+// On Windows a failure reaches the host as the library's structured exception, which a host of
+// any language catches, with the message in UTF-16 and in the ANSI code page (Wine's is 1252
+// here, as on a pt-BR Windows); a C++ host that asks for it gets the C++ exception instead.
+// Elsewhere it is always the C++ exception, in the locale's encoding (UTF-8 here).
+TEST_F(HostPrograms, FailuresReachTheHostInTheFormItCatches)
+{
+    const QByteArray utf8 = "r14quartos: Cannot open the database \"/nonexistent/relat\xc3\xb3rio.db\": the file does not exist";
+    const QByteArray ansi = "Cannot open the database \"/nonexistent/relat\xf3rio.db\": the file does not exist";
+    const struct { const char* why; const char* hostErrors; bool structured; QList<QByteArray> expected; } cases[] = {
+        {"by default", nullptr, kWindows,
+         kWindows ? QList<QByteArray>{utf8, "\nstructured exception 0xe0523134, 4 arguments, 8-bit text: " + ansi}
+                  : QList<QByteArray>{utf8}},
+        {"a C++ host asks for C++ exceptions", "c++", false,
+         {kWindows ? "r14quartos: " + ansi : utf8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (c.hostErrors)
+            env.insert(QStringLiteral("R14_HOST_ERRORS"), QString::fromLatin1(c.hostErrors));
+        else
+            env.remove(QStringLiteral("R14_HOST_ERRORS"));
+        // The settings text in the host's 8-bit encoding: the ANSI code page, or UTF-8 here.
+        const HostRun host = run(kWindows ? QStringLiteral("latin1-database-name") : QStringLiteral("utf8-database-name"),
+                                 true, env);
+        expectNormalEnd(host);
+        for (const QByteArray& text : c.expected)
+            EXPECT_TRUE(host.rawOut.contains(text)) << text.constData() << " not in:\n" << host.rawOut.constData();
+        EXPECT_EQ(host.rawOut.contains("structured exception"), c.structured) << qPrintable(QString::fromLatin1(host.rawOut));
+    }
+}
+
+// The folder `cmake --install` makes for a Windows host, with the host program beside the
+// library (the build copies it there): it runs with no other folder on its search path and no
+// plugin folder of Qt's, so the folder itself must hold every DLL, plugin and setting. The
+// ODBC driver setting reaches Qt's ODBC plugin, whose driver manager answers for itself.
+TEST_F(HostPrograms, RunsFromTheWindowsDeploymentFolderAlone)
+{
+    if (!kWindows)
+        GTEST_SKIP() << "the deployment folder is the Windows build's (cmake/windows_deployment.cmake)";
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/deployed-host");
+    program = folder + QStringLiteral("/r14_host_program.exe");
+    ASSERT_TRUE(QFileInfo::exists(program)) << qPrintable(program);
+    for (const char* file : {"qt.conf", "translations/qtbase_pt_BR.qm", "platforms/qwindows.dll",
+                             "sqldrivers/qsqlodbc.dll", "libstdc++-6.dll", "sqlite3.dll"})
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + QLatin1StringView(file))) << file;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("WINEPATH"));
+    env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+    env.insert(QStringLiteral("PATH"), QStringLiteral("C:\\windows\\system32;C:\\windows"));
+    const struct { const char* why; bool embedded; const char* driver; QStringList expected; } cases[] = {
+        {"the embedded database through Qt's SQLite plugin", true, "", {"connected\n"}},
+        {"Oracle without its Qt plugin", false, "",
+         {"r14quartos: Cannot connect: the Oracle database driver (Qt plugin QOCI) is not installed",
+          "structured exception 0xe0523134, 4 arguments"}},
+        {"ODBC", false, "odbc",
+         {"r14quartos: Cannot connect to \"R14_NO_SUCH_SERVICE\": [unixODBC][Driver Manager]Data source name not found",
+          "structured exception 0xe0523134, 4 arguments"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        driver = QString::fromLatin1(c.driver);
+        const HostRun host = run(QStringLiteral("sample"), c.embedded, env);
+        expectNormalEnd(host);
+        for (const QString& text : c.expected)
+            EXPECT_TRUE(host.out.contains(text)) << qPrintable(text) << " not in:\n" << qPrintable(host.out);
     }
 }
 
@@ -292,6 +397,9 @@ protected:
 // system (CP1252, the Windows code page).
 TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLibExit)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the memory is counted through /proc and the allocator through LD_PRELOAD (Linux)";
+#else
     const QString config = dir.file(QStringLiteral("r14quartos.conf"));
     const int fd = ::open(QFile::encodeName(config).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
@@ -351,6 +459,7 @@ TEST_F(HostProgramPasswords, TheLibraryKeepsOneCopyOfEachPasswordAndNoneAfterLib
             QStringLiteral("after LibExit: user password 0 bytes 0 utf16, role password \\d+ bytes 0 utf16\n"))))
             << qPrintable(host.out);
     }
+#endif
 }
 
 } // namespace

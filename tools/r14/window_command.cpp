@@ -160,6 +160,10 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         ? qEnvironmentVariable("R14_LIBRARY")
         : defaultLibraryPath();
 
+    // Built with the library's own compiler and runtime, this host catches its C++ exceptions;
+    // on Windows it asks for them in place of the structured exception other hosts catch.
+    qputenv("R14_HOST_ERRORS", "c++");
+
     // Declared outside the try: what the library raises lives in the library's code, so the
     // handle may close only after the handler is done with the exception.
     LibraryHandle library;

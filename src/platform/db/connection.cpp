@@ -220,8 +220,10 @@ void Connection::openDriver()
         openSqlite();
     else if (m_driverId.compare(QLatin1String("Ora"), Qt::CaseInsensitive) == 0)
         openOracle();
+    else if (m_driverId.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0)
+        openOdbc();
     else
-        fail(QStringLiteral("Unknown database driver id \"%1\" (known: Ora, SQLite)").arg(m_driverId));
+        fail(QStringLiteral("Unknown database driver id \"%1\" (known: Ora, ODBC, SQLite)").arg(m_driverId));
 }
 
 void Connection::openSqlite()
@@ -246,16 +248,29 @@ void Connection::openSqlite()
 
 void Connection::openOracle()
 {
-    const QString driver = QStringLiteral("QOCI");
+    // Rows come in batches of the fetch size rather than one round trip each.
+    openServer(QStringLiteral("QOCI"), QStringLiteral("Oracle"),
+               m_fetchSize > 0 ? QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1").arg(m_fetchSize) : QString());
+}
+
+void Connection::openOdbc()
+{
+    // Database is a data source name or a whole ODBC connection string; the driver behind it
+    // (Oracle's own) takes the library's Oracle SQL as it stands.
+    openServer(QStringLiteral("QODBC"), QStringLiteral("ODBC"), QString());
+}
+
+void Connection::openServer(const QString& driver, const QString& kind, const QString& options)
+{
     if (!QSqlDatabase::isDriverAvailable(driver))
-        fail(QStringLiteral("Cannot connect: the Oracle database driver (Qt plugin QOCI) is not installed "
-                            "on this machine"));
+        fail(QStringLiteral("Cannot connect: the %1 database driver (Qt plugin %2) is not installed "
+                            "on this machine")
+                 .arg(kind, driver));
     QSqlDatabase db = registeredDatabase(driver);
     db.setDatabaseName(m_params.value(QStringLiteral("Database")));
     db.setUserName(m_params.value(QStringLiteral("User_Name")));
     db.setPassword(m_params.value(QStringLiteral("Password")));
-    if (m_fetchSize > 0)
-        db.setConnectOptions(QStringLiteral("OCI_ATTR_PREFETCH_ROWS=%1").arg(m_fetchSize));
+    db.setConnectOptions(options);
     const bool ok = db.open();
     db.setPassword(QString()); // no copy of it stays with the driver's settings
     if (!ok)

@@ -1,10 +1,12 @@
 #pragma once
 // A database connection of the library, on Qt SQL.
 //
-// Drivers: "Ora" (Qt's QOCI driver, when the deployment provides it) and "SQLite" (QSQLITE on
-// an existing database file, speaking the library's Oracle SQL through the dialect of this
-// folder). Settings are name/value pairs: Database (for SQLite the file path; the file is
-// never created), User_Name, Password and any other the library needs ("DEFAULT COMPANY").
+// Drivers: "Ora" (Qt's QOCI driver, when the deployment provides it), "ODBC" (Qt's QODBC
+// driver, to Oracle through its ODBC driver: Database is the data source name or an ODBC
+// connection string) and "SQLite" (QSQLITE on an existing database file, speaking the
+// library's Oracle SQL through the dialect of this folder). Settings are name/value pairs:
+// Database (for SQLite the file path; the file is never created), User_Name, Password and
+// any other the library needs ("DEFAULT COMPANY").
 //
 // Opening runs, in order: the before-connect hook, the driver's open, (SQLite) the dialect's
 // functions and every SQLite initializer, the after-connect hook. An exception from any of
@@ -141,6 +143,8 @@ private:
     void openDriver();
     void openSqlite();
     void openOracle();
+    void openOdbc();
+    void openServer(const QString& driver, const QString& kind, const QString& options);
     void closeDriver();
     // A statement failed with `error`: was the connection lost underneath?
     bool isConnectionLost(const QSqlError& error) const;

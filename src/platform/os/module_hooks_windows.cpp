@@ -1,5 +1,7 @@
 #include "platform/os/module_hooks.h"
 
+#include "platform/os/module_path.h"
+
 #include <windows.h>
 
 #include <mutex>
@@ -29,7 +31,10 @@ namespace r14::os {
 
 void ensureModuleStarted()
 {
-    std::call_once(g_started, [] { moduleStarting(); });
+    std::call_once(g_started, [] {
+        keepModuleLoaded(reinterpret_cast<const void*>(&ensureModuleStarted));
+        moduleStarting();
+    });
 }
 
 bool startsAtLoad()

@@ -20,4 +20,8 @@ QByteArray folderOf(const QByteArray& path);
 // unloads it. Nothing happens when the system cannot tell the module.
 void keepModuleLoaded(const void* address);
 
+// Whether unloading the library runs its release (module_hooks.h) and a new load starts a
+// fresh copy; false where the library stays in the process once started (Windows).
+bool releasesAtUnload();
+
 } // namespace r14::os

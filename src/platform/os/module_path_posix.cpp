@@ -27,4 +27,9 @@ void keepModuleLoaded(const void* address)
         dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+bool releasesAtUnload()
+{
+    return true;
+}
+
 } // namespace r14::os

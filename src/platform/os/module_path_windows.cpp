@@ -52,4 +52,9 @@ void keepModuleLoaded(const void* address)
     moduleAt(address, GET_MODULE_HANDLE_EX_FLAG_PIN);
 }
 
+bool releasesAtUnload()
+{
+    return false;
+}
+
 } // namespace r14::os

@@ -17,6 +17,7 @@ set(R14_OS_SOURCES
   process_usage.h
   regex_jit.h
   stderr_capture.h stderr_capture.cpp
+  structured_exception.h
   terminal.h
   writer_lock.h
 )
@@ -29,7 +30,7 @@ if(WIN32)
                               writer_lock_windows.cpp module_hooks_windows.cpp
                               aligned_memory_windows.cpp file_replacement_windows.cpp
                               file_size_limit_windows.cpp font_folder_windows.cpp
-                              regex_jit_windows.cpp
+                              regex_jit_windows.cpp structured_exception_windows.cpp
                               windows_support.h windows_support.cpp)
 else()
   list(APPEND R14_OS_SOURCES code_page_posix.cpp descriptor_io_posix.cpp error_text_posix.cpp
@@ -40,6 +41,6 @@ else()
                               writer_lock_posix.cpp module_hooks_posix.cpp
                               aligned_memory_posix.cpp file_replacement_posix.cpp
                               file_size_limit_posix.cpp font_folder_posix.cpp
-                              regex_jit_posix.cpp)
+                              regex_jit_posix.cpp structured_exception_posix.cpp)
 endif()
 list(TRANSFORM R14_OS_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

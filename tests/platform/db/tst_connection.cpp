@@ -112,7 +112,9 @@ TEST_F(ConnectionTest, ConnectErrorsAreClearAndNeverShowThePassword)
         {"SQLite", dir.file(QStringLiteral("missing.db")), "does not exist"},
         {"SQLite", QString(), "no database file"},
         {"Ora", QStringLiteral("prod"), "QOCI"},
-        {"Odbc", QStringLiteral("prod"), "Unknown database driver id"},
+        // Debian's Qt here has no ODBC plugin; the Windows build ships one.
+        {"ODBC", QStringLiteral("prod"), "QODBC"},
+        {"MySQL", QStringLiteral("prod"), "Unknown database driver id"},
     };
     for (const auto& c : cases) {
         Connection other;

@@ -1,6 +1,7 @@
 #include "host/deployment_settings.h"
 #include "session/library_error.h"
 #include "support/other_user.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -202,12 +203,14 @@ TEST_F(Deployment, TheReadmesSampleFileReadsAsItSays)
 // A FIFO named by R14_CONFIG once made the connect wait for a writer for ever.
 TEST_F(Deployment, AConfigurationThatIsNoRegularFileIsRefusedAtOnce)
 {
-    const QString fifo = dir.file("fifo.conf");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = dir.file("folder.conf");
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner));
-    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+    QStringList paths = QStringList{folder} + r14::test::deviceFiles();
+    const QString fifo = dir.file("fifo.conf");
+    if (r14::test::makeFifo(fifo))
+        paths << fifo;
+    for (const QString& path : paths) {
         SCOPED_TRACE(qPrintable(path));
         config.set(path.toLocal8Bit());
         try {

@@ -1,5 +1,7 @@
 #include "support/run_tool.h"
 
+#include "support/build_machine_tool.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@ namespace r14::test {
 QString runTool(const QString& program, const QStringList& args)
 {
     QProcess tool;
-    tool.start(program, args);
+    tool.start(buildMachineProgram(program), buildMachineArguments(args));
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         ADD_FAILURE() << qPrintable(program) << " failed: " << tool.readAllStandardError().constData();
         return {};

@@ -144,10 +144,7 @@ TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
 
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages")).match(run.out);
     ASSERT_TRUE(pages.hasMatch()) << qPrintable(run.out);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {out});
-    ASSERT_TRUE(info.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out})
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.captured(1)))));
 }
 
@@ -197,6 +194,7 @@ TEST_F(R14CliTest, BadArgumentsAndRefusedRunsExplainThemselves)
 // folder it is run from is not the installer's and is not read.
 TEST_F(R14CliTest, ADeploymentFileInTheWorkingFolderIsNotRead)
 {
+    R14_SKIP_WITHOUT_SHELL();
     addThreeQuarters();
     TempDir elsewhere;
     const QString planted = elsewhere.file(QStringLiteral("r14quartos.conf"));

@@ -3,6 +3,7 @@
 #include "r14_cli_fixture.h"
 
 #include "r14/version.h"
+#include "support/build_machine_tool.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,7 +21,7 @@ namespace {
 QString runTool(const QString& tool, const QStringList& args)
 {
     QProcess process;
-    process.start(tool, args);
+    process.start(buildMachineProgram(tool), buildMachineArguments(args));
     EXPECT_TRUE(process.waitForFinished());
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -22,7 +22,7 @@ else()
   target_sources(r14_testsupport PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/build_machine_tool_posix.cpp)
 endif()
 target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest)
+target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest PRIVATE PkgConfig::MiniZip)
 
 include(GoogleTest)
 file(GLOB _r14_test_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*/sources.cmake

@@ -16,11 +16,6 @@ add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.cpp)
-if(WIN32)
-  target_sources(r14_testsupport PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/build_machine_tool_windows.cpp)
-else()
-  target_sources(r14_testsupport PRIVATE ${CMAKE_CURRENT_LIST_DIR}/support/build_machine_tool_posix.cpp)
-endif()
 target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest PRIVATE PkgConfig::MiniZip)
 

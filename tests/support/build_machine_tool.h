@@ -1,17 +1,17 @@
 #pragma once
-// The build machine's own programs that the tests read outputs back with (poppler's tools,
-// unzip). A test of the Windows build runs under Wine, where they are Unix programs: Wine
-// starts them by their Unix path only, and they know files by their Unix names.
+// The build machine's own programs that read outputs back (poppler's pdftotext, pdfinfo,
+// pdffonts, pdftoppm, pdfimages, pdftohtml; mkfifo). A test of the Windows build runs under
+// Wine, which starts a Unix program without the caller's pipes or files and gives the caller
+// no end to wait for: the tests that read their output so skip there, and say why.
 
-#include <QString>
-#include <QStringList>
+#include <QtGlobal>
 
-namespace r14::test {
+#include <gtest/gtest.h>
 
-// How to start `name` (e.g. "pdftotext"): the name itself, or under Wine its Unix path.
-QString buildMachineProgram(const QString& name);
-
-// `args` with every absolute path of this system turned into the name the tool knows it by.
-QStringList buildMachineArguments(const QStringList& args);
-
-} // namespace r14::test
+#ifdef Q_OS_WIN
+#define R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS()                                                        \
+    GTEST_SKIP() << "reads its output back with the build machine's Unix tools (poppler), which a " \
+                    "Windows program under Wine cannot run"
+#else
+#define R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS() static_cast<void>(0)
+#endif

@@ -1,7 +1,5 @@
 #include "support/run_tool.h"
 
-#include "support/build_machine_tool.h"
-
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,7 +9,7 @@ namespace r14::test {
 QString runTool(const QString& program, const QStringList& args)
 {
     QProcess tool;
-    tool.start(buildMachineProgram(program), buildMachineArguments(args));
+    tool.start(program, args);
     if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         ADD_FAILURE() << qPrintable(program) << " failed: " << tool.readAllStandardError().constData();
         return {};

@@ -4,6 +4,7 @@
 
 #include "pdf_pages.h"
 #include "shipping_fixture.h"
+#include "support/build_machine_tool.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
@@ -198,6 +199,7 @@ double toGrams(double kg)
 // is what the page prints, exact to the gram, and what the formula computes.
 TEST_F(ShippingXlsxDecimalsTest, TotalsAreSubtotalsOfTheirRowsKeepingThePrintedExactValues)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const struct
     {
         const char* why;
@@ -252,6 +254,7 @@ TEST_F(ShippingXlsxDecimalsTest, TotalsAreSubtotalsOfTheirRowsKeepingThePrintedE
 
 TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const XlsxFile book(writeSheet(allFiltersOff()));
     const QString pdf = out.file(QStringLiteral("r.pdf"));
     r14::report::renderToPdf(run->ppRelatorio(), pdf);

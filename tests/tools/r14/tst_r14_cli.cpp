@@ -4,6 +4,7 @@
 #include "r14_cli_fixture.h"
 
 #include "hostdb/password_hash.h"
+#include "support/build_machine_tool.h"
 #include "support/latin1_locale.h"
 #include "support/run_tool.h"
 #include "support/xlsx_reader.h"
@@ -58,6 +59,7 @@ TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
 // and the spreadsheet: each character no output can hold as U+FFFD.
 TEST_F(R14CliTest, ATextWithCharactersNoOutputHoldsReadsTheSameEverywhere)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     fixture->exec(QStringLiteral(R"(UPDATE "QORVA_FIN.CLIENTE" SET RAZAO_SOCIAL = 'CARNE' || char(0) || 'ESCONDIDA' || char(65535))"));
     const QString shown = QStringLiteral("CARNE\uFFFDESCONDIDA\uFFFD");
@@ -134,6 +136,7 @@ TEST_F(R14CliTest, XlsxHoldsTheRowsOfTheCsvAndTheTotalsOfThePdf)
 
 TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("report.pdf"));
     const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out));

@@ -21,7 +21,7 @@ namespace {
 QString runTool(const QString& tool, const QStringList& args)
 {
     QProcess process;
-    process.start(buildMachineProgram(tool), buildMachineArguments(args));
+    process.start(tool, args);
     EXPECT_TRUE(process.waitForFinished());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -35,6 +35,7 @@ QString pdfField(const QString& info, const QString& name)
 
 TEST_F(R14CliTest, PdfTellsItsTitleFiltersUserProgramDateAndLanguage)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("report.pdf"));
     const CliRun run = r14({QStringLiteral("pdf"), QStringLiteral("--db"), database, QStringLiteral("--slaughter"),
@@ -78,6 +79,7 @@ QMap<QString, QString> xmpProperties(const QString& packet)
 // that the writer has a hand in (the fonts' and the transparency rules hold for every file).
 TEST_F(R14CliTest, PdfaFileHoldsWhatPdfA2bAsksOfItsWriter)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("archive.pdf"));
     const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--pdfa")}));

@@ -138,11 +138,12 @@ TEST_F(ReplacingFileTest, TheSameFileIsFoundThroughLinks)
 }
 
 // The temporary name does not grow with the target's: a name of the most bytes a folder
-// allows (255: 85 three-byte characters) is written like any other.
+// allows (255 in UTF-8, 85 three-byte characters; under Wine the Linux folder below sets
+// that limit too) is written like any other.
 TEST_F(ReplacingFileTest, ATargetOfTheLongestNameIsWritten)
 {
     const QString longest = dir.file(QString(85, QChar(0x20AC)));
-    ASSERT_EQ(QFile::encodeName(QFileInfo(longest).fileName()).size(), 255);
+    ASSERT_EQ(QFileInfo(longest).fileName().toUtf8().size(), 255);
     ReplacingFile file(longest);
     EXPECT_EQ(QFileInfo(file.temporaryPath()).absolutePath(), QFileInfo(longest).absolutePath());
     file.writer().writeAll("new");

@@ -1,6 +1,6 @@
 # Test support shared by every test executable, then one executable per folder.
 add_library(r14_testmain STATIC ${CMAKE_CURRENT_LIST_DIR}/support/test_main.cpp)
-target_link_libraries(r14_testmain PUBLIC Qt6::Widgets GTest::gtest)
+target_link_libraries(r14_testmain PUBLIC r14_os Qt6::Widgets GTest::gtest)
 
 add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.h

@@ -21,6 +21,11 @@ QStringList deviceFiles()
     return {QStringLiteral("/dev/full"), QStringLiteral("/dev/null")};
 }
 
+QString notAFolderReason()
+{
+    return QStringLiteral("Not a directory");
+}
+
 #else
 
 bool makeFifo(const QString&)
@@ -31,6 +36,11 @@ bool makeFifo(const QString&)
 QStringList deviceFiles()
 {
     return {};
+}
+
+QString notAFolderReason()
+{
+    return QStringLiteral("No such file or directory");
 }
 
 #endif

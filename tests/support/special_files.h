@@ -14,4 +14,8 @@ bool makeFifo(const QString& path);
 // Devices a file name reaches (e.g. /dev/null); none on Windows.
 QStringList deviceFiles();
 
+// The system's reason when a path goes on through a file as if it were a folder: POSIX says
+// "Not a directory"; Windows finds no such path.
+QString notAFolderReason();
+
 } // namespace r14::test

@@ -5,6 +5,7 @@
 #include "pdf_pages.h"
 #include "shipping_fixture.h"
 #include "support/build_machine_tool.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
@@ -472,7 +473,7 @@ TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
         QString reason;
     } cases[] = {
         {"a missing folder", out.file(QStringLiteral("nowhere/r.xlsx")), QStringLiteral("No such file or directory")},
-        {"a folder that is a file", out.file(QStringLiteral("plain/r.xlsx")), QStringLiteral("Not a directory")},
+        {"a folder that is a file", out.file(QStringLiteral("plain/r.xlsx")), r14::test::notAFolderReason()},
     };
     QFile plain(out.file(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -185,7 +185,7 @@ TEST_F(R14CliTest, AnOutputFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
         QString reason;
     } cases[] = {
         {"a missing folder", dir.file(QStringLiteral("missing/report.out")), QStringLiteral("No such file or directory")},
-        {"a file in place of the folder", dir.file(QStringLiteral("plain/report.out")), QStringLiteral("Not a directory")},
+        {"a file in place of the folder", dir.file(QStringLiteral("plain/report.out")), r14::test::notAFolderReason()},
     };
     for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")}) {
         for (const auto& c : cases) {

@@ -5,6 +5,8 @@ target_link_libraries(r14_testmain PUBLIC r14_os Qt6::Widgets GTest::gtest)
 add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.h
   ${CMAKE_CURRENT_LIST_DIR}/support/temp_dir.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/owner_only.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/owner_only.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/other_user.h
   ${CMAKE_CURRENT_LIST_DIR}/support/other_user.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/special_files.h
@@ -17,6 +19,9 @@ add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.h
   ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.cpp)
 target_include_directories(r14_testsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+if(WIN32)
+  target_link_libraries(r14_testsupport PRIVATE advapi32)
+endif()
 target_link_libraries(r14_testsupport PUBLIC Qt6::Core GTest::gtest PRIVATE PkgConfig::MiniZip)
 
 include(GoogleTest)

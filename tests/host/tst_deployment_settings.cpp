@@ -1,6 +1,7 @@
 #include "host/deployment_settings.h"
 #include "session/library_error.h"
 #include "support/other_user.h"
+#include "support/owner_only.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
 
@@ -44,6 +45,9 @@ protected:
         f.write(content);
         f.close();
         f.setPermissions(perms);
+        if (perms == ownerOnly) {
+            EXPECT_TRUE(r14::test::makeOwnerOnly(path));
+        }
         return path;
     }
 

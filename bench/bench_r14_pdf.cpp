@@ -32,12 +32,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -62,6 +65,35 @@ EndToEnd bestOf(const EndToEnd& a, const EndToEnd& b)
     return best;
 }
 
+// The page count `r14 pdf` prints; 0 when it printed none.
+int pagesIn(const QByteArray& stdoutText)
+{
+    const auto match = QRegularExpression(QStringLiteral("(\\d+) pages")).match(QString::fromUtf8(stdoutText));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+#ifdef Q_OS_WIN
+// Windows tells no child's peak memory after it ended: the time and pages only, the peak
+// left unknown (NaN).
+EndToEnd runR14(const char* command, const QString& database, const QString& output)
+{
+    EndToEnd result;
+    result.peakMb = std::nan("");
+    QElapsedTimer timer;
+    timer.start();
+    QProcess r14;
+    r14.setStandardErrorFile(QProcess::nullDevice());
+    r14.start(QStringLiteral(R14_BIN), {QString::fromLatin1(command), QStringLiteral("--db"), database,
+                                       QStringLiteral("--no-slaughter-filter"), QStringLiteral("--no-loading-filter"),
+                                       QStringLiteral("-o"), output});
+    if (!r14.waitForFinished(-1))
+        return result;
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.exitCode = r14.exitStatus() == QProcess::NormalExit ? r14.exitCode() : -1;
+    result.pages = pagesIn(r14.readAllStandardOutput());
+    return result;
+}
+#else
 // Runs `r14 <command>` in a child of its own so its peak memory is its alone.
 EndToEnd runR14(const char* command, const QString& database, const QString& output)
 {
@@ -98,10 +130,10 @@ EndToEnd runR14(const char* command, const QString& database, const QString& out
     result.seconds = timer.nsecsElapsed() / 1e9;
     result.peakMb = usage.ru_maxrss / 1024.0;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto match = QRegularExpression(QStringLiteral("(\\d+) pages")).match(QString::fromUtf8(stdoutText));
-    result.pages = match.hasMatch() ? match.captured(1).toInt() : 0;
+    result.pages = pagesIn(stdoutText);
     return result;
 }
+#endif
 
 struct Phases
 {

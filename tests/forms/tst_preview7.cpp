@@ -8,6 +8,7 @@
 #include "forms/print_form7.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
+#include "support/build_machine_tool.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -403,6 +404,7 @@ TEST_F(PreviewTest, ExportCommandShowsBesidePrintingOnlyWhenGivenAndReportsItsFa
 // screen, readable as text.
 TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     r14::test::TempDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     r14::test::TempDir folder;
@@ -470,6 +472,7 @@ TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
 // the clerk names, with the busy cursor while it prints.
 TEST_F(PreviewTest, PrintingOffersThePageOnScreenAlone)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     r14::test::TempDir folder;
     const QString path = folder.file(QStringLiteral("pagina.pdf"));
     bool offered = false;

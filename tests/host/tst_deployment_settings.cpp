@@ -1,6 +1,8 @@
 #include "host/deployment_settings.h"
 #include "session/library_error.h"
 #include "support/other_user.h"
+#include "support/owner_only.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,9 @@ protected:
         f.write(content);
         f.close();
         f.setPermissions(perms);
+        if (perms == ownerOnly) {
+            EXPECT_TRUE(r14::test::makeOwnerOnly(path));
+        }
         return path;
     }
 
@@ -202,12 +207,14 @@ TEST_F(Deployment, TheReadmesSampleFileReadsAsItSays)
 // A FIFO named by R14_CONFIG once made the connect wait for a writer for ever.
 TEST_F(Deployment, AConfigurationThatIsNoRegularFileIsRefusedAtOnce)
 {
-    const QString fifo = dir.file("fifo.conf");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = dir.file("folder.conf");
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner));
-    for (const QString& path : {fifo, folder, QStringLiteral("/dev/null")}) {
+    QStringList paths = QStringList{folder} + r14::test::deviceFiles();
+    const QString fifo = dir.file("fifo.conf");
+    if (r14::test::makeFifo(fifo))
+        paths << fifo;
+    for (const QString& path : paths) {
         SCOPED_TRACE(qPrintable(path));
         config.set(path.toLocal8Bit());
         try {

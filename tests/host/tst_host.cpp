@@ -19,6 +19,20 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+namespace {
+
+// These cases load the library with dlopen and read its dynamic symbols with nm; on Windows
+// the library starts at the first export call instead, and a Windows host program loads it.
+TEST(HostLibrary, InProcessLoadsThroughDlopen)
+{
+    GTEST_SKIP() << "dlopen, RTLD_NOLOAD and nm -D are the ELF loader's; the Windows load path is "
+                    "the Windows host program's to test";
+}
+
+} // namespace
+#else
+
 #include <dlfcn.h>
 
 #include <cmath>
@@ -450,6 +464,7 @@ TEST_F(HostLibrary, ModalReportChecksTheServerClockAndFreesTheWindow)
 }
 
 } // namespace
+#endif
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,9 @@ namespace {
 // Run in the C locale, whose 8-bit encoding the library takes as UTF-8.
 TEST(HostMessage, ALongMessageKeepsItsStartAndItsReasonAndNeverSplitsACharacter)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the 8-bit encoding on Windows is the ANSI code page, where this text is not UTF-8";
+#endif
     const QString reason = QStringLiteral("\": the file does not exist");
     const QString emoji = QStringLiteral("\U0001F600"); // a surrogate pair in UTF-16
     const struct { const char* why; QString message; } cases[] = {

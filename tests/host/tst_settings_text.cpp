@@ -64,6 +64,9 @@ TEST(SettingsText, ConvertsFromTheLocaleEightBitEncoding)
 // U+FFFD, never as nothing, so "demo" and one stray byte is not the password "demo".
 TEST(SettingsText, AnIncompleteSequenceAtTheEndStaysInTheValue)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the 8-bit encoding on Windows is the ANSI code page, whose bytes are all whole characters";
+#endif
     const struct
     {
         const char* why;

@@ -1,18 +1,22 @@
 // `r14 demo-db`: argument checking, the refusal to overwrite, and what it prints.
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include "demo_db_command.h"
 
 #include <QDir>
 #include <QFile>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sstream>
+#include <vector>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -79,22 +83,24 @@ TEST(DemoDbCommand, ATargetThatIsNoDatabaseIsRefusedUntouched)
 {
     r14::test::TempDir tmp;
     const QString fifo = tmp.file(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const bool hasFifo = r14::test::makeFifo(fifo);
     const QString report = tmp.file(QStringLiteral("report.pdf"));
     {
         QFile file(report);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4 a report, not a database\n");
     }
-    const struct
+    struct Case
     {
         QString target;
         std::string message;
-    } cases[] = {
-        {fifo, "demo-db: cannot write " + fifo.toStdString() + ": it is not a regular file\n"},
+    };
+    std::vector<Case> cases{
         {tmp.path(), "demo-db: cannot write " + tmp.path().toStdString() + ": it is not a regular file\n"},
         {report, "demo-db: " + report.toStdString() + " exists and is not a database: it is not replaced\n"},
     };
+    if (hasFifo)
+        cases.push_back({fifo, "demo-db: cannot write " + fifo.toStdString() + ": it is not a regular file\n"});
     for (const auto& c : cases) {
         for (const bool force : {false, true}) {
             SCOPED_TRACE(c.target.toStdString() + (force ? " --force" : ""));
@@ -110,13 +116,15 @@ TEST(DemoDbCommand, ATargetThatIsNoDatabaseIsRefusedUntouched)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "%PDF-1.4 a report, not a database\n");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("fifo"), QStringLiteral("report.pdf")}));
+              hasFifo ? (QStringList{QStringLiteral("fifo"), QStringLiteral("report.pdf")})
+                      : (QStringList{QStringLiteral("report.pdf")}));
 
     const QString empty = tmp.file(QStringLiteral("empty.db"));
     QFile(empty).open(QIODevice::WriteOnly);
     EXPECT_EQ(run({empty, QStringLiteral("--quarters"), QStringLiteral("5"), QStringLiteral("--force")}).code, 0);
 }
 
+#ifndef Q_OS_WIN
 // A file-size limit stops the write as a full disk would. The limit is this process's own,
 // for the moment of one command; the signal it would send is ignored as r14 ignores it.
 class FileSizeLimit
@@ -141,8 +149,13 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+#endif
+
 TEST(DemoDbCommand, AForcedRebuildThatFailsKeepsTheOldDatabase)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no per-process file-size limit (RLIMIT_FSIZE) to stand for a full disk";
+#else
     r14::test::TempDir tmp;
     const QString db = tmp.file(QStringLiteral("demo.db"));
     ASSERT_EQ(run({db, QStringLiteral("--quarters"), QStringLiteral("10")}).code, 0);
@@ -164,6 +177,7 @@ TEST(DemoDbCommand, AForcedRebuildThatFailsKeepsTheOldDatabase)
     EXPECT_EQ(file.readAll(), before) << "the old database is untouched";
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("demo.db")})
         << "no half-built database is left";
+#endif
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "hostdb/host_objects.h"
 #include "platform/db/oracle_functions.h"
+#include "support/build_machine_tool.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -92,6 +93,7 @@ protected:
 
 TEST_F(TracedRuns, everyStatementParsesAsOracleSqlCallingOnlyOracleOrHostFunctions)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS(); // the grammar runs in the build machine's node
     const QString db = dir.file("demo.db");
     r14({"demo-db", db, "--quarters", "400"});
 

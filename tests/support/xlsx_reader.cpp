@@ -1,24 +1,53 @@
 #include "support/xlsx_reader.h"
 
-#include "support/run_tool.h"
-
+#include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <unzip.h>
+
+#include <optional>
+
 namespace r14::test {
 
 namespace {
 
+// The part `name` of the zip at `path`, read in this process (so a test under Wine needs no
+// unzip of the build machine's); nullopt when the zip or the part cannot be read.
+std::optional<QByteArray> zipPart(const QString& path, const QString& name)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    if (unzLocateFile(zip, name.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        QByteArray read;
+        char buffer[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            read.append(buffer, n);
+        if (unzCloseCurrentFile(zip) == UNZ_OK && n == 0)
+            bytes = read;
+    }
+    unzClose(zip);
+    return bytes;
+}
+
 QString part(const QString& path, const QString& name)
 {
-    return runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
+    const std::optional<QByteArray> bytes = zipPart(path, name);
+    if (!bytes) {
+        ADD_FAILURE() << "cannot read " << qPrintable(name) << " of " << qPrintable(path);
+        return {};
+    }
+    return QString::fromUtf8(*bytes);
 }
 
 bool partExists(const QString& path, const QString& name)
 {
-    return runTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path}).split(QLatin1Char('\n')).contains(name);
+    return zipPart(path, name).has_value();
 }
 
 // The number formats by style index (cellXfs), the built-in ones the tests meet by their code.

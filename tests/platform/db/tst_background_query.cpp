@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <vector>
 
 namespace r14::db::test {
 
@@ -98,10 +99,10 @@ TEST_F(BackgroundQueryTest, AFailedRunHandsNothingOverAndSaysWhy)
         bool moveTheFile;
         const char* reason;
     };
-    const Case cases[] = {
-        {"statement", QStringLiteral("SELECT * FROM QORVA_VEN.NAO_EXISTE"), false, "ORA-00942"},
-        {"no second session", QStringLiteral("SELECT * FROM QORVA_VEN.PEDIDO"), true, "does not exist"},
-    };
+    std::vector<Case> cases{{"statement", QStringLiteral("SELECT * FROM QORVA_VEN.NAO_EXISTE"), false, "ORA-00942"}};
+#ifndef Q_OS_WIN // Windows moves no file that a session holds open
+    cases.push_back({"no second session", QStringLiteral("SELECT * FROM QORVA_VEN.PEDIDO"), true, "does not exist"});
+#endif
     const QString away = file + QStringLiteral(".away");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,18 +3,22 @@
 #include "platform/files/descriptor_writer.h"
 #include "platform/files/file_error.h"
 #include "platform/files/replacing_file.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using r14::files::DescriptorWriter;
 using r14::files::FileError;
@@ -57,9 +61,11 @@ TEST_F(ReplacingFileTest, CommitReplacesTheTargetKeepingItsPermissions)
         file.commit();
     }
     EXPECT_EQ(contentOf(target), "new " + QByteArray(200 * 1024, 'x'));
+#ifndef Q_OS_WIN // Windows keeps no mode bits
     struct stat st{};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("report.pdf")}) << "no temporary file is left";
 }
 
@@ -78,6 +84,9 @@ TEST_F(ReplacingFileTest, AnAbandonedWriteKeepsTheEarlierFileAndLeavesNothingBeh
 
 TEST_F(ReplacingFileTest, ALinkStaysALinkToTheReplacedFile)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a link QFile makes on Windows is a shell shortcut, which no file system follows";
+#endif
     const QString real = dir.file(QStringLiteral("real.pdf"));
     writeFile(real, earlier);
     ASSERT_TRUE(QFile::link(real, target));
@@ -90,17 +99,22 @@ TEST_F(ReplacingFileTest, ALinkStaysALinkToTheReplacedFile)
 
 TEST_F(ReplacingFileTest, TargetsThatAreNotRegularFilesAreRefusedUntouched)
 {
-    const QString fifo = dir.file(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folder = dir.file(QStringLiteral("folder"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    for (const QString& path : {fifo, folder, QStringLiteral("/dev/full"), QStringLiteral("/dev/null")}) {
+    QStringList targets = QStringList{folder} + r14::test::deviceFiles();
+    QStringList left{QStringLiteral("folder")};
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    if (r14::test::makeFifo(fifo)) {
+        targets << fifo;
+        left.prepend(QStringLiteral("fifo"));
+    }
+    for (const QString& path : targets) {
         SCOPED_TRACE(qPrintable(path));
         EXPECT_EQ(r14::files::refusedOutputTarget(path),
                   QStringLiteral("cannot write %1: it is not a regular file").arg(path));
         EXPECT_THROW(ReplacingFile{path}, FileError);
     }
-    EXPECT_EQ(filesInFolder(), (QStringList{QStringLiteral("fifo"), QStringLiteral("folder")}));
+    EXPECT_EQ(filesInFolder(), left);
     EXPECT_TRUE(r14::files::refusedOutputTarget(dir.file(QStringLiteral("new.pdf"))).isEmpty());
 }
 
@@ -110,23 +124,26 @@ TEST_F(ReplacingFileTest, TheSameFileIsFoundThroughLinks)
     const QString symbolic = dir.file(QStringLiteral("symbolic.pdf"));
     const QString hard = dir.file(QStringLiteral("hard.pdf"));
     const QString other = dir.file(QStringLiteral("other.pdf"));
-    ASSERT_TRUE(QFile::link(target, symbolic));
-    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
     writeFile(other, earlier);
     EXPECT_TRUE(r14::files::isSameFile(target, target));
+#ifndef Q_OS_WIN // QFile's links are shortcuts there, and hard links take another API
+    ASSERT_TRUE(QFile::link(target, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()), 0);
     EXPECT_TRUE(r14::files::isSameFile(symbolic, target));
     EXPECT_TRUE(r14::files::isSameFile(target, hard));
+#endif
     EXPECT_TRUE(r14::files::isSameFile(dir.path() + QStringLiteral("/./report.pdf"), target));
     EXPECT_FALSE(r14::files::isSameFile(other, target)) << "same content, another file";
     EXPECT_FALSE(r14::files::isSameFile(dir.file(QStringLiteral("missing.pdf")), target));
 }
 
 // The temporary name does not grow with the target's: a name of the most bytes a folder
-// allows (255: 85 three-byte characters) is written like any other.
+// allows (255 in UTF-8, 85 three-byte characters; under Wine the Linux folder below sets
+// that limit too) is written like any other.
 TEST_F(ReplacingFileTest, ATargetOfTheLongestNameIsWritten)
 {
     const QString longest = dir.file(QString(85, QChar(0x20AC)));
-    ASSERT_EQ(QFile::encodeName(QFileInfo(longest).fileName()).size(), 255);
+    ASSERT_EQ(QFileInfo(longest).fileName().toUtf8().size(), 255);
     ReplacingFile file(longest);
     EXPECT_EQ(QFileInfo(file.temporaryPath()).absolutePath(), QFileInfo(longest).absolutePath());
     file.writer().writeAll("new");
@@ -139,6 +156,9 @@ TEST_F(ReplacingFileTest, ATargetOfTheLongestNameIsWritten)
 // target removes what is abandoned, and nothing that may still be someone's.
 TEST_F(ReplacingFileTest, TheNextWriteRemovesTheTemporariesThatKilledWritersLeft)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a live writer's hold on its temporary file is flock(2) here, and links are POSIX's";
+#else
     // The names a writer of this target gives its temporary files: all but the random part.
     QString prefix;
     {
@@ -184,12 +204,16 @@ TEST_F(ReplacingFileTest, TheNextWriteRemovesTheTemporariesThatKilledWritersLeft
     }
     EXPECT_TRUE(QFileInfo(link).isSymLink()) << "a link is never followed nor removed";
     EXPECT_EQ(contentOf(target), "new");
+#endif
 }
 
 // A full device fails the write that reaches it, with the system's reason, whether it comes
 // from the buffer at the end or at once for a large block.
 TEST(DescriptorWriter, AFullDeviceFailsWithTheSystemsReason)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no device that is always full like /dev/full";
+#else
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     const struct { const char* why; qsizetype size; } cases[] = {{"buffered", 10}, {"large block", 1 << 20}};
@@ -206,6 +230,7 @@ TEST(DescriptorWriter, AFullDeviceFailsWithTheSystemsReason)
         EXPECT_TRUE(writer.hasFailed());
     }
     ::close(fd);
+#endif
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/report/background_deflate.h"
 #include "platform/report/report_output.h"
 #include "platform/report/template_loader.h"
+#include "support/build_machine_tool.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 
@@ -65,6 +66,7 @@ protected:
 
 TEST_F(ReportOutput, PdfHoldsExtractableTextEmbeddedFontsAndEveryPage)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     // Bold at two sizes: one embedded face.
     addLabel(report.pageHeader(), "subtitle", "Família: Açougue", 110, 0, 60)->setFont({"Arial", 9, true, false});
     const QString path = dir.file("report.pdf");
@@ -109,6 +111,7 @@ int rulesAcross(const QString& pdf, double yMm, r14::test::TempDir& dir)
 // one's right edge: five rules across them, on the PDF file and on the printer alike.
 TEST_F(ReportOutput, NeighbouringFramesShareOneRuleOnEveryDevice)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     Band& detail = report.detail();
     report.element<Shape>("cell")->setVisible(false);
     report.element<DbText>("weight")->setVisible(false); // nothing but rules on the row looked at
@@ -156,6 +159,7 @@ TEST(BackgroundDeflate, GivesEveryStreamBackWholeInItsPlace)
 
 TEST_F(ReportOutput, PrinterPrintsThePageRangeItHolds)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.file("printed.pdf"));
@@ -176,6 +180,7 @@ TEST_F(ReportOutput, PrinterPrintsThePageRangeItHolds)
 // A page list prints its pages alone, in order, each numbered as in the whole report.
 TEST_F(ReportOutput, PrinterPrintsEveryPageOfAPageListAndNoOther)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.file("list.pdf"));
@@ -192,6 +197,7 @@ TEST_F(ReportOutput, PrinterPrintsEveryPageOfAPageListAndNoOther)
 
 TEST_F(ReportOutput, PrintDialogPrintsToTheChosenFile)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const QString path = dir.file("dialog.pdf");
     QString title;
     QString entry;

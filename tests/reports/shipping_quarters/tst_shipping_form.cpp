@@ -4,6 +4,7 @@
 #include "modal_driver.h"
 #include "pdf_pages.h"
 #include "shipping_fixture.h"
+#include "support/build_machine_tool.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
@@ -1100,6 +1101,7 @@ TEST_F(ShippingFormTest, ExcelInThePreviewSavesTheReportAsASpreadsheet)
 // the run was for, and writes the report there.
 TEST_F(ShippingFormTest, PdfInThePreviewProposesTheReportTheLineAndTheDates)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addPieces(3);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);
@@ -1178,6 +1180,7 @@ TEST(PdfFileName, NamesTheReportTheLineAndTheDatesOfTheFiltersOn)
 // system's own reason after it; nothing is left behind.
 TEST_F(ShippingFormTest, ExcelFailuresAreToldInPortuguese)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addPieces(1);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);
@@ -1314,6 +1317,7 @@ TEST_F(ShippingFormTest, CancelarWhileTheSpreadsheetIsWrittenKeepsTheEarlierFile
 // writes the report there.
 TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addPieces(3);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);

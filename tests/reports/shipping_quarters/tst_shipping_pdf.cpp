@@ -5,6 +5,7 @@
 #include "pdf_pages.h"
 #include "printed_page_check.h"
 #include "shipping_fixture.h"
+#include "support/build_machine_tool.h"
 #include "support/run_tool.h"
 
 #include "forms/error_display.h"
@@ -247,6 +248,7 @@ protected:
 //   Grand total: 9 pieces, 199,750 + 1.342,125 + 360,250 = 1.902,125.
 TEST_F(ShippingPdfTest, EveryGroupLevelPrintsItsHeaderAndTotals)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     const PdfPages pdf(print());
     ASSERT_EQ(pdf.count(), 4);
@@ -280,6 +282,7 @@ TEST_F(ShippingPdfTest, EveryGroupLevelPrintsItsHeaderAndTotals)
 // nested, each opening the page where that group starts.
 TEST_F(ShippingPdfTest, BookmarksNestFamilyShippingDateAndOrderAtTheirFirstPage)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     const QString path = print();
     const QString xml = runTool(QStringLiteral("pdftohtml"),
@@ -305,6 +308,7 @@ TEST_F(ShippingPdfTest, BookmarksNestFamilyShippingDateAndOrderAtTheirFirstPage)
 
 TEST_F(ShippingPdfTest, SecondShippingDateStartsANewPageUnderTheRepeatedHeaders)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     const PdfPages pdf(print());
     ASSERT_EQ(pdf.count(), 4);
@@ -325,6 +329,7 @@ TEST_F(ShippingPdfTest, SecondShippingDateStartsANewPageUnderTheRepeatedHeaders)
 
 TEST_F(ShippingPdfTest, AGroupRunningOntoANewPageRepeatsThePageAndGroupHeaders)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     // Ninety Traseiro quarters of one order, invoice and date: more than a page of lines.
     // Quarter i weighs 100 + i/4 kg, so all of them weigh 9.000 + 4.095/4 = 10.023,750 kg.
     constexpr int kQuarters = 90;
@@ -370,6 +375,7 @@ TEST_F(ShippingPdfTest, AGroupRunningOntoANewPageRepeatsThePageAndGroupHeaders)
 
 TEST_F(ShippingPdfTest, PageHeaderShowsTheFilterLinesOnEveryPage)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     struct Case
     {
@@ -424,6 +430,7 @@ TEST_F(ShippingPdfTest, PageHeaderShowsTheFilterLinesOnEveryPage)
 
 TEST_F(ShippingPdfTest, LongConformeParaWrapsInItsColumnAndANegativeWeightPrints)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     // A carcass that conforms to fifteen destinations, loaded with a negative weight (a
     // correction entry).
     const QStringList siglas{"ARAB", "CAN", "CHL", "CHN", "EGY", "EUA", "HKG", "IRN",
@@ -479,6 +486,7 @@ TEST_F(ShippingPdfTest, LongConformeParaWrapsInItsColumnAndANegativeWeightPrints
 // among them).
 TEST_F(ShippingPdfTest, IdentifyingTextsPrintWholeAndEveryPageReadsRight)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     QStringList invoices{QStringLiteral("501")};
     for (int n = 602; n <= 609; ++n) {
@@ -526,6 +534,7 @@ TEST_F(ShippingPdfTest, IdentifyingTextsPrintWholeAndEveryPageReadsRight)
 
 TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     struct Case
     {
         const char* name;
@@ -568,6 +577,7 @@ TEST_F(ShippingPdfTest, LegendLeavesZeroGroupCellsEmptyAndAlwaysPrintsTotalGeral
 // detail lines, the group totals, the grand total and the legend.
 TEST_F(ShippingPdfTest, HeavyWeightsPrintEveryDigit)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     for (int family : {FamTraseiro, FamDianteiro}) {
         Piece p;
         p.family = family;
@@ -601,6 +611,7 @@ TEST_F(ShippingPdfTest, HeavyWeightsPrintEveryDigit)
 
 TEST_F(ShippingPdfTest, LegendThatDoesNotFitTheLastPageStartsANewPageWhole)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     // Forty-four quarters of 100 kg fill most of the first page: their group footers still
     // fit below them, the legend (about 50 mm high) does not.
     constexpr int kQuarters = 44;
@@ -625,6 +636,7 @@ TEST_F(ShippingPdfTest, LegendThatDoesNotFitTheLastPageStartsANewPageWhole)
 
 TEST_F(ShippingPdfTest, LegendLeftOutWhenUntickedOrEmptyWhileTheGrandTotalPrints)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     struct Case
     {
         const char* name;
@@ -669,6 +681,7 @@ TEST_F(ShippingPdfTest, LegendLeftOutWhenUntickedOrEmptyWhileTheGrandTotalPrints
 
 TEST_F(ShippingPdfTest, EmissionDateOnEveryPageOrOnNone)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     struct Case
     {
@@ -705,6 +718,7 @@ TEST_F(ShippingPdfTest, EmissionDateOnEveryPageOrOnNone)
 
 TEST_F(ShippingPdfTest, LogoIsFetchedOnceAcrossTwoRunsOfTheWindow)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addWeek();
     QImage wide(40, 20, QImage::Format_RGB32);
     wide.fill(Qt::red);

@@ -4,6 +4,8 @@
 
 #include "pdf_pages.h"
 #include "shipping_fixture.h"
+#include "support/build_machine_tool.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_reader.h"
 
@@ -198,6 +200,7 @@ double toGrams(double kg)
 // is what the page prints, exact to the gram, and what the formula computes.
 TEST_F(ShippingXlsxDecimalsTest, TotalsAreSubtotalsOfTheirRowsKeepingThePrintedExactValues)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const struct
     {
         const char* why;
@@ -252,6 +255,7 @@ TEST_F(ShippingXlsxDecimalsTest, TotalsAreSubtotalsOfTheirRowsKeepingThePrintedE
 
 TEST_F(ShippingXlsxTest, RowsAndEveryTotalMatchThePrintedReport)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const XlsxFile book(writeSheet(allFiltersOff()));
     const QString pdf = out.file(QStringLiteral("r.pdf"));
     r14::report::renderToPdf(run->ppRelatorio(), pdf);
@@ -469,7 +473,7 @@ TEST_F(ShippingXlsxTest, AFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
         QString reason;
     } cases[] = {
         {"a missing folder", out.file(QStringLiteral("nowhere/r.xlsx")), QStringLiteral("No such file or directory")},
-        {"a folder that is a file", out.file(QStringLiteral("plain/r.xlsx")), QStringLiteral("Not a directory")},
+        {"a folder that is a file", out.file(QStringLiteral("plain/r.xlsx")), r14::test::notAFolderReason()},
     };
     QFile plain(out.file(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -10,10 +10,19 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The tests that run r14 from bash (r14InShell) skip where bash cannot start it: a Windows
+// r14.exe under Wine.
+#ifdef Q_OS_WIN
+#define R14_SKIP_WITHOUT_SHELL() GTEST_SKIP() << "runs r14 from bash (limits, redirections, devices), which cannot start r14.exe"
+#else
+#define R14_SKIP_WITHOUT_SHELL() static_cast<void>(0)
+#endif
 
 struct CliRun
 {

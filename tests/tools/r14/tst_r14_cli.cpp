@@ -4,6 +4,7 @@
 #include "r14_cli_fixture.h"
 
 #include "hostdb/password_hash.h"
+#include "support/build_machine_tool.h"
 #include "support/latin1_locale.h"
 #include "support/run_tool.h"
 #include "support/xlsx_reader.h"
@@ -58,6 +59,7 @@ TEST_F(R14CliTest, CsvHoldsTheReportRowsWithTheWindowsWeightRule)
 // and the spreadsheet: each character no output can hold as U+FFFD.
 TEST_F(R14CliTest, ATextWithCharactersNoOutputHoldsReadsTheSameEverywhere)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     fixture->exec(QStringLiteral(R"(UPDATE "QORVA_FIN.CLIENTE" SET RAZAO_SOCIAL = 'CARNE' || char(0) || 'ESCONDIDA' || char(65535))"));
     const QString shown = QStringLiteral("CARNE\uFFFDESCONDIDA\uFFFD");
@@ -134,6 +136,7 @@ TEST_F(R14CliTest, XlsxHoldsTheRowsOfTheCsvAndTheTotalsOfThePdf)
 
 TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("report.pdf"));
     const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out));
@@ -144,10 +147,7 @@ TEST_F(R14CliTest, PdfReportsItsPagesAndTotals)
 
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("(\\d+) pages")).match(run.out);
     ASSERT_TRUE(pages.hasMatch()) << qPrintable(run.out);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {out});
-    ASSERT_TRUE(info.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out})
                     .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages.captured(1)))));
 }
 
@@ -197,6 +197,7 @@ TEST_F(R14CliTest, BadArgumentsAndRefusedRunsExplainThemselves)
 // folder it is run from is not the installer's and is not read.
 TEST_F(R14CliTest, ADeploymentFileInTheWorkingFolderIsNotRead)
 {
+    R14_SKIP_WITHOUT_SHELL();
     addThreeQuarters();
     TempDir elsewhere;
     const QString planted = elsewhere.file(QStringLiteral("r14quartos.conf"));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utmp.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -170,6 +172,9 @@ TEST_F(R14Credentials, ValuesWithALineBreakAreRefused)
 // than filling the machine's memory.
 TEST_F(R14Credentials, SettingsAndPasswordFilesMustBeSmallRegularFiles)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "needs a POSIX shell's ulimit -v, /dev/zero and a FIFO";
+#else
     const QString fifo = dir.file(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString large = dir.file(QStringLiteral("large.txt"));
@@ -214,8 +219,20 @@ TEST_F(R14Credentials, SettingsAndPasswordFilesMustBeSmallRegularFiles)
         EXPECT_TRUE(run.err.contains(c.message)) << qPrintable(run.err);
         EXPECT_FALSE(QFile::exists(out));
     }
+#endif
 }
 
+#ifdef Q_OS_WIN
+TEST_F(R14Credentials, ATerminalIsAskedForThePasswordWithoutEcho)
+{
+    GTEST_SKIP() << "needs a pseudo-terminal (forkpty); Wine gives a Windows program none";
+}
+
+TEST_F(R14Credentials, ThePromptGivesTheTerminalItsModeBackOnEveryWayOut)
+{
+    GTEST_SKIP() << "needs a pseudo-terminal, a job-control shell and POSIX signals";
+}
+#else
 // On a terminal the password of another user is asked for, and what is typed is not echoed.
 TEST_F(R14Credentials, ATerminalIsAskedForThePasswordWithoutEcho)
 {
@@ -426,5 +443,7 @@ TEST_F(R14Credentials, ThePromptGivesTheTerminalItsModeBackOnEveryWayOut)
     EXPECT_EQ(job.transcript.find(kClerkPassword.toStdString()), std::string::npos) << "echoed: " << job.transcript;
     EXPECT_EQ(readCsv(out).size(), 4) << job.transcript;
 }
+
+#endif
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "r14_cli_fixture.h"
 
+#include "support/owner_only.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -42,7 +44,7 @@ TEST_F(R14HostSettingsTest, ATimerLineRunsOnTheHostsSettingsWithTheDeploymentsDr
         "SERVER NAME=" + QFile::encodeName(database) + "\r\nUSER NAME=DEMO\r\nPASSWORD=demo\r\nDEFAULT COMPANY=1\r\n");
     const QString config = dir.file(QStringLiteral("r14quartos.conf"));
     writeFileContent(config, "driver = sqlite\nrole_password = R14TESTROLEPASSWORD\n");
-    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(r14::test::makeOwnerOnly(config));
     const QString archive = dir.file(QStringLiteral("arquivo"));
     ASSERT_TRUE(QDir().mkpath(archive));
 

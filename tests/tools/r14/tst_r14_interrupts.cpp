@@ -15,6 +15,27 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_WIN
+namespace {
+
+TEST(R14Interrupted, AnInterruptRemovesThePartialFileAndTheProcessStillDiesOfIt)
+{
+    GTEST_SKIP() << "sends SIGINT, SIGTERM and SIGHUP, which Windows has not";
+}
+
+TEST(R14Interrupted, WhatAKilledWriterLeftIsRemovedByTheNextWriteToTheSameTarget)
+{
+    GTEST_SKIP() << "kills the writer with SIGKILL, which Windows has not";
+}
+
+TEST(R14Interrupted, ACoreDumpNeverHoldsThePasswords)
+{
+    GTEST_SKIP() << "Windows writes no core files";
+}
+
+} // namespace
+#else
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -259,3 +280,4 @@ TEST_F(R14Interrupted, ACoreDumpNeverHoldsThePasswords)
 }
 
 } // namespace
+#endif

@@ -13,8 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "support/special_files.h"
+
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace r14::test;
 
@@ -27,6 +33,7 @@ QStringList entries(const QString& folder)
 
 TEST_F(R14CliTest, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
 {
+    R14_SKIP_WITHOUT_SHELL();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("report.out"));
     const QByteArray earlier = QByteArrayLiteral("the earlier report, which must survive\n");
@@ -112,6 +119,7 @@ bool canUnshareMounts()
 // reason, in r14's own words, and keeps the earlier file.
 TEST_F(R14CliTest, AWorkbookIsWrittenWholeWithASmallTmpOrNotAtAll)
 {
+    R14_SKIP_WITHOUT_SHELL();
     if (!canUnshareMounts())
         GTEST_SKIP() << "needs a mount namespace of its own (root)";
     r14::test::Piece piece;
@@ -177,7 +185,7 @@ TEST_F(R14CliTest, AnOutputFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
         QString reason;
     } cases[] = {
         {"a missing folder", dir.file(QStringLiteral("missing/report.out")), QStringLiteral("No such file or directory")},
-        {"a file in place of the folder", dir.file(QStringLiteral("plain/report.out")), QStringLiteral("Not a directory")},
+        {"a file in place of the folder", dir.file(QStringLiteral("plain/report.out")), r14::test::notAFolderReason()},
     };
     for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")}) {
         for (const auto& c : cases) {
@@ -193,6 +201,7 @@ TEST_F(R14CliTest, AnOutputFolderThatCannotTakeTheFileFailsWithTheSystemsReason)
 
 TEST_F(R14CliTest, StandardOutputThatCannotTakeTheOutputFails)
 {
+    R14_SKIP_WITHOUT_SHELL();
     addThreeQuarters();
     const QStringList filters{QStringLiteral("--db"), database, QStringLiteral("--no-slaughter-filter"),
                               QStringLiteral("--no-loading-filter"), QStringLiteral("--company"), QStringLiteral("1")};
@@ -224,27 +233,35 @@ TEST_F(R14CliTest, AnOutputThatIsTheDatabaseOrNoRegularFileIsRefusedUntouched)
 {
     addThreeQuarters();
     const QByteArray databaseBefore = fileContent(database);
-    const QString symbolic = dir.file(QStringLiteral("link.db"));
-    ASSERT_TRUE(QFile::link(database, symbolic));
-    const QString hard = dir.file(QStringLiteral("hard.db"));
-    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(hard).constData()), 0);
-    const QString fifo = dir.file(QStringLiteral("fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString itself = QStringLiteral("the output file %1 is the database %2 itself");
     const QString notRegular = QStringLiteral("cannot write %1: it is not a regular file");
-    const struct
+    struct Case
     {
         const char* why;
         QString output;
         QString message;
-    } cases[] = {
+    };
+    std::vector<Case> cases{
         {"the database file", database, itself.arg(database, database)},
-        {"a symbolic link to it", symbolic, itself.arg(symbolic, database)},
-        {"a hard link to it", hard, itself.arg(hard, database)},
-        {"a FIFO", fifo, notRegular.arg(fifo)},
-        {"a device", QStringLiteral("/dev/full"), notRegular.arg(QStringLiteral("/dev/full"))},
         {"a folder", dir.path(), notRegular.arg(dir.path())},
     };
+    QStringList left;
+#ifndef Q_OS_WIN // QFile's links are shortcuts on Windows, and hard links take another API
+    const QString symbolic = dir.file(QStringLiteral("link.db"));
+    ASSERT_TRUE(QFile::link(database, symbolic));
+    const QString hard = dir.file(QStringLiteral("hard.db"));
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(), QFile::encodeName(hard).constData()), 0);
+    cases.push_back({"a symbolic link to it", symbolic, itself.arg(symbolic, database)});
+    cases.push_back({"a hard link to it", hard, itself.arg(hard, database)});
+    left << QStringLiteral("hard.db") << QStringLiteral("link.db");
+#endif
+    const QString fifo = dir.file(QStringLiteral("fifo"));
+    if (r14::test::makeFifo(fifo)) {
+        cases.push_back({"a FIFO", fifo, notRegular.arg(fifo)});
+        left.prepend(QStringLiteral("fifo"));
+    }
+    for (const QString& device : r14::test::deviceFiles())
+        cases.push_back({"a device", device, notRegular.arg(device)});
     for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx")}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(qPrintable(command + QStringLiteral(": ") + QString::fromLatin1(c.why)));
@@ -254,13 +271,14 @@ TEST_F(R14CliTest, AnOutputThatIsTheDatabaseOrNoRegularFileIsRefusedUntouched)
             EXPECT_EQ(fileContent(database), databaseBefore);
         }
     }
-    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("fifo"), QStringLiteral("hard.db"), QStringLiteral("link.db")}));
+    EXPECT_EQ(entries(dir.path()), left);
 }
 
 // Standard output opened on the database (the rows of csv, the summary of pdf and xlsx would
 // land in it) is refused like -o naming it.
 TEST_F(R14CliTest, StandardOutputThatIsTheDatabaseIsRefusedUntouched)
 {
+    R14_SKIP_WITHOUT_SHELL();
     addThreeQuarters();
     const QByteArray databaseBefore = fileContent(database);
     const QStringList filters{QStringLiteral("--db"),
@@ -298,6 +316,9 @@ TEST_F(R14CliTest, StandardOutputThatIsTheDatabaseIsRefusedUntouched)
 // names to the system), would become another name: refused, and nothing written anywhere.
 TEST_F(R14CliTest, FileNamesThatAreNotUtf8AreRefusedNotWrittenElsewhere)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows names files in UTF-16, so no name is invalid bytes; the case needs bash and a hard link";
+#else
     addThreeQuarters();
     // The database under a name of two bytes that are not UTF-8, and under the name they
     // would turn into.
@@ -331,6 +352,7 @@ TEST_F(R14CliTest, FileNamesThatAreNotUtf8AreRefusedNotWrittenElsewhere)
         EXPECT_EQ(entries(dir.path()), before);
     }
     ::unlink((folder + "/\xff.db").constData()); // a name the scratch folder's clean-up cannot spell
+#endif
 }
 
 // Out of memory must not leave a broken file either, wherever it strikes: at start-up, while
@@ -339,6 +361,7 @@ TEST_F(R14CliTest, FileNamesThatAreNotUtf8AreRefusedNotWrittenElsewhere)
 // of these limits, so its build cannot run this.
 TEST_F(R14CliTest, RunningOutOfMemoryKeepsTheEarlierFile)
 {
+    R14_SKIP_WITHOUT_SHELL();
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer cannot run under ulimit -v";
 #endif

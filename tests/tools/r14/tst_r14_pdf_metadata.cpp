@@ -3,6 +3,7 @@
 #include "r14_cli_fixture.h"
 
 #include "r14/version.h"
+#include "support/build_machine_tool.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,6 +35,7 @@ QString pdfField(const QString& info, const QString& name)
 
 TEST_F(R14CliTest, PdfTellsItsTitleFiltersUserProgramDateAndLanguage)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("report.pdf"));
     const CliRun run = r14({QStringLiteral("pdf"), QStringLiteral("--db"), database, QStringLiteral("--slaughter"),
@@ -77,6 +79,7 @@ QMap<QString, QString> xmpProperties(const QString& packet)
 // that the writer has a hand in (the fonts' and the transparency rules hold for every file).
 TEST_F(R14CliTest, PdfaFileHoldsWhatPdfA2bAsksOfItsWriter)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     addThreeQuarters();
     const QString out = dir.file(QStringLiteral("archive.pdf"));
     const CliRun run = r14(reportArgs(QStringLiteral("pdf"), out, {QStringLiteral("--pdfa")}));

@@ -7,6 +7,7 @@
 
 #include "hostdb/demo_database.h"
 #include "reports/shipping_quarters/printed_page_check.h"
+#include "support/build_machine_tool.h"
 
 #include <QRegularExpression>
 
@@ -27,6 +28,7 @@ class R14PrintedPages : public R14CliTest, public ::testing::WithParamInterface<
 // the legend under the grand total.
 TEST_P(R14PrintedPages, EveryPageOfADemoReportReadsRight)
 {
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
     const DemoCase c = GetParam();
     const QString db = dir.file(QStringLiteral("demo-%1.db").arg(c.quarters));
     const CliRun made = r14({QStringLiteral("demo-db"), db, QStringLiteral("--quarters"), QString::number(c.quarters),

@@ -52,6 +52,7 @@ QList<Shown> writingUpdates(const QString& text)
 
 TEST_F(R14ProgressTest, ATerminalSeesOneSteadyLineOfEveryPhase)
 {
+    R14_SKIP_WITHOUT_SHELL();
     const QStringList args = demoReportArgs();
     // script runs the command on a pseudo-terminal of its own and copies what it shows.
     const CliRun run = r14InShell(QStringLiteral("exec script -qefc \"$(printf '%q ' \"$@\")\" /dev/null"),

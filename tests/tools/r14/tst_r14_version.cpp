@@ -31,6 +31,9 @@ TEST_F(R14CliTest, VersionAndEveryCommandsHelpExitWithoutFault)
 
 TEST(LibraryFile, CarriesTheBuildsVersionInItsNameAndSoname)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a DLL has no SONAME nor versioned name; hosts load r14quartos.dll";
+#endif
     const QString version = QString::fromLatin1(r14::kVersion);
     const QString library = QStringLiteral(R14_SO_PATH);
     EXPECT_TRUE(library.endsWith(QStringLiteral("/libr14quartos.so.") + version)) << qPrintable(library);

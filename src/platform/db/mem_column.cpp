@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -40,7 +41,7 @@ struct ValueHash
         if (v.isNull())
             return type;
         switch (v.typeId()) {
-        case QMetaType::QString: return qHash(v.toString(), type);
+        case QMetaType::QString: return qHash(*static_cast<const QString*>(v.constData()), type);
         case QMetaType::QDateTime: return qHash(v.toDateTime().toMSecsSinceEpoch(), type);
         case QMetaType::QDate: return qHash(v.toDate().toJulianDay(), type);
         case QMetaType::QTime: return qHash(v.toTime().msecsSinceStartOfDay(), type);
@@ -84,6 +85,10 @@ struct MemColumn::Index
     };
     static constexpr size_t kRecent = 256;
     std::array<Recent, kRecent> recent{};
+    // The place of the last value that is not a held text (a NULL, a date): a column repeats
+    // it row after row, and comparing it once is cheaper than hashing it (a local date-time
+    // is hashed by its instant, which asks the time-zone rules).
+    std::optional<std::uint64_t> lastOther;
 };
 
 namespace {
@@ -158,17 +163,18 @@ MemColumn& MemColumn::operator=(MemColumn&& other) noexcept
 
 MemColumn::Cell MemColumn::numberCell(const QVariant& value, bool& isNumber)
 {
-    isNumber = !value.isNull();
-    if (isNumber) {
-        switch (value.typeId()) {
-        case QMetaType::Double: return {Double, bitsOf(*static_cast<const double*>(value.constData()))};
-        case QMetaType::LongLong: return {LongLong, bitsOf(*static_cast<const qlonglong*>(value.constData()))};
-        case QMetaType::Int: return {Int, bitsOf(qint64(*static_cast<const int*>(value.constData())))};
-        default: break;
-        }
+    // The kind first: most cells are texts and dates, for which asking for NULL (a call into
+    // the value's type) would be wasted.
+    const int type = value.typeId();
+    isNumber = (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int)
+        && !value.isNull();
+    if (!isNumber)
+        return {Shared, 0};
+    switch (type) {
+    case QMetaType::Double: return {Double, bitsOf(*static_cast<const double*>(value.constData()))};
+    case QMetaType::LongLong: return {LongLong, bitsOf(*static_cast<const qlonglong*>(value.constData()))};
+    default: return {Int, bitsOf(qint64(*static_cast<const int*>(value.constData())))};
     }
-    isNumber = false;
-    return {Shared, 0};
 }
 
 std::uint64_t MemColumn::sharedIndex(const QVariant& value)
@@ -187,12 +193,16 @@ std::uint64_t MemColumn::sharedIndex(const QVariant& value)
         recent = &m_index->recent[(reinterpret_cast<std::uintptr_t>(storage) >> 4) % Index::kRecent];
         if (recent->storage == storage && sameView(m_shared[size_t(recent->place)], value))
             return recent->place;
+    } else if (const auto last = m_index->lastOther; last && sameValue(m_shared[size_t(*last)], value)) {
+        return *last;
     }
     const auto [it, added] = m_index->places.try_emplace(value, m_shared.size());
     if (added)
         m_shared.push_back(value);
     if (recent && sameView(m_shared[size_t(it->second)], value))
         *recent = {storage, it->second};
+    else if (!storage)
+        m_index->lastOther = it->second;
     return it->second;
 }
 

@@ -64,7 +64,7 @@ QString lastPdfFolder()
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-bool SalvarPdf(r14::report::ReportDocument& document, const QString& proposedName, QWidget* parent)
+bool savePdf(r14::report::ReportDocument& document, const QString& proposedName, QWidget* parent)
 {
     // Qt's own dialog: the same on every desktop, and in Portuguese with the library's texts.
     QFileDialog dialog(parent, QStringLiteral("Salvar como PDF"));

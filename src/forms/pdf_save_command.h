@@ -22,7 +22,7 @@ inline constexpr const char* kPdfFilter = "Documento PDF (*.pdf)";
 inline constexpr const char* kPdfABoxCaption = "PDF/A para arquivamento";
 
 // Returns whether a file was written.
-bool SalvarPdf(r14::report::ReportDocument& document, const QString& proposedName, QWidget* parent);
+bool savePdf(r14::report::ReportDocument& document, const QString& proposedName, QWidget* parent);
 
 // Where the save dialog opens: the folder last saved to, or the user's documents.
 QString lastPdfFolder();

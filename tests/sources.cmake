@@ -14,6 +14,8 @@ add_library(r14_testsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/build_machine_tool.h
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.h
   ${CMAKE_CURRENT_LIST_DIR}/support/run_tool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/pdfa_check.h
+  ${CMAKE_CURRENT_LIST_DIR}/support/pdfa_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.h
   ${CMAKE_CURRENT_LIST_DIR}/support/latin1_locale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/xlsx_reader.h

@@ -352,7 +352,7 @@ void TCF_Preview7::B_PDFClick(QObject* /*Sender*/)
         r14::report::ReportDocument* document = ui->ppViewer1->document();
         if (!document || !FExecuted)
             return; // nothing on screen yet to write
-        SalvarPdf(*document, pdfFileName(), this);
+        savePdf(*document, pdfFileName(), this);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/error_display.h"
 #include "forms/preview7.h"
+#include "forms/toolbar_icons.h"
 #include "forms/toolbar_look.h"
 
 #include "ui_print_form7.h"
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QToolButton>
 
 namespace r14::forms {
@@ -58,6 +60,10 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
         part->setGeometry(geometry);
         part->show();
     }
+    // The glyphs of the preview's commands of the same names, so the two windows speak alike.
+    ui->B_Visualiza->setIcon(previewIcon());
+    ui->B_Imprime->setIcon(printerIcon());
+    ui->B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     applyToolBarLook(ToolBar1());
 
     FPrint_PopupMenu = new QMenu(this);

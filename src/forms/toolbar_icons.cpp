@@ -43,10 +43,26 @@ void drawPdf(QPainter& painter)
     painter.drawLine(QPointF(17, 18.5), QPointF(19.5, 18.5));
 }
 
+// A page of lines under a magnifying glass: the report looked at on screen.
+void drawPreview(QPainter& painter)
+{
+    const QPointF sheet[] = {{5, 2}, {19, 2}, {25, 8}, {25, 30}, {5, 30}};
+    painter.drawPolygon(sheet, 5);
+    painter.drawPolyline(QPolygonF({{19, 2}, {19, 8}, {25, 8}})); // the fold
+    for (qreal y : {8.0, 12.0, 16.0})
+        painter.drawLine(QPointF(9, y), QPointF(y < 9 ? 16 : 21, y));
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x40), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(23, 25), QPointF(29, 31)); // the handle
+    painter.setPen(QPen(QColor(0x20, 0x40, 0x90), 2.5));
+    painter.setBrush(QColor(0xc8, 0xdc, 0xf8));
+    painter.drawEllipse(QPointF(18, 20), 6.5, 6.5); // the lens
+}
+
 QIcon iconOf(void (*draw)(QPainter&))
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
+    // 9 for a glyph above its caption on a low tool bar (toolbar_look.h).
+    for (int size : {9, 16, 24, 32, 48}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -71,6 +87,11 @@ QIcon printerIcon()
 QIcon pdfIcon()
 {
     return iconOf(drawPdf);
+}
+
+QIcon previewIcon()
+{
+    return iconOf(drawPreview);
 }
 
 } // namespace r14::forms

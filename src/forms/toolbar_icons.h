@@ -10,5 +10,7 @@ namespace r14::forms {
 QIcon printerIcon();
 // A sheet marked "PDF".
 QIcon pdfIcon();
+// A page under a magnifying glass: the report on screen.
+QIcon previewIcon();
 
 } // namespace r14::forms

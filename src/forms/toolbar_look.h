@@ -8,7 +8,8 @@ class QWidget;
 
 namespace r14::forms {
 
-// Gives `bar` and every tool button in it the shared look.
+// Gives `bar` and every tool button in it the shared look. A glyph above its caption is drawn
+// smaller on a button too low for both at full size (the report window's 26-pixel strip).
 void applyToolBarLook(QWidget* bar);
 
 } // namespace r14::forms

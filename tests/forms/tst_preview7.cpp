@@ -6,15 +6,18 @@
 #include "forms/preview_find_bar.h"
 #include "forms/preview_outline.h"
 #include "forms/print_form7.h"
+#include "platform/files/user_settings.h"
 #include "platform/report/report.h"
 #include "platform/report/report_viewer.h"
 #include "support/build_machine_tool.h"
+#include "support/pdfa_check.h"
 #include "support/run_tool.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +33,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QThread>
 #include <QTimer>
@@ -37,8 +41,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 using namespace r14::forms;
 using namespace r14::report;
@@ -465,6 +471,86 @@ TEST_F(PreviewTest, PdfProposesItsNameInTheLastFolderAndWritesThePagesOnScreen)
     EXPECT_EQ(seen[1].folder, QFileInfo(folder.path()).canonicalFilePath());
     EXPECT_EQ(seen[1].name, QStringLiteral("Report.pdf")) << "the document's name when none is given";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("primeiro.pdf")});
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+}
+
+// The save dialog of "PDF" holds a box for the archive: ticked with the mouse, the file is
+// PDF/A-2b; the next dialog opens ticked, in the folder kept for the user, and Space unticks it.
+TEST_F(PreviewTest, PdfForTheArchiveIsABoxOfTheSaveDialogKeptForTheNextFile)
+{
+    R14_SKIP_WITHOUT_BUILD_MACHINE_TOOLS();
+    r14::test::TempDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    r14::test::TempDir folder;
+    r14::files::UserSettings().setValue(QStringLiteral("Visualizacao/PastaPdf"), folder.path());
+    report.setDocumentInfo({QStringLiteral("Relatório de teste"),
+                            QStringLiteral("Linhas numeradas"),
+                            QStringLiteral("DEMO"),
+                            QStringLiteral("teste"),
+                            QStringLiteral("pt-BR"),
+                            {}});
+
+    struct Seen
+    {
+        QString folder;
+        bool offered = false;
+        bool ticked = false;
+    };
+    QList<Seen> seen;
+    std::function<void(QCheckBox&)> useBox;
+    QString name;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || !useBox)
+            return;
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("PdfA"));
+        seen.push_back({QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                        box && box->isVisible() && box->text() == QStringLiteral("PDF/A para arquivamento"),
+                        box && box->isChecked()});
+        if (box)
+            std::exchange(useBox, nullptr)(*box);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit)
+            return dialog->reject();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    driver.start();
+
+    useBox = [](QCheckBox& box) {
+        QStyleOptionButton option;
+        option.initFrom(&box);
+        const QRect mark = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, mark.center());
+    };
+    name = QStringLiteral("arquivo");
+    key(Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty() && !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].folder, QFileInfo(folder.path()).canonicalFilePath()) << "the folder kept before";
+    EXPECT_TRUE(seen[0].offered);
+    EXPECT_FALSE(seen[0].ticked) << "a plain PDF unless asked";
+    const QString archived = folder.file(QStringLiteral("arquivo.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(archived));
+    r14::test::expectPdfA2b(archived);
+
+    useBox = [](QCheckBox& box) {
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Space);
+    };
+    name = QStringLiteral("comum");
+    preview.B_PDF()->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].ticked) << "kept ticked for the user's next file";
+    QFile plain(folder.file(QStringLiteral("comum.pdf")));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(plain.readAll().contains("/Metadata")) << "unticked: no PDF/A";
+    EXPECT_FALSE(r14::files::UserSettings().value(QStringLiteral("Visualizacao/PdfA")).toBool());
+    EXPECT_FALSE(report.documentInfo().pdfA) << "the report's own information as it was";
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
 }
 

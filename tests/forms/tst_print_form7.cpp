@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +95,65 @@ TEST_F(PrintFormTest, ToolBarHasTheThreeCommandsWhereTheyBelong)
         menu << (item->isSeparator() ? QStringLiteral("-")
                                      : item->text() + u' ' + item->shortcut().toString());
     EXPECT_EQ(menu, (QStringList{"&Visualiza Ctrl+I", "&Imprime Ctrl+P", "-", "&Sair Ctrl+F4"}));
+}
+
+// What the clerk sees of a command, rendered as on screen: the caption's navy letters and
+// whatever else is drawn above them on the white strip.
+struct CommandLook
+{
+    int captionInk = 0;  // navy pixels
+    int captionTop = -1; // the first row holding one
+    QImage glyph;        // the rows above it
+    int glyphInk = 0;    // pixels there unlike the strip
+};
+
+// `glyphRows`: the rows of the glyph when known (a disabled caption is grey, not navy).
+CommandLook lookOf(QToolButton& button, int glyphRows = -1)
+{
+    const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor strip = image.pixelColor(0, 0);
+    CommandLook look;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 50 && c.green() < 50 && c.blue() >= 90) {
+                ++look.captionInk;
+                if (look.captionTop < 0)
+                    look.captionTop = y;
+            }
+        }
+    look.glyph = image.copy(0, 0, image.width(), qMax(0, glyphRows >= 0 ? glyphRows : look.captionTop));
+    for (int y = 0; y < look.glyph.height(); ++y)
+        for (int x = 0; x < look.glyph.width(); ++x) {
+            const QColor c = look.glyph.pixelColor(x, y);
+            look.glyphInk +=
+                qAbs(c.red() - strip.red()) + qAbs(c.green() - strip.green()) + qAbs(c.blue() - strip.blue()) > 60;
+        }
+    return look;
+}
+
+// Each 65 x 26 command shows a glyph above its caption, the caption whole (as many letters'
+// pixels as the caption alone shows), and a second look, greyed, when disabled.
+TEST_F(PrintFormTest, EachCommandShowsAGlyphAboveItsWholeCaptionAndAnotherWhenDisabled)
+{
+    for (QToolButton* button : {form.B_Visualiza(), form.B_Imprime(), form.B_Sair()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_EQ(button->size(), QSize(65, 26));
+        const CommandLook look = lookOf(*button);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        const CommandLook captionAlone = lookOf(*button);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        ASSERT_GT(captionAlone.captionInk, 50);
+        EXPECT_NEAR(look.captionInk, captionAlone.captionInk, captionAlone.captionInk / 20) << "the caption is cut";
+        EXPECT_GE(look.captionTop, 8) << "room above the caption";
+        EXPECT_GE(look.glyphInk, 20) << "a glyph above the caption";
+
+        button->setEnabled(false);
+        const CommandLook disabled = lookOf(*button, look.captionTop);
+        button->setEnabled(true);
+        EXPECT_GE(disabled.glyphInk, 10);
+        EXPECT_NE(disabled.glyph, look.glyph) << "the disabled glyph looks disabled";
+    }
 }
 
 TEST_F(PrintFormTest, ACommandPressedWhileAnotherRunsIsDroppedAndWorksAfterwards)

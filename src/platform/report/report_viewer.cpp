@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -345,15 +346,46 @@ void ReportViewer::finishGeneration(const ProgressCallback& progress)
 
 void ReportViewer::endGeneration()
 {
-    m_timer->stop();
     const bool finished = m_generating && m_document && m_document->isComplete();
     m_generating = false;
+    pauseBackgroundWork();
     if (finished)
         emit generationFinished();
+}
+
+void ReportViewer::resumeBackgroundWork()
+{
+    if (!m_generating)
+        return;
+    if (!m_busyCursor) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_busyCursor = true;
+    }
+    m_timer->start();
+}
+
+void ReportViewer::pauseBackgroundWork()
+{
+    m_timer->stop();
     if (m_busyCursor) {
         QApplication::restoreOverrideCursor();
         m_busyCursor = false;
     }
+}
+
+void ReportViewer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    resumeBackgroundWork();
+}
+
+void ReportViewer::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window is hidden by the window system and comes back with its pages counted;
+    // a closed one may wait a while to be deleted, and must not lay out pages nobody sees.
+    if (!event->spontaneous())
+        pauseBackgroundWork();
 }
 
 int ReportViewer::pageCount() const

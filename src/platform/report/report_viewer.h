@@ -12,6 +12,8 @@
 // page turns to the next one, Page Up at the top to the previous one's bottom), and so does the
 // mouse wheel at the end of a page; Ctrl+wheel zooms in steps from 10 % to 400 %. Signals
 // pageChanged, statusChanged and zoomChanged (the wheel's zooms).
+// Hidden (its window closed, not minimised), the viewer lays out nothing in the background and
+// gives the busy cursor back; shown again, it goes on where it stopped.
 // Only the current page is rendered, once per page and zoom, so scrolling a 1,000-page report
 // costs the same as scrolling a short one.
 
@@ -123,6 +125,8 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool stepMatch(int step);
@@ -142,6 +146,9 @@ private:
     void updateGeometry();
     double pixelsPerPoint() const;
     void endGeneration();
+    // The background work of a generation in progress: its timer and its busy cursor.
+    void resumeBackgroundWork();
+    void pauseBackgroundWork();
 
     Report* m_report = nullptr;
     std::unique_ptr<ReportDocument> m_document;

@@ -62,7 +62,7 @@ QStringList describeCodes(ShippingQuartersFilter& filter)
     if (const auto caption = captionFamilia(filter.family)) {
         filter.familyCaption = *caption;
     } else {
-        messages << MsgFamiliaNaoEncontrada;
+        messages << kFamilyNotFound;
         filter.family = 0;
         filter.familyText = displayed(0);
         filter.familyCaption = kTodas;
@@ -70,7 +70,7 @@ QStringList describeCodes(ShippingQuartersFilter& filter)
     if (const auto caption = captionHabilitacao(filter.qualification)) {
         filter.qualificationCaption = *caption;
     } else {
-        messages << MsgHabilitacaoNaoEncontrada;
+        messages << kQualificationNotFound;
         filter.qualification = 0;
         filter.qualificationCaption = kTodas;
     }
@@ -80,7 +80,7 @@ QStringList describeCodes(ShippingQuartersFilter& filter)
     if (const auto caption = captionPedido(filter.order)) {
         filter.orderCaption = *caption;
     } else {
-        messages << MsgPedidoNaoEncontrado;
+        messages << kOrderNotFound;
         filter.order = 0;
         filter.orderText = displayed(0);
         filter.orderCaption = kTodos;

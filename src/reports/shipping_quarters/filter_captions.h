@@ -15,9 +15,10 @@ namespace r14::shipping {
 
 // The messages of a code that matches nothing, exactly as the user reads them. Inline, so that
 // they are built before any constant of a file that includes this header.
-inline const QString MsgFamiliaNaoEncontrada = QStringLiteral("Família de Rendimento não encontrada no Sistema!");
-inline const QString MsgHabilitacaoNaoEncontrada = QStringLiteral("Habilitação não encontrada!");
-inline const QString MsgPedidoNaoEncontrado = QStringLiteral("Pedido não encontrado!");
+inline const QString kFamilyNotFound =
+    QStringLiteral("Família de Rendimento não encontrada no Sistema!");
+inline const QString kQualificationNotFound = QStringLiteral("Habilitação não encontrada!");
+inline const QString kOrderNotFound = QStringLiteral("Pedido não encontrado!");
 
 inline const QString kTodas = QStringLiteral("<Todas>");
 inline const QString kTodos = QStringLiteral("<Todos>");

@@ -72,7 +72,7 @@ struct ShippingQuartersRun::Private
         , layout(data.cds_Relatorio(), data.cdsLegenda())
     {
         installBandHandlers(layout.ppRelatorio(), state);
-        layout.ppRelatorio().setDocumentName(QString::fromUtf16(kTituloRelatorio));
+        layout.ppRelatorio().setDocumentName(QString::fromUtf16(kReportTitle));
     }
 
     void caption(const QString& label, const QString& text)

@@ -47,7 +47,7 @@ QString stopMessage(RunOutcome outcome);
 
 // The report's caption: the window's title, and the name of the printed document (the title of
 // a PDF, the file name a print dialog proposes).
-inline constexpr const char16_t* kTituloRelatorio = u"R14 - Mapeamento Expedição Quartos";
+inline constexpr const char16_t* kReportTitle = u"R14 - Mapeamento Expedição Quartos";
 
 class ShippingQuartersRun
 {

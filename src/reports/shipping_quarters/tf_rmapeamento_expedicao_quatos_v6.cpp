@@ -48,11 +48,11 @@ static void initFormLookupResources()
 
 namespace r14::shipping {
 
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgFamiliaNaoEncontrada = r14::shipping::MsgFamiliaNaoEncontrada;
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgHabilitacaoNaoEncontrada =
-    r14::shipping::MsgHabilitacaoNaoEncontrada;
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgPedidoNaoEncontrado = r14::shipping::MsgPedidoNaoEncontrado;
-const QString TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida =
+const QString TF_RMapeamentoExpedicaoQuatosV6::kFamilyNotFound = r14::shipping::kFamilyNotFound;
+const QString TF_RMapeamentoExpedicaoQuatosV6::kQualificationNotFound =
+    r14::shipping::kQualificationNotFound;
+const QString TF_RMapeamentoExpedicaoQuatosV6::kOrderNotFound = r14::shipping::kOrderNotFound;
+const QString TF_RMapeamentoExpedicaoQuatosV6::kSlaughterDatesBackwards =
     stopMessage(RunOutcome::SlaughterDatesReversed);
 
 namespace {
@@ -77,17 +77,17 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
                                                                  QWidget* parent)
     : TCF_Print_Form7(parent)
     , ui(std::make_unique<Ui::TF_RMapeamentoExpedicaoQuatosV6>())
-    , FConnection(connection)
-    , FRun(std::make_unique<ShippingQuartersRun>(connection))
+    , m_connection(connection)
+    , m_run(std::make_unique<ShippingQuartersRun>(connection))
 {
     initFormLookupResources();
     setObjectName(QStringLiteral("F_RMapeamentoExpedicaoQuatosV6"));
 
-    auto* filtros = new QWidget(ClientArea());
-    ui->setupUi(filtros);
+    auto* filters = new QWidget(ClientArea());
+    ui->setupUi(filters);
     // The button keeps the name the form has always given it; the code spells it in ASCII.
     ui->btnFamilia->setObjectName(QStringLiteral("btnFamília"));
-    ClientArea()->layout()->addWidget(filtros);
+    ClientArea()->layout()->addWidget(filters);
     setWindowTitle(kReportCaption);
     // The filters need their client area (543 x 406) below the tool bar; a larger font
     // may ask for more.
@@ -99,16 +99,20 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
     BindVisualiza([this](QObject* Sender) { B_VisualizaClick(Sender); });
     BindImprime([this](QObject* Sender) { B_VisualizaClick(Sender); });
 
-    FOrdenacao = new QButtonGroup(this);
-    FOrdenacao->addButton(ui->rbOrdenacaoSequencia, 0);
-    FOrdenacao->addButton(ui->rbOrdenacaoHorario, 1);
+    m_ordering = new QButtonGroup(this);
+    m_ordering->addButton(ui->rbOrdenacaoSequencia, 0);
+    m_ordering->addButton(ui->rbOrdenacaoHorario, 1);
 
-    connect(ui->btnFamilia, &QAbstractButton::clicked, this, [this] { Saida(ui->btnFamilia); });
-    connect(ui->btnHabiitacao, &QAbstractButton::clicked, this, [this] { Saida(ui->btnHabiitacao); });
-    connect(ui->SpeedButton1, &QAbstractButton::clicked, this, [this] { Saida(ui->SpeedButton1); });
-    connect(ui->spbBuscaPedidos, &QAbstractButton::clicked, this, [this] { Saida(ui->spbBuscaPedidos); });
+    connect(ui->btnFamilia, &QAbstractButton::clicked, this,
+            [this] { runFieldCommand(ui->btnFamilia); });
+    connect(ui->btnHabiitacao, &QAbstractButton::clicked, this,
+            [this] { runFieldCommand(ui->btnHabiitacao); });
+    connect(ui->SpeedButton1, &QAbstractButton::clicked, this,
+            [this] { runFieldCommand(ui->SpeedButton1); });
+    connect(ui->spbBuscaPedidos, &QAbstractButton::clicked, this,
+            [this] { runFieldCommand(ui->spbBuscaPedidos); });
     for (TCurrencyEdit* edit : {ui->edtFamilia, ui->edtHabilitacao, ui->edRomaneio, ui->edtPedido}) {
-        connect(edit, &r14::forms::TNumEdit::OnExit, this, [this, edit] { Saida(edit); });
+        connect(edit, &r14::forms::TNumEdit::OnExit, this, [this, edit] { runFieldCommand(edit); });
         edit->installEventFilter(this);
     }
     ui->EdtSIF->installEventFilter(this);
@@ -116,45 +120,45 @@ TF_RMapeamentoExpedicaoQuatosV6::TF_RMapeamentoExpedicaoQuatosV6(r14::db::Connec
             [this] { cbFiltrarDataAbateClick(ui->cbFiltrarDataAbate); });
     connect(ui->cbFiltrarDataCarregamento, &QCheckBox::toggled, this,
             [this] { cbFiltrarDataCarregamentoClick(ui->cbFiltrarDataCarregamento); });
-    CriarOpcoes();
+    createOptions();
 }
 
 // A tool-bar button after "Sair", with the look of the others, that holds the two commands
 // of the remembered choices; it takes no focus, so the fields' tab order stays as it is.
-void TF_RMapeamentoExpedicaoQuatosV6::CriarOpcoes()
+void TF_RMapeamentoExpedicaoQuatosV6::createOptions()
 {
-    FOpcoes = new QToolButton(ToolBar1());
-    FOpcoes->setObjectName(QStringLiteral("B_Opcoes"));
-    FOpcoes->setText(QStringLiteral("Opções"));
-    FOpcoes->setToolTip(QStringLiteral("Lembrar as escolhas desta janela"));
-    FOpcoes->setFont(B_Sair()->font());
-    FOpcoes->setPalette(B_Sair()->palette());
-    FOpcoes->setFocusPolicy(Qt::NoFocus);
-    FOpcoes->setAutoRaise(true);
+    m_options = new QToolButton(ToolBar1());
+    m_options->setObjectName(QStringLiteral("B_Opcoes"));
+    m_options->setText(QStringLiteral("Opções"));
+    m_options->setToolTip(QStringLiteral("Lembrar as escolhas desta janela"));
+    m_options->setFont(B_Sair()->font());
+    m_options->setPalette(B_Sair()->palette());
+    m_options->setFocusPolicy(Qt::NoFocus);
+    m_options->setAutoRaise(true);
     // A caption and the menu's arrow, no glyph: the strip is too low for both under a glyph.
-    FOpcoes->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FOpcoes->setPopupMode(QToolButton::InstantPopup);
-    const QRect sair = B_Sair()->geometry();
-    FOpcoes->setGeometry(sair.translated(sair.width() + 8, 0));
-    auto* menu = new QMenu(FOpcoes);
-    FLembrarEscolhas = menu->addAction(QStringLiteral("Lembrar minhas escolhas"));
-    FLembrarEscolhas->setObjectName(QStringLiteral("LembrarEscolhas"));
-    FLembrarEscolhas->setCheckable(true);
-    FRestaurarPadroes = menu->addAction(QStringLiteral("Restaurar padrões"));
-    FRestaurarPadroes->setObjectName(QStringLiteral("RestaurarPadroes"));
-    FOpcoes->setMenu(menu);
-    FOpcoes->show();
+    m_options->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_options->setPopupMode(QToolButton::InstantPopup);
+    const QRect exitGeometry = B_Sair()->geometry();
+    m_options->setGeometry(exitGeometry.translated(exitGeometry.width() + 8, 0));
+    auto* menu = new QMenu(m_options);
+    m_rememberChoices = menu->addAction(QStringLiteral("Lembrar minhas escolhas"));
+    m_rememberChoices->setObjectName(QStringLiteral("LembrarEscolhas"));
+    m_rememberChoices->setCheckable(true);
+    m_restoreDefaults = menu->addAction(QStringLiteral("Restaurar padrões"));
+    m_restoreDefaults->setObjectName(QStringLiteral("RestaurarPadroes"));
+    m_options->setMenu(menu);
+    m_options->show();
 
-    connect(FLembrarEscolhas, &QAction::triggered, this, [this](bool lembrar) {
-        FormChoices::setRemembers(Usuario(), lembrar);
-        if (lembrar)
-            FormChoices::save(Usuario(), EscolhasAtuais());
+    connect(m_rememberChoices, &QAction::triggered, this, [this](bool remember) {
+        FormChoices::setRemembers(userName(), remember);
+        if (remember)
+            FormChoices::save(userName(), currentChoices());
         else
-            FormChoices::forget(Usuario());
+            FormChoices::forget(userName());
     });
-    connect(FRestaurarPadroes, &QAction::triggered, this, [this] {
-        AplicarEscolhas(FormChoices{});
-        FormChoices::forget(Usuario());
+    connect(m_restoreDefaults, &QAction::triggered, this, [this] {
+        applyChoices(FormChoices{});
+        FormChoices::forget(userName());
     });
 }
 
@@ -162,33 +166,34 @@ TF_RMapeamentoExpedicaoQuatosV6::~TF_RMapeamentoExpedicaoQuatosV6() = default;
 
 ShippingQuartersData& TF_RMapeamentoExpedicaoQuatosV6::data()
 {
-    return FRun->data();
+    return m_run->data();
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::setLookupDialogs(LookupDialogs dialogs)
 {
-    FLookupDialogs = std::move(dialogs);
+    m_lookupDialogs = std::move(dialogs);
 }
 
 // The shared multi-selection dialog on `sql` in single-pick mode: the codes chosen, or nothing
 // when the user cancelled.
-std::optional<QStringList> TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultiplaDialogo(const QString& sql)
+std::optional<QStringList> TF_RMapeamentoExpedicaoQuatosV6::runMultipleLookup(const QString& sql)
 {
-    r14::lookup::TF_PesquisaGlobal7Report* dialog
-        = FLookupDialogs.multiple ? FLookupDialogs.multiple() : nullptr;
+    r14::lookup::TF_PesquisaGlobal7Report* dialog =
+        m_lookupDialogs.multiple ? m_lookupDialogs.multiple() : nullptr;
     if (!dialog)
         throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
     dialog->parametrosPesquisa.Sql = sql;
-    const std::unique_ptr<QStringList> escolha = dialog->Open();
-    if (!escolha)
+    const std::unique_ptr<QStringList> choice = dialog->Open();
+    if (!choice)
         return std::nullopt;
-    return *escolha;
+    return *choice;
 }
 
 // The shared single-selection dialog in word-search mode, "Contendo" on the second column.
-QVariant TF_RMapeamentoExpedicaoQuatosV6::PesquisarSimples(const QString& sql)
+QVariant TF_RMapeamentoExpedicaoQuatosV6::runSingleLookup(const QString& sql)
 {
-    r14::lookup::TF_PesquisaGlobal7* dialog = FLookupDialogs.single ? FLookupDialogs.single() : nullptr;
+    r14::lookup::TF_PesquisaGlobal7* dialog =
+        m_lookupDialogs.single ? m_lookupDialogs.single() : nullptr;
     if (!dialog)
         throw r14::session::LibraryError(QStringLiteral("the lookup dialogs are not loaded"));
     return dialog->Open(sql, 1, 2, 3, r14::lookup::pgWordSearch, QString());
@@ -333,24 +338,24 @@ QCheckBox* TF_RMapeamentoExpedicaoQuatosV6::CkB_ExibirLegenda() const
 
 // --- Reading the controls --------------------------------------------------------------------
 
-int TF_RMapeamentoExpedicaoQuatosV6::ordenacao() const
+int TF_RMapeamentoExpedicaoQuatosV6::ordering() const
 {
-    return qMax(0, FOrdenacao->checkedId());
+    return qMax(0, m_ordering->checkedId());
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::setOrdenacao(int index)
+void TF_RMapeamentoExpedicaoQuatosV6::setOrdering(int index)
 {
-    if (QAbstractButton* button = FOrdenacao->button(index))
+    if (QAbstractButton* button = m_ordering->button(index))
         button->setChecked(true);
 }
 
-double TF_RMapeamentoExpedicaoQuatosV6::linhaProducao() const
+double TF_RMapeamentoExpedicaoQuatosV6::productionLine() const
 {
     const QVariant key = ui->DBLookupComboBoxLinha->currentData();
     return key.isValid() ? key.toDouble() : 0.0;
 }
 
-bool TF_RMapeamentoExpedicaoQuatosV6::setLinhaProducao(double id)
+bool TF_RMapeamentoExpedicaoQuatosV6::setProductionLine(double id)
 {
     for (int i = 0; i < ui->DBLookupComboBoxLinha->count(); ++i) {
         if (ui->DBLookupComboBoxLinha->itemData(i).toDouble() == id) {
@@ -364,7 +369,7 @@ bool TF_RMapeamentoExpedicaoQuatosV6::setLinhaProducao(double id)
 ShippingQuartersFilter TF_RMapeamentoExpedicaoQuatosV6::filter() const
 {
     ShippingQuartersFilter f;
-    f.productionLine = linhaProducao();
+    f.productionLine = productionLine();
     f.family = ui->edtFamilia->Value();
     f.slaughterDateFilter = ui->cbFiltrarDataAbate->isChecked();
     f.slaughterFrom = ui->cxDateEditDataAbate->date();
@@ -376,7 +381,7 @@ ShippingQuartersFilter TF_RMapeamentoExpedicaoQuatosV6::filter() const
     f.packingList = ui->edRomaneio->Value();
     f.order = ui->edtPedido->Value();
     f.sif = ui->EdtSIF->text();
-    f.ordering = static_cast<ShippingQuartersOrdering>(ordenacao());
+    f.ordering = static_cast<ShippingQuartersOrdering>(ordering());
     f.showChamber = ui->ckbExibirCamara->isChecked();
     f.showConformePara = ui->ckbComformePara->isChecked();
     f.showLoadingTime = ui->ckbHorarioExpedicao->isChecked();
@@ -414,44 +419,44 @@ void TF_RMapeamentoExpedicaoQuatosV6::FormShow(QObject* /*Sender*/)
     ui->cxDtCarregamentoFinal->setDateTime(r14::session::DataHoraServidor());
     HabilitarDataCarregamento(ui->cbFiltrarDataCarregamento->isChecked());
 
-    FRun->data().openLookups();
-    db::MemDataset& linhas = FRun->data().cds_LinhaProducao();
-    const int colId = linhas.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
-    const int colDescricao = linhas.fieldIndex(QStringLiteral("DESCRICAO"));
+    m_run->data().openLookups();
+    db::MemDataset& lines = m_run->data().cds_LinhaProducao();
+    const int colId = lines.fieldIndex(QStringLiteral("ID_LINHA_PRODUCAO"));
+    const int colDescricao = lines.fieldIndex(QStringLiteral("DESCRICAO"));
     ui->DBLookupComboBoxLinha->clear();
-    for (int row = 0; row < linhas.recordCount(); ++row)
-        ui->DBLookupComboBoxLinha->addItem(linhas.value(row, colDescricao).toString(),
-                                           linhas.value(row, colId));
-    ui->DBLookupComboBoxLinha->setCurrentIndex(linhas.recordCount() > 0 ? 0 : -1);
+    for (int row = 0; row < lines.recordCount(); ++row)
+        ui->DBLookupComboBoxLinha->addItem(lines.value(row, colDescricao).toString(),
+                                           lines.value(row, colId));
+    ui->DBLookupComboBoxLinha->setCurrentIndex(lines.recordCount() > 0 ? 0 : -1);
 
-    db::MemDataset& familias = FRun->data().cds_Familia();
-    if (familias.recordCount() > 0)
-        ui->edtFamilia->setText(familias.value(0, 0).toString());
+    db::MemDataset& families = m_run->data().cds_Familia();
+    if (families.recordCount() > 0)
+        ui->edtFamilia->setText(families.value(0, 0).toString());
 
     edRomaneioExit(ui->edRomaneio);
     edtPedidoExit(ui->edtPedido);
 
-    FRun->data().saveQueryTexts();
+    m_run->data().saveQueryTexts();
 
     // Beside the defaults above, a user's remembered choices; the dates stay as set above.
-    FLembrarEscolhas->setChecked(FormChoices::remembers(Usuario()));
-    if (const auto escolhas = FormChoices::load(Usuario()))
-        AplicarEscolhas(*escolhas);
+    m_rememberChoices->setChecked(FormChoices::remembers(userName()));
+    if (const auto choices = FormChoices::load(userName()))
+        applyChoices(*choices);
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::hideEvent(QHideEvent* event)
 {
     TCF_Print_Form7::hideEvent(event);
     if (!event->spontaneous())
-        GuardarEscolhas();
+        saveChoices();
 }
 
-QString TF_RMapeamentoExpedicaoQuatosV6::Usuario() const
+QString TF_RMapeamentoExpedicaoQuatosV6::userName() const
 {
-    return FConnection.params().value(QStringLiteral("User_Name"));
+    return m_connection.params().value(QStringLiteral("User_Name"));
 }
 
-FormChoices TF_RMapeamentoExpedicaoQuatosV6::EscolhasAtuais() const
+FormChoices TF_RMapeamentoExpedicaoQuatosV6::currentChoices() const
 {
     const ShippingQuartersFilter f = filter();
     return {.productionLine = f.productionLine,
@@ -465,14 +470,14 @@ FormChoices TF_RMapeamentoExpedicaoQuatosV6::EscolhasAtuais() const
             .showLegend = f.showLegend};
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::AplicarEscolhas(const FormChoices& c)
+void TF_RMapeamentoExpedicaoQuatosV6::applyChoices(const FormChoices& c)
 {
     // A line that is no longer offered leaves the first one, as a fresh window has.
-    if (c.productionLine == 0 || !setLinhaProducao(c.productionLine))
+    if (c.productionLine == 0 || !setProductionLine(c.productionLine))
         ui->DBLookupComboBoxLinha->setCurrentIndex(ui->DBLookupComboBoxLinha->count() > 0 ? 0 : -1);
     ui->cbFiltrarDataAbate->setChecked(c.slaughterDateFilter);
     ui->cbFiltrarDataCarregamento->setChecked(c.loadingDateFilter);
-    setOrdenacao(c.ordering);
+    setOrdering(c.ordering);
     ui->ckbExibirCamara->setChecked(c.showChamber);
     ui->ckbComformePara->setChecked(c.showConformePara);
     ui->ckbHorarioExpedicao->setChecked(c.showLoadingTime);
@@ -480,32 +485,33 @@ void TF_RMapeamentoExpedicaoQuatosV6::AplicarEscolhas(const FormChoices& c)
     ui->CkB_ExibirLegenda->setChecked(c.showLegend);
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::GuardarEscolhas() const
+void TF_RMapeamentoExpedicaoQuatosV6::saveChoices() const
 {
-    if (FLembrarEscolhas->isChecked())
-        FormChoices::save(Usuario(), EscolhasAtuais());
+    if (m_rememberChoices->isChecked())
+        FormChoices::save(userName(), currentChoices());
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::PintarHabilitado(QWidget* edit, bool Habilitar)
+void TF_RMapeamentoExpedicaoQuatosV6::paintEnabled(QWidget* edit, bool enabled)
 {
-    edit->setEnabled(Habilitar);
+    edit->setEnabled(enabled);
     QPalette palette = edit->palette();
-    const QColor fundo = Habilitar ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button);
+    const QColor background =
+        enabled ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, fundo);
+        palette.setColor(group, QPalette::Base, background);
     edit->setPalette(palette);
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataAbate(bool Habilitar)
+void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataAbate(bool enabled)
 {
-    PintarHabilitado(ui->cxDateEditDataAbate, Habilitar);
-    PintarHabilitado(ui->cxDateEditDataAbateFinal, Habilitar);
+    paintEnabled(ui->cxDateEditDataAbate, enabled);
+    paintEnabled(ui->cxDateEditDataAbateFinal, enabled);
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataCarregamento(bool Habilitar)
+void TF_RMapeamentoExpedicaoQuatosV6::HabilitarDataCarregamento(bool enabled)
 {
-    PintarHabilitado(ui->cxDtCarregamentoInicial, Habilitar);
-    PintarHabilitado(ui->cxDtCarregamentoFinal, Habilitar);
+    paintEnabled(ui->cxDtCarregamentoInicial, enabled);
+    paintEnabled(ui->cxDtCarregamentoFinal, enabled);
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::cbFiltrarDataAbateClick(QObject* /*Sender*/)
@@ -540,12 +546,12 @@ bool TF_RMapeamentoExpedicaoQuatosV6::eventFilter(QObject* watched, QEvent* even
                    || watched == ui->edRomaneio || watched == ui->edtPedido)) {
         // Seen before the field's own exit handling, which may show a message.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        FSaidaPorTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        m_exitByTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     }
     return TCF_Print_Form7::eventFilter(watched, event);
 }
 
-bool TF_RMapeamentoExpedicaoQuatosV6::ClicarComF3(QAbstractButton* button, int Key)
+bool TF_RMapeamentoExpedicaoQuatosV6::clickOnF3(QAbstractButton* button, int Key)
 {
     // F3 opens the lookup whatever Shift, Ctrl or Alt say; other keys pass on unchanged.
     if (Key != Qt::Key_F3)
@@ -556,44 +562,44 @@ bool TF_RMapeamentoExpedicaoQuatosV6::ClicarComF3(QAbstractButton* button, int K
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    return ClicarComF3(ui->btnFamilia, Key);
+    return clickOnF3(ui->btnFamilia, Key);
 }
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    return ClicarComF3(ui->btnHabiitacao, Key);
+    return clickOnF3(ui->btnHabiitacao, Key);
 }
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edRomaneioKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    return ClicarComF3(ui->SpeedButton1, Key);
+    return clickOnF3(ui->SpeedButton1, Key);
 }
 
 bool TF_RMapeamentoExpedicaoQuatosV6::edtPedidoKeyDown(QObject*, int Key, Qt::KeyboardModifiers)
 {
-    return ClicarComF3(ui->spbBuscaPedidos, Key);
+    return clickOnF3(ui->spbBuscaPedidos, Key);
 }
 
 // --- Messages ----------------------------------------------------------------------------------
 
-void TF_RMapeamentoExpedicaoQuatosV6::Mensagem(QMessageBox::Icon icon, const QString& text)
+void TF_RMapeamentoExpedicaoQuatosV6::showMessage(QMessageBox::Icon icon, const QString& text)
 {
-    if (FMessageSink) {
-        FMessageSink(icon, text);
+    if (m_messageSink) {
+        m_messageSink(icon, text);
         return;
     }
     // A message shown while Tab (or Enter) leaves a field takes the focus before the next field
     // has it; that field gets it back when the box closes, but not the selection Tab gives.
-    const QPointer<QWidget> proximo = FSaidaPorTab ? QApplication::focusWidget() : nullptr;
+    const QPointer<QWidget> next = m_exitByTab ? QApplication::focusWidget() : nullptr;
     QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
     box.exec();
-    if (proximo && proximo->window() == this)
-        SelecionarComoTab(proximo);
+    if (next && next->window() == this)
+        selectAsTab(next);
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::SelecionarComoTab(QWidget* campo)
+void TF_RMapeamentoExpedicaoQuatosV6::selectAsTab(QWidget* field)
 {
-    auto* edit = qobject_cast<QLineEdit*>(campo);
+    auto* edit = qobject_cast<QLineEdit*>(field);
     if (!edit)
         return;
     if (edit->inputMask().isEmpty()) {
@@ -606,9 +612,9 @@ void TF_RMapeamentoExpedicaoQuatosV6::SelecionarComoTab(QWidget* campo)
 
 // Exit handlers and lookups run from signals and key events: Qt must not see an exception,
 // so each goes through the application's error display.
-void TF_RMapeamentoExpedicaoQuatosV6::Saida(QObject* Sender)
+void TF_RMapeamentoExpedicaoQuatosV6::runFieldCommand(QObject* Sender)
 {
-    const auto esquecerTab = qScopeGuard([this] { FSaidaPorTab = false; });
+    const auto forgetTab = qScopeGuard([this] { m_exitByTab = false; });
     r14::forms::runCommand(this, [this, Sender] {
         if (Sender == ui->edtFamilia)
             edtFamiliaExit(Sender);
@@ -637,15 +643,15 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit(QObject* /*Sender*/)
         ui->lblFamilia->setText(*caption);
         return;
     }
-    Mensagem(QMessageBox::Warning, MsgFamiliaNaoEncontrada);
+    showMessage(QMessageBox::Warning, kFamilyNotFound);
     ui->edtFamilia->setText(QStringLiteral("0"));
     ui->lblFamilia->setText(kTodas);
     // The move that left the field stops: the focus stays with the family, and the command
     // that moved it (a report or lookup button) must not run. A plain focus move has nothing
     // more to stop, so the mark dies with this event.
     ui->edtFamilia->setFocus(Qt::OtherFocusReason);
-    FSaidaRecusada = true;
-    QTimer::singleShot(0, this, [this] { FSaidaRecusada = false; });
+    m_exitRefused = true;
+    QTimer::singleShot(0, this, [this] { m_exitRefused = false; });
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit(QObject* /*Sender*/)
@@ -654,7 +660,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit(QObject* /*Sender*/)
         ui->lblHabilitacao->setText(*caption);
         return;
     }
-    Mensagem(QMessageBox::Critical, MsgHabilitacaoNaoEncontrada);
+    showMessage(QMessageBox::Critical, kQualificationNotFound);
     ui->lblHabilitacao->setText(kTodas);
     ui->edtHabilitacao->SetValue(0);
 }
@@ -665,7 +671,7 @@ void TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit(QObject* /*Sender*/)
         ui->lblDescricaoPedido->setText(*caption);
         return;
     }
-    Mensagem(QMessageBox::Critical, MsgPedidoNaoEncontrado);
+    showMessage(QMessageBox::Critical, kOrderNotFound);
     ui->lblDescricaoPedido->setText(kTodos);
     ui->edtPedido->SetValue(0);
 }
@@ -684,83 +690,83 @@ void TF_RMapeamentoExpedicaoQuatosV6::NumEditSIFExit(QObject* /*Sender*/)
 
 // --- Lookup buttons ----------------------------------------------------------------------------
 
-QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaHabilitacao() const
+QString TF_RMapeamentoExpedicaoQuatosV6::qualificationLookupSql() const
 {
     return resourceText(QStringLiteral(":/shipping_quarters/lookup/habilitacao.sql"));
 }
 
-QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaPedidos() const
+QString TF_RMapeamentoExpedicaoQuatosV6::orderLookupSql() const
 {
     // The dialog takes a finished statement; the packing list goes in as a whole number
     // written by us, digits and sign only, never as text the user typed.
-    const qint64 romaneio = std::llround(ui->edRomaneio->Value());
+    const qint64 packingList = std::llround(ui->edRomaneio->Value());
     return resourceText(QStringLiteral(":/shipping_quarters/lookup/pedido.sql"))
-        .arg(QString::number(romaneio));
+        .arg(QString::number(packingList));
 }
 
-QString TF_RMapeamentoExpedicaoQuatosV6::SqlPesquisaRomaneio() const
+QString TF_RMapeamentoExpedicaoQuatosV6::packingListLookupSql() const
 {
     return resourceText(QStringLiteral(":/shipping_quarters/lookup/romaneio.sql"));
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::btnFamiliaClick(QObject* /*Sender*/)
 {
-    PesquisarMultipla(ui->edtFamilia, FRun->data().Q_Familia().text(),
-                      &TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit);
+    lookUpMultiple(ui->edtFamilia, m_run->data().Q_Familia().text(),
+                   &TF_RMapeamentoExpedicaoQuatosV6::edtFamiliaExit);
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::btnHabiitacaoClick(QObject* /*Sender*/)
 {
-    PesquisarMultipla(ui->edtHabilitacao, SqlPesquisaHabilitacao(),
-                      &TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit);
+    lookUpMultiple(ui->edtHabilitacao, qualificationLookupSql(),
+                   &TF_RMapeamentoExpedicaoQuatosV6::edtHabilitacaoExit);
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::spbBuscaPedidosClick(QObject* /*Sender*/)
 {
-    PesquisarMultipla(ui->edtPedido, SqlPesquisaPedidos(),
-                      &TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit);
+    lookUpMultiple(ui->edtPedido, orderLookupSql(),
+                   &TF_RMapeamentoExpedicaoQuatosV6::edtPedidoExit);
 }
 
 // Moves the focus into a lookup's field; the lookup does not open when leaving the field
 // that had it refused its code.
-void TF_RMapeamentoExpedicaoQuatosV6::EntrarNaPesquisa(QWidget* edit)
+void TF_RMapeamentoExpedicaoQuatosV6::enterLookupField(QWidget* edit)
 {
     edit->setFocus();
-    PararSeSaidaRecusada();
+    stopIfExitRefused();
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::PararSeSaidaRecusada()
+void TF_RMapeamentoExpedicaoQuatosV6::stopIfExitRefused()
 {
-    if (!FSaidaRecusada)
+    if (!m_exitRefused)
         return;
-    FSaidaRecusada = false;
+    m_exitRefused = false;
     r14::forms::abortSilently();
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::PesquisarMultipla(
+void TF_RMapeamentoExpedicaoQuatosV6::lookUpMultiple(
     TCurrencyEdit* edit, const QString& sql,
     void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*))
 {
-    EntrarNaPesquisa(edit);
-    const std::optional<QStringList> escolha = PesquisarMultiplaDialogo(sql);
-    if (!escolha || escolha->isEmpty())
+    enterLookupField(edit);
+    const std::optional<QStringList> choice = runMultipleLookup(sql);
+    if (!choice || choice->isEmpty())
         return;
     // A confirmed empty list hands back one empty text: no number, so no choice.
     bool ok = false;
-    const double valor = escolha->first().trimmed().toDouble(&ok);
+    const double value = choice->first().trimmed().toDouble(&ok);
     if (!ok)
         return;
-    edit->SetValue(valor);
+    edit->SetValue(value);
     (this->*exitHandler)(edit);
 }
 
 void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
 {
-    EntrarNaPesquisa(ui->edRomaneio);
-    const QVariant escolha = PesquisarSimples(SqlPesquisaRomaneio());
-    if (escolha.isNull())
+    enterLookupField(ui->edRomaneio);
+    const QVariant choice = runSingleLookup(packingListLookupSql());
+    if (choice.isNull())
         return;
-    ui->edRomaneio->setText(escolha.toString());
+    ui->edRomaneio->setText(choice.toString());
     edRomaneioExit(ui->edRomaneio);
 }
 
@@ -768,60 +774,61 @@ void TF_RMapeamentoExpedicaoQuatosV6::SpeedButton1Click(QObject* /*Sender*/)
 
 void TF_RMapeamentoExpedicaoQuatosV6::B_VisualizaClick(QObject* Sender)
 {
-    FRunCompleted = false;
-    PararSeSaidaRecusada();
+    m_runCompleted = false;
+    stopIfExitRefused();
     // A date refused where it was typed keeps the focus in its field; the command waits for a
     // real date rather than run on the one the field held before.
-    if (DataRecusada())
+    if (dateRefused())
         r14::forms::abortSilently();
     TCF_Print_Form7::B_VisualizaClick(Sender);
-    GuardarEscolhas();
-    Executar(Sender);
-    FRunCompleted = true;
+    saveChoices();
+    runReport(Sender);
+    m_runCompleted = true;
 }
 
-bool TF_RMapeamentoExpedicaoQuatosV6::DataRecusada() const
+bool TF_RMapeamentoExpedicaoQuatosV6::dateRefused() const
 {
     using r14::widgets::MaskedDateEdit;
-    const MaskedDateEdit* datas[] = {ui->cxDateEditDataAbate, ui->cxDateEditDataAbateFinal,
+    const MaskedDateEdit* dates[] = {ui->cxDateEditDataAbate, ui->cxDateEditDataAbateFinal,
                                      ui->cxDtCarregamentoInicial, ui->cxDtCarregamentoFinal};
-    return std::any_of(std::begin(datas), std::end(datas), [](const MaskedDateEdit* edit) {
+    return std::any_of(std::begin(dates), std::end(dates), [](const MaskedDateEdit* edit) {
         return edit->isEnabled() && edit->isRefused();
     });
 }
 
-void TF_RMapeamentoExpedicaoQuatosV6::Executar(QObject* Sender)
+void TF_RMapeamentoExpedicaoQuatosV6::runReport(QObject* Sender)
 {
-    const ShippingQuartersFilter filtro = filter();
+    const ShippingQuartersFilter current = filter();
     RunOutcome outcome = RunOutcome::Opened;
     {
         // Reading the report's data takes seconds on a large report: the busy cursor at once,
         // the window painting while the statements run, and "Cancelar" stopping them.
         r14::forms::LongWork work(this, QStringLiteral("Lendo os dados do relatório..."));
-        r14::forms::runLongStatements(work, FRun->data().connection(),
-                                      [&] { outcome = FRun->execute(filtro); });
+        r14::forms::runLongStatements(work, m_run->data().connection(),
+                                      [&] { outcome = m_run->execute(current); });
     }
     switch (outcome) {
     case RunOutcome::SlaughterDatesReversed:
-        Mensagem(QMessageBox::NoIcon, MsgDataAbateInvalida);
+        showMessage(QMessageBox::NoIcon, kSlaughterDatesBackwards);
         ui->cxDateEditDataAbate->setFocus();
         r14::forms::abortSilently();
     case RunOutcome::NoData:
-        Mensagem(QMessageBox::Information, stopMessage(RunOutcome::NoData));
+        showMessage(QMessageBox::Information, stopMessage(RunOutcome::NoData));
         r14::forms::abortSilently();
     case RunOutcome::Opened:
         break;
     }
 
-    r14::report::Report& relatorio = FRun->ppRelatorio();
-    if (FOutputHandler) {
-        FOutputHandler(relatorio, FRun->data());
+    r14::report::Report& relatorio = m_run->ppRelatorio();
+    if (m_outputHandler) {
+        m_outputHandler(relatorio, m_run->data());
     } else if (Sender == B_Visualiza()) {
-        Preview(Sender, &relatorio, [this, &filtro](r14::forms::TCF_Preview7& preview) {
-            preview.setExportCommand(QString::fromUtf8(kExcelCaption), QString::fromUtf8(kExcelToolTip),
-                                     [this](QWidget* parent) { SalvarPlanilha(*FRun, parent); });
+        Preview(Sender, &relatorio, [this, &current](r14::forms::TCF_Preview7& preview) {
+            preview.setExportCommand(QString::fromUtf8(kExcelCaption),
+                                     QString::fromUtf8(kExcelToolTip),
+                                     [this](QWidget* parent) { saveSpreadsheet(*m_run, parent); });
             preview.setPdfFileName(
-                pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), filtro));
+                pdfFileName(windowTitle(), ui->DBLookupComboBoxLinha->currentText(), current));
         });
     } else {
         r14::report::ReportDocument document(relatorio);

@@ -72,10 +72,10 @@ class TF_RMapeamentoExpedicaoQuatosV6 : public r14::forms::TCF_Print_Form7
 
 public:
     // The messages of the window, exactly as the user reads them.
-    static const QString MsgFamiliaNaoEncontrada;
-    static const QString MsgHabilitacaoNaoEncontrada;
-    static const QString MsgPedidoNaoEncontrado;
-    static const QString MsgDataAbateInvalida;
+    static const QString kFamilyNotFound;
+    static const QString kQualificationNotFound;
+    static const QString kOrderNotFound;
+    static const QString kSlaughterDatesBackwards;
 
     // Where the messages of the window go: a message box by default.
     using MessageSink = std::function<void(QMessageBox::Icon icon, const QString& text)>;
@@ -127,17 +127,17 @@ public:
     // The filter values of a run, read from the controls.
     ShippingQuartersFilter filter() const;
     // Item index of RdGOrdenacao: 0 "Sequência Abate", 1 "Horário Expedição".
-    int ordenacao() const;
-    void setOrdenacao(int index);
+    int ordering() const;
+    void setOrdering(int index);
     // Key value of DBLookupComboBoxLinha (ID_LINHA_PRODUCAO), 0 without a selection.
-    double linhaProducao() const;
+    double productionLine() const;
     // Selects the line with that key; false when the list has none.
-    bool setLinhaProducao(double id);
+    bool setProductionLine(double id);
 
     void setLookupDialogs(LookupDialogs dialogs);
-    void setMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
-    void setOutputHandler(OutputHandler handler) { FOutputHandler = std::move(handler); }
-    bool lastRunCompleted() const { return FRunCompleted; }
+    void setMessageSink(MessageSink sink) { m_messageSink = std::move(sink); }
+    void setOutputHandler(OutputHandler handler) { m_outputHandler = std::move(handler); }
+    bool lastRunCompleted() const { return m_runCompleted; }
 
     // Handlers, under the names the window's controls are bound to.
     void FormShow(QObject* Sender);
@@ -158,18 +158,18 @@ public:
     void cbFiltrarDataAbateClick(QObject* Sender);
     void cbFiltrarDataCarregamentoClick(QObject* Sender);
 
-    void HabilitarDataAbate(bool Habilitar);
-    void HabilitarDataCarregamento(bool Habilitar);
+    void HabilitarDataAbate(bool enabled);
+    void HabilitarDataCarregamento(bool enabled);
 
     // "Lembrar minhas escolhas" and "Restaurar padrões", in the menu of B_Opcoes.
-    QToolButton* B_Opcoes() const { return FOpcoes; }
-    QAction* LembrarEscolhas() const { return FLembrarEscolhas; }
-    QAction* RestaurarPadroes() const { return FRestaurarPadroes; }
+    QToolButton* B_Opcoes() const { return m_options; }
+    QAction* LembrarEscolhas() const { return m_rememberChoices; }
+    QAction* RestaurarPadroes() const { return m_restoreDefaults; }
 
     // The SQL texts the lookup buttons hand to their dialogs.
-    QString SqlPesquisaHabilitacao() const;
-    QString SqlPesquisaPedidos() const;
-    QString SqlPesquisaRomaneio() const;
+    QString qualificationLookupSql() const;
+    QString orderLookupSql() const;
+    QString packingListLookupSql() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -177,48 +177,48 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Mensagem(QMessageBox::Icon icon, const QString& text);
-    // What a plain Tab into `campo` selects: all of a text field, the start of a masked one.
-    static void SelecionarComoTab(QWidget* campo);
+    void showMessage(QMessageBox::Icon icon, const QString& text);
+    // What a plain Tab into `field` selects: all of a text field, the start of a masked one.
+    static void selectAsTab(QWidget* field);
     // Runs the multi-selection lookup on `sql`; the first entry of a confirmed choice as a
     // number written into `edit`, then its exit handler. Nothing happens without a choice.
-    void PesquisarMultipla(TCurrencyEdit* edit, const QString& sql,
-                           void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*));
-    std::optional<QStringList> PesquisarMultiplaDialogo(const QString& sql);
-    void EntrarNaPesquisa(QWidget* edit);
+    void lookUpMultiple(TCurrencyEdit* edit, const QString& sql,
+                        void (TF_RMapeamentoExpedicaoQuatosV6::*exitHandler)(QObject*));
+    std::optional<QStringList> runMultipleLookup(const QString& sql);
+    void enterLookupField(QWidget* edit);
     // Ends the command silently when leaving the family field has just refused its code.
-    void PararSeSaidaRecusada();
-    QVariant PesquisarSimples(const QString& sql);
-    bool ClicarComF3(QAbstractButton* button, int Key);
+    void stopIfExitRefused();
+    QVariant runSingleLookup(const QString& sql);
+    bool clickOnF3(QAbstractButton* button, int Key);
     // True when an enabled date field holds a text it refused.
-    bool DataRecusada() const;
-    void Executar(QObject* Sender);
-    void Saida(QObject* Sender);
-    static void PintarHabilitado(QWidget* edit, bool Habilitar);
+    bool dateRefused() const;
+    void runReport(QObject* Sender);
+    void runFieldCommand(QObject* Sender);
+    static void paintEnabled(QWidget* edit, bool enabled);
     // The choices "Lembrar minhas escolhas" keeps, read from and put into the controls.
-    void CriarOpcoes();
-    FormChoices EscolhasAtuais() const;
-    void AplicarEscolhas(const FormChoices& escolhas);
-    void GuardarEscolhas() const;
+    void createOptions();
+    FormChoices currentChoices() const;
+    void applyChoices(const FormChoices& choices);
+    void saveChoices() const;
     // The database user the choices belong to.
-    QString Usuario() const;
+    QString userName() const;
 
     std::unique_ptr<Ui::TF_RMapeamentoExpedicaoQuatosV6> ui;
-    r14::db::Connection& FConnection;
-    QToolButton* FOpcoes = nullptr;
-    QAction* FLembrarEscolhas = nullptr;
-    QAction* FRestaurarPadroes = nullptr;
-    std::unique_ptr<ShippingQuartersRun> FRun;
-    LookupDialogs FLookupDialogs;
-    QButtonGroup* FOrdenacao = nullptr;
-    MessageSink FMessageSink;
-    OutputHandler FOutputHandler;
+    r14::db::Connection& m_connection;
+    QToolButton* m_options = nullptr;
+    QAction* m_rememberChoices = nullptr;
+    QAction* m_restoreDefaults = nullptr;
+    std::unique_ptr<ShippingQuartersRun> m_run;
+    LookupDialogs m_lookupDialogs;
+    QButtonGroup* m_ordering = nullptr;
+    MessageSink m_messageSink;
+    OutputHandler m_outputHandler;
     // Set when leaving the family field refused its code: the command whose focus change
     // caused that exit must not start. Cleared as soon as control returns to the event loop.
-    bool FSaidaRecusada = false;
+    bool m_exitRefused = false;
     // True while the exit handling of a field that Tab (or Enter) left runs.
-    bool FSaidaPorTab = false;
-    bool FRunCompleted = false;
+    bool m_exitByTab = false;
+    bool m_runCompleted = false;
 };
 
 } // namespace r14::shipping

@@ -5,6 +5,7 @@
 
 #include "platform/report/report_viewer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -224,6 +225,34 @@ TEST_F(Viewer, ShowsTheFirstPageBeforeTheLastIsLaidOutAndRefusesToPrintMeanwhile
     EXPECT_EQ(viewer.pageCount(), 405);
     EXPECT_EQ(viewer.document()->pagesLaidOut(), 405);
     EXPECT_EQ(viewer.status(), "Página 1 de 405");
+}
+
+TEST_F(Viewer, AClosedWindowLaysOutNothingInTheBackgroundAndGoesOnWhenShownAgain)
+{
+    // A closed preview lives on until its deletion is handled; meanwhile it must neither work
+    // nor hold the busy cursor over the window the clerk went back to.
+    for (int i = 0; i < 53 * 400; ++i)
+        data.addRow({QString("Mais %1").arg(i)});
+    QWidget window;
+    ReportViewer& pages = *new ReportViewer(&window);
+    window.resize(800, 600);
+    window.show();
+    pages.setReport(&report);
+    pages.generate();
+    ASSERT_TRUE(pages.isGenerating());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    window.hide();
+    const int laidOut = pages.document()->pagesLaidOut();
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(pages.document()->pagesLaidOut(), laidOut);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.show();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "still at work, busy again";
+    while (pages.isGenerating())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(pages.pageCount(), 405);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Viewer, AnErrorWhileLayingOutInTheBackgroundIsReportedAndKeepsTheFirstPages)

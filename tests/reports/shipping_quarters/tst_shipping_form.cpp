@@ -184,7 +184,7 @@ TEST_F(ShippingFormTest, ShownWithDefaultsAndRunAtOnceFindsNoData)
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("R14 - Mapeamento Expedição Quartos"));
-    EXPECT_EQ(form->linhaProducao(), double(kLine));
+    EXPECT_EQ(form->productionLine(), double(kLine));
     EXPECT_EQ(form->edtFamilia()->text(), QStringLiteral("0"));
     EXPECT_EQ(form->lblFamilia()->text(), QStringLiteral("<Todas>"));
     EXPECT_EQ(form->lblRomaneio_ini()->text(), QStringLiteral("<Nenhum>"));
@@ -255,7 +255,7 @@ TEST_F(ShippingFormTest, SlaughterDatesMustNotRunBackwards)
         ASSERT_EQ(shown.size(), 1u);
         if (test.refused) {
             EXPECT_EQ(shown[0].icon, QMessageBox::NoIcon);
-            EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
+            EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::kSlaughterDatesBackwards);
             EXPECT_FALSE(form->data().cds_Relatorio().isOpen());
             EXPECT_EQ(form->focusWidget(), form->cxDateEditDataAbate());
         } else {
@@ -511,7 +511,7 @@ TEST_F(ShippingFormTest, DigitsTypedWhereClickedReplaceTheDate)
 
     const auto shown = press(form->B_Visualiza());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::MsgDataAbateInvalida);
+    EXPECT_EQ(shown[0].text, TF_RMapeamentoExpedicaoQuatosV6::kSlaughterDatesBackwards);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     ASSERT_EQ(QApplication::focusWidget(), inicial);
@@ -596,7 +596,7 @@ TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
     };
     auto isDefault = [](TF_RMapeamentoExpedicaoQuatosV6& form) {
         return form.DBLookupComboBoxLinha()->currentIndex() == 0 && form.cbFiltrarDataCarregamento()->isChecked()
-            && form.cxDtCarregamentoInicial()->isEnabled() && form.ordenacao() == 0
+            && form.cxDtCarregamentoInicial()->isEnabled() && form.ordering() == 0
             && form.ckbExibirCamara()->isChecked() && form.CkB_ExibirLegenda()->isChecked()
             && form.cxDateEditDataAbate()->date() == QDate::currentDate();
     };
@@ -616,14 +616,14 @@ TEST_F(ShippingFormTest, RememberedChoicesReopenUntilTheDefaultsAreRestored)
     pickFromMenu(form->B_Opcoes(), form->LembrarEscolhas());
     EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
     changeEverything(*form);
-    const double line = form->linhaProducao();
+    const double line = form->productionLine();
     reopen(form);
     EXPECT_TRUE(form->LembrarEscolhas()->isChecked());
-    EXPECT_EQ(form->linhaProducao(), line);
+    EXPECT_EQ(form->productionLine(), line);
     EXPECT_FALSE(form->cbFiltrarDataCarregamento()->isChecked());
     EXPECT_FALSE(form->cxDtCarregamentoInicial()->isEnabled());
     EXPECT_TRUE(form->cbFiltrarDataAbate()->isChecked());
-    EXPECT_EQ(form->ordenacao(), 1);
+    EXPECT_EQ(form->ordering(), 1);
     EXPECT_FALSE(form->ckbExibirCamara()->isChecked());
     EXPECT_FALSE(form->CkB_ExibirLegenda()->isChecked());
     EXPECT_TRUE(form->ckbComformePara()->isChecked());
@@ -733,7 +733,7 @@ TEST_F(ShippingFormTest, OrderLookupListsTheOrdersOfThePackingList)
         SCOPED_TRACE(test.packingList);
         form->edRomaneio()->SetValue(test.packingList);
         r14::db::Query query(r14::session::globalLibrary().DBXConnection());
-        query.setText(form->SqlPesquisaPedidos() + QStringLiteral(" ORDER BY 1"));
+        query.setText(form->orderLookupSql() + QStringLiteral(" ORDER BY 1"));
         query.open();
         QList<int> orders;
         for (; !query.eof(); query.next())
@@ -1259,7 +1259,7 @@ TEST_F(ShippingFormTest, ALargeSpreadsheetShowsItsProgressWindowAtOnce)
                 firstSeen = dialog->value();
     });
     look.start();
-    r14::shipping::SalvarPlanilha(run, nullptr);
+    r14::shipping::saveSpreadsheet(run, nullptr);
     ASSERT_TRUE(firstSeen.has_value()) << "never on the screen";
     EXPECT_LE(*firstSeen, 0) << "seen only after rows were written";
     EXPECT_TRUE(QFileInfo::exists(path));
@@ -1302,7 +1302,7 @@ TEST_F(ShippingFormTest, CancelarWhileTheSpreadsheetIsWrittenKeepsTheEarlierFile
         }
     });
     driver.start();
-    r14::forms::runCommand(nullptr, [&] { r14::shipping::SalvarPlanilha(run, nullptr); });
+    r14::forms::runCommand(nullptr, [&] { r14::shipping::saveSpreadsheet(run, nullptr); });
 
     EXPECT_EQ(cancelCaption, QStringLiteral("Cancelar"));
     QFile kept(path);

@@ -553,7 +553,7 @@ bool writeLegendSheet(XlsxWorkbook& book, SheetStyles& styles, const Report& rep
     if (!child || legend.recordCount() == 0)
         return false;
 
-    XlsxSheet& sheet = book.addSheet(kSheetLegenda);
+    XlsxSheet& sheet = book.addSheet(kLegendSheet);
     const Report& table = child->report();
     const std::vector<SheetColumn> columns = sheetColumns(table, table.title(), HeadingMatch::Covering);
     const std::vector<int> fields = fieldsOf(columns, legend);
@@ -584,7 +584,7 @@ XlsxExport writeShippingQuartersXlsx(ShippingQuartersRun& run, const QString& pa
     XlsxExport result;
     const Report& report = run.ppRelatorio();
     const MemDataset& rows = run.data().cds_Relatorio();
-    ReportSheetRows reportRows(book.addSheet(kSheetRelatorio), styles, report, rows);
+    ReportSheetRows reportRows(book.addSheet(kReportSheet), styles, report, rows);
     {
         // The report's rows are written while this thread runs the legend's query on its
         // connection; the workbook is the writer's alone until it is done. Leaving early (the

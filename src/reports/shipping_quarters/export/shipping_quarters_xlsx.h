@@ -23,8 +23,8 @@ namespace r14::shipping {
 
 class ShippingQuartersRun;
 
-inline const QString kSheetRelatorio = QStringLiteral("Relatório");
-inline const QString kSheetLegenda = QStringLiteral("Legenda");
+inline const QString kReportSheet = QStringLiteral("Relatório");
+inline const QString kLegendSheet = QStringLiteral("Legenda");
 
 struct XlsxExport
 {

@@ -20,7 +20,7 @@ constexpr int kProgressAtOnceRows = 10000;
 
 } // namespace
 
-void SalvarPlanilha(ShippingQuartersRun& run, QWidget* parent)
+void saveSpreadsheet(ShippingQuartersRun& run, QWidget* parent)
 {
     // Qt's own dialog: the same on every desktop, and in Portuguese with the library's texts.
     QFileDialog dialog(parent, QStringLiteral("Salvar como planilha"));

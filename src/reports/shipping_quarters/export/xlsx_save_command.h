@@ -14,6 +14,6 @@ inline constexpr const char* kExcelCaption = "&Excel";
 inline constexpr const char* kExcelToolTip = "Salvar o relatório como planilha Excel";
 inline constexpr const char* kExcelFilter = "Planilha Excel (*.xlsx)";
 
-void SalvarPlanilha(ShippingQuartersRun& run, QWidget* parent);
+void saveSpreadsheet(ShippingQuartersRun& run, QWidget* parent);
 
 } // namespace r14::shipping

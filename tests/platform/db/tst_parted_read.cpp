@@ -29,6 +29,11 @@ protected:
             q.setText(QStringLiteral("INSERT INTO SESSAO VALUES ('main')"));
             q.execute();
         });
+        openSession();
+    }
+
+    void openSession()
+    {
         conn->open();
         conn->setSessionReplay([](Connection& c) {
             Query q(c);
@@ -87,7 +92,7 @@ TEST_F(PartedReadTest, ReadsEveryOtherPartOnASecondSessionOrElseAllOnTheCallersO
         if (c.writeAheadLog) {
             conn->close();
             execSqlite(file, QStringLiteral("PRAGMA journal_mode = WAL"));
-            conn->open();
+            openSession();
         }
         Query query(*conn);
         const QString text = QStringLiteral("SELECT * FROM (\n%1\nUNION ALL\n%2\nUNION ALL\n%3\n)")

@@ -28,6 +28,7 @@ set(R14_DB_SOURCES
   distinct_rows.h distinct_rows.cpp
   read_hold.h read_hold.cpp
   background_query.h background_query.cpp
+  parted_read.h parted_read.cpp
   statement_watch.h statement_watch.cpp
   while_waiting.h while_waiting.cpp
 )

@@ -2,14 +2,11 @@
 
 #include "reports/shipping_quarters/shipping_quarters_columns.h"
 #include "reports/shipping_quarters/shipping_quarters_error.h"
-#include "platform/db/read_hold.h"
-#include "platform/db/sql_union.h"
+#include "platform/db/parted_read.h"
 #include "session/library_error.h"
 #include "session/shared_routines.h"
 
 #include <QFile>
-
-#include <optional>
 
 // Resources of a static library are registered only when something refers to them.
 static void initShippingQuartersSqlResources()
@@ -167,26 +164,19 @@ void ShippingQuartersData::resetQueries()
 
 // SQLite's planner started the own-slaughter branches from the stock entries without a receipt
 // item, nearly every entry but estimated at one; in the written order the report's rows take
-// about 7 % fewer instructions. Oracle's planner has its own statistics and indexes (a loading
-// window alone may be best read from the loading time's): there the marker stays a comment.
+// about 7 % fewer instructions.
 void ShippingQuartersData::applyEmbeddedJoinOrder()
 {
-    if (!connection().isSqlite())
-        return;
     for (db::Query* q : {&m_qRelatorio, &m_qLegenda})
-        session::SubstituirMarcadorSQL(*q, MarkerJoinOrder, QStringLiteral("/*+ ORDERED */"));
+        db::applyEmbeddedJoinOrder(connection(), *q, MarkerJoinOrder);
 }
 
 void ShippingQuartersData::bindReportParameters(const ShippingQuartersFilter& filter)
 {
     db::Query& q = m_qRelatorio;
-    q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
-    q.param(QStringLiteral("REFERENCIA_RASTREABILIDADE")).setAsInteger(referencia_rastreabilidade);
-    q.param(QStringLiteral("ID_DESTINO_ABATE")).setAsFloat(filter.qualification);
+    bindFilterParameters(q, filter);
     q.param(QStringLiteral("ORDEM")).setAsFloat(static_cast<int>(filter.ordering));
-    q.param(QStringLiteral("codigo_sif")).setAsString(filter.sif);
     q.param(QStringLiteral("listarConformePara")).setAsInteger(filter.showChamber ? 1 : 0);
-    q.param(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(filter.order);
 
     const QVariant weightConfig = session::BuscarConfiguracao(QStringLiteral("GERAR_ESTOQUE_ABATE"));
     const bool loadedWeight =
@@ -197,57 +187,68 @@ void ShippingQuartersData::bindReportParameters(const ShippingQuartersFilter& fi
 void ShippingQuartersData::applySlaughterDateFilter(const ShippingQuartersFilter& filter)
 {
     db::Query& q = m_qRelatorio;
-    if (filter.slaughterDateFilter) {
-        session::SubstituirMarcadorSQL(q, MarkerDataAbate, kClauseDataAbate);
-        q.param(QStringLiteral("DATA_ABATE_INICIAL")).setAsDate(filter.slaughterFrom);
+    filterBySlaughterDate(q, filter, kClauseDataAbate);
+    if (filter.slaughterDateFilter)
         q.param(QStringLiteral("DATA_ABATE")).setAsDate(filter.slaughterFrom);
-        q.param(QStringLiteral("DATA_ABATE_FINAL")).setAsDate(filter.slaughterTo);
-    } else {
+    else
         q.param(QStringLiteral("DATA_ABATE")).clear(FieldType::String);
-    }
 }
 
 void ShippingQuartersData::applyLoadingDateFilter(const ShippingQuartersFilter& filter)
 {
-    if (!filter.loadingDateFilter)
-        return;
-    db::Query& q = m_qRelatorio;
-    session::SubstituirMarcadorSQL(q, MarkerDataCarregamento, kClauseDataCarregamento);
-    q.param(QStringLiteral("DATA_CARREGA_INI")).setAsDateTime(filter.loadingFrom);
-    q.param(QStringLiteral("DATA_CARREGA_FIM")).setAsDateTime(filter.loadingTo);
+    filterByLoadingDate(m_qRelatorio, filter);
 }
 
 void ShippingQuartersData::applyPackingListFilter(const ShippingQuartersFilter& filter)
 {
-    if (filter.packingList <= 0)
-        return;
-    session::SubstituirMarcadorSQL(m_qRelatorio, MarkerRomaneio, kClauseRomaneio);
-    m_qRelatorio.param(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(filter.packingList);
+    filterByPackingList(m_qRelatorio, filter);
 }
 
+// The legend counts what the report lists: the same filters, the same markers.
 void ShippingQuartersData::prepareLegend(const ShippingQuartersFilter& filter)
 {
     m_legendWanted = filter.showLegend;
     db::Query& q = m_qLegenda;
+    bindFilterParameters(q, filter);
+    filterBySlaughterDate(q, filter, kClauseDataAbate + QLatin1Char(' '));
+    filterByLoadingDate(q, filter);
+    filterByPackingList(q, filter);
+}
+
+void ShippingQuartersData::bindFilterParameters(db::Query& q, const ShippingQuartersFilter& filter) const
+{
     q.param(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(filter.productionLine);
     q.param(QStringLiteral("REFERENCIA_RASTREABILIDADE")).setAsInteger(referencia_rastreabilidade);
     q.param(QStringLiteral("ID_DESTINO_ABATE")).setAsFloat(filter.qualification);
     q.param(QStringLiteral("codigo_sif")).setAsString(filter.sif);
     q.param(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsFloat(filter.order);
-    if (filter.slaughterDateFilter) {
-        session::SubstituirMarcadorSQL(q, MarkerDataAbate, kClauseDataAbate + QLatin1Char(' '));
-        q.param(QStringLiteral("DATA_ABATE_INICIAL")).setAsDate(filter.slaughterFrom);
-        q.param(QStringLiteral("DATA_ABATE_FINAL")).setAsDate(filter.slaughterTo);
-    }
-    if (filter.loadingDateFilter) {
-        session::SubstituirMarcadorSQL(q, MarkerDataCarregamento, kClauseDataCarregamento);
-        q.param(QStringLiteral("DATA_CARREGA_INI")).setAsDateTime(filter.loadingFrom);
-        q.param(QStringLiteral("DATA_CARREGA_FIM")).setAsDateTime(filter.loadingTo);
-    }
-    if (filter.packingList > 0) {
-        session::SubstituirMarcadorSQL(q, MarkerRomaneio, kClauseRomaneio);
-        q.param(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(filter.packingList);
-    }
+}
+
+void ShippingQuartersData::filterBySlaughterDate(db::Query& q, const ShippingQuartersFilter& filter,
+                                                 const QString& clause)
+{
+    if (!filter.slaughterDateFilter)
+        return;
+    session::SubstituirMarcadorSQL(q, MarkerDataAbate, clause);
+    q.param(QStringLiteral("DATA_ABATE_INICIAL")).setAsDate(filter.slaughterFrom);
+    q.param(QStringLiteral("DATA_ABATE_FINAL")).setAsDate(filter.slaughterTo);
+}
+
+void ShippingQuartersData::filterByLoadingDate(db::Query& q, const ShippingQuartersFilter& filter)
+{
+    if (!filter.loadingDateFilter)
+        return;
+    session::SubstituirMarcadorSQL(q, MarkerDataCarregamento, kClauseDataCarregamento);
+    q.param(QStringLiteral("DATA_CARREGA_INI")).setAsDateTime(filter.loadingFrom);
+    q.param(QStringLiteral("DATA_CARREGA_FIM")).setAsDateTime(filter.loadingTo);
+}
+
+void ShippingQuartersData::filterByPackingList(db::Query& q, const ShippingQuartersFilter& filter)
+{
+    if (filter.packingList <= 0)
+        return;
+    session::SubstituirMarcadorSQL(q, MarkerRomaneio, kClauseRomaneio);
+    q.param(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(filter.packingList);
 }
 
 ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
@@ -259,79 +260,26 @@ ShippingQuartersData::OpenResult ShippingQuartersData::openReport()
     m_secondSession.reset();
     m_legendJob = -1;
     // A second SQLite session is a file handle; on Oracle it would be a second logon, which
-    // the library does not make on its own.
-    const bool secondSession = connection().isSqlite();
-    // On the embedded database the rows' statement is read in its three branches, each made
-    // distinct by the reader. Held from before the first part to the end of the last, one read
-    // of the file gives every part one state, as the one statement had; the second branch is
-    // read on the second session while this one reads the others when the hold covers other
-    // sessions (no write-ahead log, no transaction of this session), else here after the first.
-    std::optional<db::ReadHold> hold;
-    QStringList parts;
-    if (secondSession && m_qRelatorio.statement().tracedText.isEmpty())
-        parts = db::unionAllParts(m_qRelatorio.text());
-    if (!parts.isEmpty())
-        hold.emplace(connection());
-    const bool partsOnTwoSessions = hold && m_readRowsOnTwoSessions && hold->coversOtherSessions();
-    std::vector<db::BackgroundQuery::Job> jobs;
-    for (qsizetype part = 1; partsOnTwoSessions && part < parts.size(); part += 2)
-        jobs.push_back({partStatement(parts[part]), m_cdsRelatorio.declaredTypes()});
-    if (m_legendWanted && m_readLegendAhead && secondSession) {
-        m_legendJob = int(jobs.size());
-        jobs.push_back(db::BackgroundQuery::job(m_qLegenda, m_cdsLegenda));
+    // the library does not make on its own. The legend's statement follows the rows' parts
+    // there, read while the report is laid out.
+    std::vector<db::BackgroundQuery::Job> followers;
+    if (m_legendWanted && m_readLegendAhead && connection().isSqlite())
+        followers.push_back(db::BackgroundQuery::job(m_qLegenda, m_cdsLegenda));
+    const bool legendAhead = !followers.empty();
+    // The report's columns are codes, names, numbers and dates that compare under BINARY.
+    db::PartedRead read = db::readInParts(
+        connection(), m_qRelatorio, m_cdsRelatorio,
+        {.partsOnTwoSessions = m_readRowsOnTwoSessions, .distinctByReader = true}, std::move(followers));
+    if (legendAhead && read.secondSession) {
+        m_secondSession = std::move(read.secondSession);
+        m_legendJob = int(read.firstFollower);
     }
-    if (!jobs.empty())
-        m_secondSession = std::make_unique<db::BackgroundQuery>(connection(), std::move(jobs));
-    try {
-        if (parts.isEmpty())
-            m_cdsRelatorio.open(m_qRelatorio);
-        else
-            readRowsInParts(parts, partsOnTwoSessions);
-    } catch (...) {
-        m_secondSession.reset();
-        throw;
-    }
-    hold.reset();
-    if (m_legendJob < 0)
-        m_secondSession.reset();
     if (m_cdsRelatorio.isEmpty()) {
         m_secondSession.reset();
         return OpenResult::NoData;
     }
     sortReportRows(m_cdsRelatorio);
     return OpenResult::Opened;
-}
-
-db::Query::Statement ShippingQuartersData::partStatement(const QString& part) const
-{
-    db::Query::Statement statement = m_qRelatorio.statement();
-    statement.lines = part.split(u'\n');
-    // The report's columns are codes, names, numbers and dates that compare under BINARY.
-    statement.distinctByReader = true;
-    return statement;
-}
-
-// The parts' rows are put together in the order of the parts, the order in which the whole
-// statement gave them: the report's sort is stable, so rows equal in every key keep it.
-void ShippingQuartersData::readRowsInParts(const QStringList& parts, bool onTwoSessions)
-{
-    db::MemDataset::Loader loader(m_cdsRelatorio);
-    for (qsizetype part = 0; part < parts.size(); ++part) {
-        if (onTwoSessions && part % 2 == 1) {
-            db::MemDataset rows;
-            declareTypes(rows, reportColumns());
-            if (m_secondSession->takeRows(size_t(part / 2), rows)) {
-                loader.take(rows);
-                continue;
-            }
-            // A part the second session could not read is read here, where a fault shows as
-            // the whole statement's would.
-        }
-        db::Query query(connection());
-        query.setStatement(partStatement(parts[part]));
-        loader.read(query);
-    }
-    loader.finish();
 }
 
 void ShippingQuartersData::readEmissionDateFlag(const ShippingQuartersFilter& filter)

@@ -14,9 +14,9 @@
 //                              read the emission-date flag; NoData when no row qualifies
 //   openLegend(f)              legend rows, run while the report prints (legend box ticked)
 //
-// On the embedded database the rows' statement is read in its parts (db::unionAllParts), each
-// made distinct by the reader (Query::setDistinctByReader), all of one state of the file
-// (db::ReadHold), and the parts are put together in order before the rows are sorted. A
+// On the embedded database the rows' statement is read in its parts (db::readInParts), each
+// made distinct by the reader (Query::setDistinctByReader), all of one state of the file,
+// and the parts are put together in order before the rows are sorted. A
 // second session reads beside the main one: the second part there while the main one reads
 // the others, then the legend's statement while the report is laid out, and openLegend() takes
 // its rows. When that session cannot be had, or a run there fails, the statement runs on the
@@ -117,6 +117,13 @@ public:
     db::Connection& connection() const;
 
 private:
+    // The filters the report and its legend share, bound on either query.
+    void bindFilterParameters(db::Query& q, const ShippingQuartersFilter& filter) const;
+    static void filterBySlaughterDate(db::Query& q, const ShippingQuartersFilter& filter,
+                                      const QString& clause);
+    static void filterByLoadingDate(db::Query& q, const ShippingQuartersFilter& filter);
+    static void filterByPackingList(db::Query& q, const ShippingQuartersFilter& filter);
+
     QPointer<db::Connection> m_connection;
     db::Query m_qLinhaProducao;
     db::Query m_qFamilia;
@@ -126,8 +133,6 @@ private:
     db::MemDataset m_cdsFamilia;
     db::MemDataset m_cdsRelatorio;
     db::MemDataset m_cdsLegenda;
-    db::Query::Statement partStatement(const QString& part) const;
-    void readRowsInParts(const QStringList& parts, bool onTwoSessions);
 
     bool m_readLegendAhead = true;
     bool m_readRowsOnTwoSessions = true;

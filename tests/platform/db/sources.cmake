@@ -12,5 +12,6 @@ r14_add_test(tst_db
     ${CMAKE_CURRENT_LIST_DIR}/tst_distinct_rows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_read_hold.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_background_query.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_parted_read.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_while_waiting.cpp
   DEPS r14_db SQLite::SQLite3)

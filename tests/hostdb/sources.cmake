@@ -13,5 +13,4 @@ r14_add_test(tst_hostdb
     ${CMAKE_CURRENT_LIST_DIR}/tst_host_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_password_hash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_demo_database.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tst_demo_db_command.cpp
-  DEPS r14_hostfixture r14_cli)
+  DEPS r14_hostfixture r14_demodb r14_shipping)

@@ -12,6 +12,7 @@ r14_add_test(tst_r14_cli
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_progress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_version.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_pdf_metadata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tst_demo_db_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/pdf_pages.h
     ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/printed_page_check.h
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_interrupts.cpp

@@ -8,4 +8,4 @@ add_library(r14_shippingfixture STATIC
 # The report's own tests name these headers bare, as they did beside them.
 target_include_directories(r14_shippingfixture PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../..
                                                       ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(r14_shippingfixture PUBLIC r14_shipping r14_hostdb r14_testsupport)
+target_link_libraries(r14_shippingfixture PUBLIC r14_shipping r14_hostfixture)

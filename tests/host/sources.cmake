@@ -4,9 +4,7 @@ r14_add_test(tst_host_parts
           ${CMAKE_CURRENT_LIST_DIR}/tst_exibir_relatorio.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_library.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_host_error.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/../session/demo_session_module.h
-          ${CMAKE_CURRENT_LIST_DIR}/../session/demo_session_module.cpp
-  DEPS r14_host r14_demodb)
+  DEPS r14_host r14_sessionfixture)
 target_compile_definitions(tst_host_parts PRIVATE R14_README="${PROJECT_SOURCE_DIR}/README.md")
 
 # The shared library through dlopen, as a host loads it. No application object of its own:

@@ -1,18 +1,13 @@
 r14_add_test(tst_shipping_data
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_data.cpp
-  DEPS r14_shipping r14_hostdb)
+  DEPS r14_shippingfixture)
 
 r14_add_test(tst_shipping_form
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/modal_driver.h
-    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_form.cpp
-  DEPS r14_host r14_hostdb)
+  DEPS r14_host r14_shippingfixture)
 
 r14_add_test(tst_shipping_layout
   SOURCES
@@ -22,17 +17,10 @@ r14_add_test(tst_shipping_layout
 
 r14_add_test(tst_shipping_pdf
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
-    ${CMAKE_CURRENT_LIST_DIR}/printed_page_check.h
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_pdf.cpp
-  DEPS r14_shipping r14_hostdb)
+  DEPS r14_shippingfixture)
 
 r14_add_test(tst_shipping_xlsx
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/pdf_pages.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/shipping_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_shipping_xlsx.cpp
-  DEPS r14_shipping r14_hostdb)
+  DEPS r14_shippingfixture)

@@ -12,11 +12,8 @@ r14_add_test(tst_r14_cli
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_progress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_version.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_pdf_metadata.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/pdf_pages.h
-    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/printed_page_check.h
+    ${CMAKE_CURRENT_LIST_DIR}/tst_demo_db_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tst_r14_interrupts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.h
-    ${CMAKE_CURRENT_LIST_DIR}/../../reports/shipping_quarters/shipping_fixture.cpp
-  DEPS r14_shipping r14_hostdb r14_cli r14_version)
+  DEPS r14_shippingfixture r14_cli r14_version)
 target_compile_definitions(tst_r14_cli PRIVATE R14_BIN="$<TARGET_FILE:r14>" R14_SO_PATH="$<TARGET_FILE:r14quartos>")
 add_dependencies(tst_r14_cli r14 r14quartos)

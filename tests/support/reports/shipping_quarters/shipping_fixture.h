@@ -1,12 +1,13 @@
 #pragma once
-// A small embedded host database for the report-data tests: the schema, the demo user and
-// role, two companies with one production line each, the destinations, families (quarter
+// A small embedded host database for the report-data tests, built on HostFixture: the schema,
+// the demo user and role, two companies with one production line each, the destinations, families (quarter
 // groups 1, 2, 3, 0, no group, a second family of group 2, a material linked to two
 // families) and, per test, exactly the loaded pieces the test adds. The session module's
 // main connection is opened on it, as the library does for a host. The report tests add
 // what the printed page shows beyond the rows: more destinations for a carcass to conform to,
 // invoices of an order, the company's logo and its emission-date parameter.
 
+#include "hostdb/host_fixture.h"
 #include "session/global_library.h"
 #include "support/temp_dir.h"
 
@@ -18,8 +19,6 @@
 #include <QVariant>
 
 #include <memory>
-
-struct sqlite3;
 
 namespace r14::test {
 
@@ -92,11 +91,9 @@ private:
 
     TempDir m_dir;
     QString m_path;
-    sqlite3* m_db = nullptr;
+    r14::hostdb::test::HostFixture m_host;
     std::unique_ptr<r14::session::TGlobal_Library> m_library;
     int m_nextId = 1;
-    int m_nextDestination = 3;
-    int m_nextInvoice = 1;
 };
 
 } // namespace r14::test

@@ -107,9 +107,17 @@ public:
         std::optional<double> separateEntryWeight{};
     };
 
+    // What the constructor puts in beside the schema: the base rows above, or nothing, for a
+    // fixture that lays out a base of its own with the methods below.
+    enum class Base
+    {
+        Rows,
+        SchemaOnly
+    };
+
     // Creates the file (it must not exist) with the schema and the base rows.
     // passwordIterations keeps logon checks quick in tests.
-    explicit HostFixture(const QString& path, int passwordIterations = 1000);
+    explicit HostFixture(const QString& path, int passwordIterations = 1000, Base base = Base::Rows);
 
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db.handle(); }

@@ -1,9 +1,6 @@
 #include "shipping_fixture.h"
 
 #include "hostdb/host_objects.h"
-#include "hostdb/host_schema.h"
-#include "hostdb/password_hash.h"
-#include "hostdb/sqlite_util.h"
 #include "platform/db/connection.h"
 
 #include <sqlite3.h>
@@ -42,35 +39,45 @@ QString sqlDate(const QDateTime& d)
 
 ShippingFixture::ShippingFixture()
     : m_path(m_dir.file(QStringLiteral("host.db")))
+    , m_host(m_path, 1000, hostdb::test::HostFixture::Base::SchemaOnly)
 {
-    if (sqlite3_open(m_path.toUtf8().constData(), &m_db) != SQLITE_OK)
-        throw std::runtime_error("cannot create the test database");
     // The file lives for one test: durability only slows the inserts down.
-    exec(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
     // The fixture writes as another program would, waiting for the report's readers (the
     // legend may still be reading on its second session when a test changes the data).
-    sqlite3_busy_timeout(m_db, 10000);
-    hostdb::createHostSchema(m_db);
+    sqlite3_busy_timeout(m_host.handle(), 10000);
 
-    exec(QStringLiteral("INSERT INTO \"QORVA.USUARIO\" VALUES ('DEMO', %1)")
-             .arg(sqlText(hostdb::hashPassword(QStringLiteral("demo"), 1000))));
-    exec(QStringLiteral("INSERT INTO \"QORVA.ROLE_SENHA\" VALUES ('QORVA_USER', %1)")
-             .arg(sqlText(hostdb::hashPassword(QLatin1String(kRolePassword), 1000))));
+    m_host.addUser(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    m_host.setRolePassword(QStringLiteral("QORVA_USER"), QLatin1String(kRolePassword));
+    const struct
+    {
+        const char* name;
+        int sif;
+        const char* city;
+        const char* uf;
+    } companies[] = {
+        {"Frigorífico Um", 123, "Campo Grande", "MS"},
+        {"Frigorífico Dois", 456, "Cuiabá", "MT"},
+        {"Frigorífico Três", 789, "Goiânia", "GO"},
+    };
+    for (const auto& c : companies) {
+        m_host.addCompany({.name = QString::fromUtf8(c.name),
+                           .sif = c.sif,
+                           .city = QString::fromUtf8(c.city),
+                           .uf = QString::fromUtf8(c.uf),
+                           .withParameters = false});
+    }
+    m_host.grantCompany(QStringLiteral("DEMO"), 1);
+    m_host.grantCompany(QStringLiteral("DEMO"), 2);
+    m_host.addDestination({.sigla = QStringLiteral("UE"), .description = QStringLiteral("União Europeia")});
+    m_host.addDestination(
+        {.sigla = QString(), .description = QStringLiteral("Mercado Interno"), .traceClass = QString()});
     exec(QStringLiteral(R"(
-        INSERT INTO "QORVA.USUARIO_EMPRESA" VALUES ('DEMO', 1), ('DEMO', 2);
-        INSERT INTO "QORVA_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF, CIDADE, UF)
-            VALUES (1, 'Frigorífico Um', 123, 'Campo Grande', 'MS'),
-                   (2, 'Frigorífico Dois', 456, 'Cuiabá', 'MT'),
-                   (3, 'Frigorífico Três', 789, 'Goiânia', 'GO');
         INSERT INTO "QORVA_PCP.LINHA_PRODUCAO"
                (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, ATIVA, TIPO_PROCESSO, SIF, LOCAL_PRODUCAO)
             VALUES (10, 1, 'Linha Bovinos', 1, 'M', NULL, NULL),
                    (20, 2, 'Abate Dois', 1, 'M', NULL, NULL);
         INSERT INTO "QORVA_FIN.CLIENTE" VALUES (7, 'Açougue Bom Corte');
-        INSERT INTO "QORVA_PEC.DESTINO_ABATE"
-               (ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO, CLASSIFICACAO_RASTREABILIDADE)
-            VALUES (1, 'UE', 'União Europeia', 1, 'E'),
-                   (2, NULL, 'Mercado Interno', 1, NULL);
         INSERT INTO "QORVA_MAT.CAMARA" VALUES (1, 31, 3, 'Câmara Três');
         INSERT INTO "QORVA_MAT.ENDERECO_ALMOXARIFADO" VALUES (1, 1, 'Trilho 1');
         INSERT INTO "QORVA_PCP.FAMILIA"
@@ -105,12 +112,8 @@ ShippingFixture::ShippingFixture()
     main.params().setValue(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
 }
 
-ShippingFixture::~ShippingFixture()
-{
-    m_library.reset();
-    if (m_db)
-        sqlite3_close(m_db);
-}
+// The library's sessions close before the fixture's own handle (members go in reverse).
+ShippingFixture::~ShippingFixture() = default;
 
 db::Connection& ShippingFixture::connection()
 {
@@ -121,25 +124,17 @@ db::Connection& ShippingFixture::connection()
 
 void ShippingFixture::exec(const QString& sql)
 {
-    hostdb::execSql(m_db, sql);
+    m_host.exec(sql);
 }
 
 int ShippingFixture::addDestination(const QString& sigla, const QString& descricao)
 {
-    const int id = m_nextDestination++;
-    exec(QStringLiteral("INSERT INTO \"QORVA_PEC.DESTINO_ABATE\" "
-                        "(ID_DESTINO_ABATE, SIGLA, DESCRICAO, ATIVO) VALUES (%1, %2, %3, 1)")
-             .arg(id)
-             .arg(sqlText(sigla), sqlText(descricao)));
-    return id;
+    return m_host.addDestination({.sigla = sigla, .description = descricao, .traceClass = QString()});
 }
 
 void ShippingFixture::addInvoice(int order, int number)
 {
-    exec(QStringLiteral("INSERT INTO \"QORVA_VEN.NOTA_FISCAL\" VALUES (%1, %2, %3)")
-             .arg(m_nextInvoice++)
-             .arg(order)
-             .arg(number));
+    m_host.addInvoice(order, number);
 }
 
 void ShippingFixture::setLogo(const QImage& logo)

@@ -24,12 +24,16 @@ SqliteDatabase createFresh(const QString& path)
 
 } // namespace
 
-HostFixture::HostFixture(const QString& path, int passwordIterations)
-    : m_path(path), m_db(createFresh(path)), m_passwordIterations(passwordIterations)
+HostFixture::HostFixture(const QString& path, int passwordIterations, Base base)
+    : m_path(path)
+    , m_db(createFresh(path))
+    , m_passwordIterations(passwordIterations)
 {
     // A scratch database: durability is not worth an fsync per inserted row.
     execSql(handle(), "PRAGMA synchronous = OFF");
     createHostSchema(handle());
+    if (base == Base::SchemaOnly)
+        return;
     addUser(QString::fromLatin1(kDemoUser), QString::fromLatin1(kDemoPassword));
     setRolePassword(QStringLiteral("QORVA_USER"), QString::fromLatin1(kDemoRolePassword));
     setConfigWeight(QStringLiteral("S"));

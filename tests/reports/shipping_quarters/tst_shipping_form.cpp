@@ -1358,6 +1358,9 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
 // output to a PDF file in the same folder, and the copies.
 TEST_F(ShippingFormTest, ThePrintDialogOffersTheLastSetUp)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Qt's print dialog on Windows is the system's own (PrintDlgEx), with no widgets a test can drive";
+#endif
     addPieces(1);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);

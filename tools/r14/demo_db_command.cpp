@@ -36,7 +36,7 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
         const QString& arg = args[i];
         auto needValue = [&]() -> std::optional<QString> {
             if (i + 1 >= args.size()) {
-                err << "demo-db: " << qPrintable(arg) << " needs a value\n";
+                err << "demo-db: " << qUtf8Printable(arg) << " needs a value\n";
                 return std::nullopt;
             }
             return args[++i];
@@ -51,7 +51,7 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
             bool ok = false;
             const int n = value->toInt(&ok);
             if (!ok || n < 0) {
-                err << "demo-db: --quarters takes a whole number of 0 or more, not '" << qPrintable(*value) << "'\n";
+                err << "demo-db: --quarters takes a whole number of 0 or more, not '" << qUtf8Printable(*value) << "'\n";
                 return std::nullopt;
             }
             parsed.options.quarters = n;
@@ -62,7 +62,7 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
             bool ok = false;
             const qulonglong seed = value->toULongLong(&ok);
             if (!ok) {
-                err << "demo-db: --seed takes a whole number, not '" << qPrintable(*value) << "'\n";
+                err << "demo-db: --seed takes a whole number, not '" << qUtf8Printable(*value) << "'\n";
                 return std::nullopt;
             }
             parsed.options.seed = seed;
@@ -71,14 +71,14 @@ std::optional<ParsedArgs> parse(const QStringList& args, std::ostream& err)
             if (!value)
                 return std::nullopt;
             if (*value != QLatin1String("P") && *value != QLatin1String("S")) {
-                err << "demo-db: --config-weight takes P or S, not '" << qPrintable(*value) << "'\n";
+                err << "demo-db: --config-weight takes P or S, not '" << qUtf8Printable(*value) << "'\n";
                 return std::nullopt;
             }
             parsed.options.configWeight = char(value->at(0).toLatin1());
         } else if (arg == QLatin1String("--force")) {
             parsed.options.overwrite = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
-            err << "demo-db: unknown option " << qPrintable(arg) << "\n";
+            err << "demo-db: unknown option " << qUtf8Printable(arg) << "\n";
             return std::nullopt;
         } else if (parsed.path.isEmpty()) {
             try {
@@ -144,14 +144,14 @@ int runDemoDbCommand(const QStringList& args, std::ostream& out, std::ostream& e
         return 0;
     }
     if (const QString refused = targetRefusal(*parsed); !refused.isEmpty()) {
-        err << "demo-db: " << qPrintable(refused) << "\n";
+        err << "demo-db: " << qUtf8Printable(refused) << "\n";
         return 2;
     }
     try {
         QElapsedTimer timer;
         timer.start();
         const hostdb::DemoSummary summary = hostdb::createDemoDatabase(parsed->path, parsed->options);
-        out << qPrintable(summary.describe());
+        out << qUtf8Printable(summary.describe());
         out << "Written in " << timer.elapsed() << " ms\n";
         return 0;
     } catch (const r14::files::FileError& e) {

@@ -30,6 +30,10 @@ void printUsage(std::ostream& out)
         << r14::tool::demoDbUsage() << r14::tool::guiCommandsUsage();
 }
 
+// Messages are written as UTF-8 everywhere (qUtf8Printable): on Windows the 8-bit encoding
+// is the ANSI code page, which loses the letters its page lacks and which a script reading a
+// pipe cannot tell from UTF-8.
+
 // Standard output is checked like any output file: a report that went nowhere (a full disk,
 // a file-size limit, /dev/full) is a failure, exit code 3.
 int withStandardOutputChecked(int exitCode)
@@ -40,7 +44,7 @@ int withStandardOutputChecked(int exitCode)
         return exitCode;
     std::cerr << "r14: cannot write standard output";
     if (!flushed && errno != 0)
-        std::cerr << ": " << qPrintable(r14::files::systemReason(errno));
+        std::cerr << ": " << qUtf8Printable(r14::files::systemReason(errno));
     std::cerr << "\n";
     return exitCode == 0 ? 3 : exitCode;
 }
@@ -77,7 +81,7 @@ int runCommand(int argc, char** argv)
     }
     if (command == QLatin1String("demo-db"))
         return r14::tool::runDemoDbCommand(args, std::cout, std::cerr);
-    std::cerr << "r14: unknown command '" << qPrintable(command) << "'\n";
+    std::cerr << "r14: unknown command '" << qUtf8Printable(command) << "'\n";
     printUsage(std::cerr);
     return 2;
 }

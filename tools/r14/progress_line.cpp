@@ -65,11 +65,11 @@ void ProgressLine::show(const QString& text)
     m_shownAt = m_started.elapsed();
     const QString line = QStringLiteral("r14 pdf: %1, %2 elapsed").arg(text, elapsedText(m_shownAt));
     if (m_mode == Mode::Lines) {
-        m_err << qPrintable(line) << "\n" << std::flush;
+        m_err << qUtf8Printable(line) << "\n" << std::flush;
         return;
     }
     const qsizetype blanks = m_shownWidth > line.size() ? m_shownWidth - line.size() : 0;
-    m_err << "\r" << qPrintable(line) << std::string(size_t(blanks), ' ') << std::flush;
+    m_err << "\r" << qUtf8Printable(line) << std::string(size_t(blanks), ' ') << std::flush;
     m_shownWidth = line.size();
     m_open = true;
 }

@@ -133,7 +133,7 @@ void writeCsvOutput(const r14::db::MemDataset& rows, const QString& output, cons
     r14::files::ReplacingFile file(output);
     writeCsv(rows, file.device(), profile);
     file.commit();
-    out << qPrintable(output) << ": " << rows.recordCount() << " rows\n";
+    out << qUtf8Printable(output) << ": " << rows.recordCount() << " rows\n";
 }
 
 // Why the output file must not be written (exit code 2), or an empty text: checked before
@@ -188,9 +188,9 @@ void printTotals(const r14::db::MemDataset& rows, std::ostream& out)
     }
     const QLocale c = QLocale::c();
     for (const auto& [name, g] : porGrupo)
-        out << "  " << qPrintable(name) << ": " << g.first << " quarters, "
-            << qPrintable(c.toString(g.second.value(), 'f', 3)) << " kg\n";
-    out << "total: " << pecas << " quarters, " << qPrintable(c.toString(total.value(), 'f', 3)) << " kg\n";
+        out << "  " << qUtf8Printable(name) << ": " << g.first << " quarters, "
+            << qUtf8Printable(c.toString(g.second.value(), 'f', 3)) << " kg\n";
+    out << "total: " << pecas << " quarters, " << qUtf8Printable(c.toString(total.value(), 'f', 3)) << " kg\n";
 }
 
 } // namespace
@@ -211,17 +211,17 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
     // Only CSV goes to standard output when no file is named.
     const ParsedReportOptions parsed = parseReportOptions(args, format != ReportFormat::Csv);
     if (parsed.help) {
-        out << qPrintable(reportOptionsUsage(command));
+        out << qUtf8Printable(reportOptionsUsage(command));
         return kExitDone;
     }
     if (!parsed.error.isEmpty()) {
-        err << "r14 " << name << ": " << qPrintable(parsed.error) << "\n\n"
-            << qPrintable(reportOptionsUsage(command));
+        err << "r14 " << name << ": " << qUtf8Printable(parsed.error) << "\n\n"
+            << qUtf8Printable(reportOptionsUsage(command));
         return kExitUsage;
     }
     const ReportOptions& o = parsed.options;
     if (o.settingsFile.isEmpty() && !QFileInfo(o.database).isFile()) {
-        err << "r14 " << name << ": no database file " << qPrintable(o.database) << "\n";
+        err << "r14 " << name << ": no database file " << qUtf8Printable(o.database) << "\n";
         return kExitUsage;
     }
     QString password;
@@ -258,13 +258,13 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         r14::db::MemDataset& lines = run.data().cds_LinhaProducao();
         if (lines.recordCount() == 0) {
             err << "r14 " << name << ": no production line is open to user "
-                << qPrintable(user) << "\n";
+                << qUtf8Printable(user) << "\n";
             return kExitStopped;
         }
         const std::optional<double> line = chooseLine(lines, o.line);
         if (!line) {
             err << "r14 " << name << ": no production line " << *o.line
-                << " among the lines open to user " << qPrintable(user) << "\n";
+                << " among the lines open to user " << qUtf8Printable(user) << "\n";
             return kExitUsage;
         }
         ShippingQuartersFilter filter = filterOf(o, *line);
@@ -276,14 +276,14 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             return kExitUsage;
         }
         if (const QString refused = outputRefusal(output, database); !refused.isEmpty()) {
-            err << "r14 " << name << ": " << qPrintable(refused) << "\n";
+            err << "r14 " << name << ": " << qUtf8Printable(refused) << "\n";
             return kExitUsage;
         }
         // A code the window would correct (an unknown family, qualification or order) would
         // silently widen a batch report: stop instead, with the window's message.
         const QStringList refused = r14::shipping::describeCodes(filter);
         for (const QString& message : refused)
-            err << "r14 " << name << ": " << qPrintable(message) << "\n";
+            err << "r14 " << name << ": " << qUtf8Printable(message) << "\n";
         if (!refused.isEmpty())
             return kExitStopped;
 
@@ -294,7 +294,7 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
         const RunOutcome outcome = run.execute(filter);
         if (outcome != RunOutcome::Opened) {
             progress.finish();
-            err << "r14 " << name << ": " << qPrintable(r14::shipping::stopMessage(outcome)) << "\n";
+            err << "r14 " << name << ": " << qUtf8Printable(r14::shipping::stopMessage(outcome)) << "\n";
             return kExitStopped;
         }
 
@@ -316,7 +316,7 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
                     err << "r14 xlsx: row " << done << " of " << total << "\n" << std::flush;
                     nextLine = (done / kXlsxProgressRows + 1) * kXlsxProgressRows;
                 });
-            out << qPrintable(output) << ": " << written.detailRows << " rows"
+            out << qUtf8Printable(output) << ": " << written.detailRows << " rows"
                 << (written.legend ? ", legend" : "") << "\n";
             printTotals(rows, out);
             return kExitDone;
@@ -328,11 +328,11 @@ int runReportCommand(ReportFormat format, const QStringList& args, std::ostream&
             progress.pages(page, pageCount);
         });
         progress.finish();
-        out << qPrintable(output) << ": " << pages << " pages\n";
+        out << qUtf8Printable(output) << ": " << pages << " pages\n";
         printTotals(rows, out);
         return kExitDone;
     } catch (const std::bad_alloc&) {
-        err << "r14 " << name << ": " << qPrintable(r14::files::systemReason(ENOMEM)) << "\n";
+        err << "r14 " << name << ": " << qUtf8Printable(r14::files::systemReason(ENOMEM)) << "\n";
         return kExitFailed;
     } catch (const std::exception& e) {
         err << "r14 " << name << ": " << e.what() << "\n";

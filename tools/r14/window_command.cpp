@@ -124,7 +124,7 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
 {
     WindowOptions o;
     if (const QString error = parse(args, o); !error.isEmpty()) {
-        err << "r14 window: " << qPrintable(error) << "\n\n" << windowCommandUsage();
+        err << "r14 window: " << qUtf8Printable(error) << "\n\n" << windowCommandUsage();
         return 2;
     }
     if (o.help) {
@@ -142,7 +142,7 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
         }
     } else {
         if (!QFileInfo(o.database).isFile()) {
-            err << "r14 window: no database file " << qPrintable(o.database) << "\n";
+            err << "r14 window: no database file " << qUtf8Printable(o.database) << "\n";
             return 2;
         }
         QString password;
@@ -170,7 +170,7 @@ int runWindowCommand(const QStringList& args, std::ostream& out, std::ostream& e
     library.library.setFileName(libraryPath);
     library.library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library.library.load()) {
-        err << "r14 window: " << qPrintable(library.library.errorString()) << "\n";
+        err << "r14 window: " << qUtf8Printable(library.library.errorString()) << "\n";
         return 3;
     }
     try {

@@ -241,6 +241,14 @@ long XlsxSheet::rowBytes() const
     return std::ftell(rows);
 }
 
+void XlsxSheet::closeRowFile()
+{
+    if (m_sheet->optimize_tmpfile)
+        std::fclose(m_sheet->optimize_tmpfile);
+    m_sheet->optimize_tmpfile = nullptr;
+    m_sheet->file = nullptr;
+}
+
 QString headerFooterText(const QString& text)
 {
     QString doubled = text;
@@ -271,9 +279,14 @@ XlsxWorkbook::XlsxWorkbook(const QString& target)
 XlsxWorkbook::~XlsxWorkbook()
 {
     m_writer.reset(); // no call may run on a freed workbook
-    // Frees the sheets and their row files without assembling a workbook nobody wants.
-    if (m_book)
+    // Frees the sheets without assembling a workbook nobody wants. The library leaves each
+    // sheet's row file open there: on Windows a temporary file goes only when it is closed,
+    // so it would stay beside the target (and hold its room) until the program ends.
+    if (m_book) {
+        for (const auto& sheet : m_sheets)
+            sheet->closeRowFile();
         lxw_workbook_free(m_book);
+    }
 }
 
 XlsxSheet& XlsxWorkbook::addSheet(const QString& name)

@@ -132,6 +132,8 @@ private:
     void applyPageSetup();
     // The bytes of rows written out so far; -1 when the rows could not all be written.
     long rowBytes() const;
+    // Closes the file of rows written out, for a workbook dropped without being closed.
+    void closeRowFile();
     void writeNumber(int column, double value, const CellStyle& style, const char* what);
     // The width a date cell shows: the length of its format.
     void shownAsFormatted(int column, const CellStyle& style);

@@ -112,8 +112,10 @@ TEST_F(ConnectionTest, ConnectErrorsAreClearAndNeverShowThePassword)
         {"SQLite", dir.file(QStringLiteral("missing.db")), "does not exist"},
         {"SQLite", QString(), "no database file"},
         {"Ora", QStringLiteral("prod"), "QOCI"},
-        // Debian's Qt here has no ODBC plugin; the Windows build ships one.
-        {"ODBC", QStringLiteral("prod"), "QODBC"},
+        // Debian's Qt here has no ODBC plugin, so the message names the missing driver; the
+        // Windows build ships one, and the driver manager knows no data source "prod".
+        {"ODBC", QStringLiteral("prod"),
+         QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")) ? "Data source name not found" : "QODBC"},
         {"MySQL", QStringLiteral("prod"), "Unknown database driver id"},
     };
     for (const auto& c : cases) {

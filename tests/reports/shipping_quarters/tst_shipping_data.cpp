@@ -541,7 +541,7 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
     {
         const char* name;
         bool ahead;
-        bool moveTheFile;
+        bool refuseLogons; // a second session cannot be had
         bool writeAheadLog;
         const char* rowsSession; // where side B is read
         const char* legendSession;
@@ -553,8 +553,6 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         {"write-ahead log", true, false, true, "main", "main (second session)"},
     };
     TempDir dir;
-    const QString trace = dir.file(QStringLiteral("trace.sql"));
-    const QString away = fixture.path() + QStringLiteral(".away");
     static const QRegularExpression header(QStringLiteral(R"(-- \S+ \S+ (.+) \d+ ms \d+ rows?\n)"));
     // The session that ran the first traced statement holding `marker` (and not `unless`), and
     // where that statement starts: the legend's statement holds the rows' branches too.
@@ -577,18 +575,20 @@ TEST_F(ShippingDataTest, RowsAndLegendAreReadOnASecondSessionOrElseOnTheMainOne)
         SCOPED_TRACE(c.name);
         if (c.writeAheadLog)
             fixture.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        QFile::remove(trace);
+        // A trace of its own: on Windows a file that only its owner may open is not always
+        // one the test may delete.
+        const QString trace = dir.file(QString::fromLatin1(c.name) + QStringLiteral(".sql"));
         r14::db::SqlTrace::configure(trace, false);
         prepared().setReadLegendAhead(c.ahead);
         prepared().setReadRowsOnTwoSessions(c.ahead);
-        if (c.moveTheFile) {
-            ASSERT_TRUE(QFile::rename(fixture.path(), away));
-        }
+        // The open session is not asked again; a new one is refused, as a server refuses a
+        // logon past its limit.
+        if (c.refuseLogons)
+            fixture.connection().setBeforeConnect(
+                [](r14::db::Connection&) { throw r14::db::DbError(QStringLiteral("ORA-12520: no handler")); });
         ASSERT_TRUE(run(f));
         ASSERT_TRUE(data->openLegend(f));
-        if (c.moveTheFile) {
-            ASSERT_TRUE(QFile::rename(away, fixture.path()));
-        }
+        fixture.connection().setBeforeConnect({});
         r14::db::SqlTrace::configure(QString(), false);
 
         const std::string rows = rowsText(data->cds_Relatorio());

@@ -908,7 +908,12 @@ TEST_F(ShippingFormTest, CancelarWhileTheDataIsReadStopsTheRunSilently)
     sqlite3* handle = r14::session::globalLibrary().DBXConnection().sqliteHandle();
     ASSERT_NE(handle, nullptr);
     const auto slowNvl = [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-        QThread::usleep(20);
+        // Spun, not slept: Windows sleeps a whole timer tick (1 to 16 ms) for any sleep, and
+        // the rows then came so slowly that the window was looked at only every 100 ms.
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 100000) { // about what a 20 µs sleep took on Linux
+        }
         sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
     };
     ASSERT_EQ(sqlite3_create_function_v2(handle, "NVL", 2, SQLITE_UTF8, nullptr, slowNvl, nullptr, nullptr, nullptr),
@@ -1358,6 +1363,9 @@ TEST_F(ShippingFormTest, PrintThroughTheDialogToAPdfFile)
 // output to a PDF file in the same folder, and the copies.
 TEST_F(ShippingFormTest, ThePrintDialogOffersTheLastSetUp)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Qt's print dialog on Windows is the system's own (PrintDlgEx), with no widgets a test can drive";
+#endif
     addPieces(1);
     TF_RMapeamentoExpedicaoQuatosV6* form = openWindow();
     ASSERT_NE(form, nullptr);

@@ -31,14 +31,28 @@ QProcessEnvironment R14CliTest::environment(const QList<QPair<QString, QString>>
     return env;
 }
 
+namespace {
+
+// What r14 wrote, compared line by line: a Windows console program ends its lines with CR LF.
+QString messageText(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+#ifdef Q_OS_WIN
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return text;
+}
+
+} // namespace
+
 CliRun R14CliTest::r14(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv)
 {
     QProcess process;
     process.setProcessEnvironment(environment(extraEnv));
     process.start(QStringLiteral(R14_BIN), args);
     EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), messageText(process.readAllStandardOutput()),
+            messageText(process.readAllStandardError())};
 }
 
 CliRun R14CliTest::r14InShell(const QString& command, const QStringList& args,
@@ -49,8 +63,8 @@ CliRun R14CliTest::r14InShell(const QString& command, const QStringList& args,
     process.start(QStringLiteral("/bin/bash"),
                   QStringList{QStringLiteral("-c"), command, QStringLiteral("r14"), QStringLiteral(R14_BIN)} + args);
     EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), messageText(process.readAllStandardOutput()),
+            messageText(process.readAllStandardError())};
 }
 
 void R14CliTest::addThreeQuarters()

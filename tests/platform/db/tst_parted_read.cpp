@@ -8,7 +8,6 @@
 #include "platform/db/db_error.h"
 #include "platform/db/parted_read.h"
 
-#include <QFile>
 
 namespace r14::db::test {
 
@@ -75,7 +74,7 @@ TEST_F(PartedReadTest, ReadsEveryOtherPartOnASecondSessionOrElseAllOnTheCallersO
         const char* name;
         bool partsOnTwoSessions;
         bool secret;        // the text traced with a secret: read whole
-        bool moveTheFile;   // no second session to be had
+        bool refuseLogons;  // no second session to be had
         bool writeAheadLog; // each session would read a state of its own
         const char* part2Session;
     };
@@ -86,7 +85,6 @@ TEST_F(PartedReadTest, ReadsEveryOtherPartOnASecondSessionOrElseAllOnTheCallersO
         {"no second session to be had", true, false, true, false, "main"},
         {"write-ahead log", true, false, false, true, "main"},
     };
-    const QString away = file + QStringLiteral(".away");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.writeAheadLog) {
@@ -102,16 +100,15 @@ TEST_F(PartedReadTest, ReadsEveryOtherPartOnASecondSessionOrElseAllOnTheCallersO
         else
             query.setText(text);
         query.param(QStringLiteral("MINIMO")).setAsInteger(1);
-        if (c.moveTheFile) {
-            ASSERT_TRUE(QFile::rename(file, away));
-        }
+        // The open session is not asked again; a new one is refused, as a server refuses a
+        // logon past its limit (an open database file cannot be moved away on Windows).
+        if (c.refuseLogons)
+            conn->setBeforeConnect([](Connection&) { throw DbError(QStringLiteral("ORA-12520: no handler")); });
         MemDataset rows;
         rows.setFieldType(QStringLiteral("N"), FieldType::Float);
         const PartedRead read = readInParts(*conn, query, rows,
                                             {.partsOnTwoSessions = c.partsOnTwoSessions, .distinctByReader = true});
-        if (c.moveTheFile) {
-            ASSERT_TRUE(QFile::rename(away, file));
-        }
+        conn->setBeforeConnect({});
         EXPECT_EQ(rowsOf(rows), expectedRows(c.part2Session));
         EXPECT_EQ(rows.fieldByName(QStringLiteral("N")).type(), FieldType::Float)
             << "the parts from either session are loaded with the target's declared types";

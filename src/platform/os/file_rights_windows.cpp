@@ -202,25 +202,6 @@ QByteArray realPathOf(const QByteArray& name)
     return QFile::encodeName(QDir::fromNativeSeparators(path));
 }
 
-OpenFile::~OpenFile()
-{
-    close();
-}
-
-OpenFile::OpenFile(OpenFile&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, -1))
-{
-}
-
-OpenFile& OpenFile::operator=(OpenFile&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_handle = std::exchange(other.m_handle, -1);
-    }
-    return *this;
-}
-
 void OpenFile::close()
 {
     if (m_handle >= 0)

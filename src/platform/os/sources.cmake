@@ -8,7 +8,7 @@ set(R14_OS_SOURCES
   error_text.h
   file_identity.h
   file_replacement.h
-  file_rights.h
+  file_rights.h file_rights.cpp
   file_size_limit.h
   font_folder.h
   interrupt_cleanup.h interrupt_registry.h
